@@ -1,0 +1,14 @@
+#include <string>
+
+#include "platform/win.h"
+#include "window/startup.h"
+
+int main(int argc, char** argv) {
+    platform::InitPlatform(argc, argv);
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return window::WinMain(commandLine, platform::SW_SHOWNORMAL);
+}

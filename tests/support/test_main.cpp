@@ -1,0 +1,19 @@
+// Shared main of every test program: a Qt application on the offscreen
+// platform, interception of modal interactions reported as test failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/intercept.h"
+#include "platform/win.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::InitPlatform(argc, argv);
+    platform::intercept::On();
+    platform::intercept::SetFailureHandler([](const std::string& what) {
+        ADD_FAILURE() << "unanswered interaction: " << what;
+    });
+    return RUN_ALL_TESTS();
+}

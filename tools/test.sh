@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds MORVANE with its tests and runs every test
+# headless. Exits non-zero when a test fails.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+configure_and_build -DMORVANE_BUILD_TESTS=ON
+export QT_QPA_PLATFORM=offscreen
+cd "$build_dir"
+ctest --output-on-failure -j "$jobs" --timeout 300
