@@ -69,3 +69,19 @@ void AnswerEditor(std::function<void(const std::string& file)> action);
 int PendingAnswers();
 
 }  // namespace platform::intercept
+
+// For the platform's own dialogs, boxes and choosers: take the answer for an
+// interaction. Each returns false when interception is off (run the real
+// thing). When on and no answer is queued, the failure handler is called and
+// the interaction is answered as cancelled (`answered` false).
+namespace platform::intercept::internal {
+bool TakeDialog(int dialogId, std::function<void(Handle)>& action, bool& answered);
+bool TakeBox(const BoxRecord& box, int& result, bool& answered);
+bool TakeFile(const FileRequestRecord& request, std::string& path, bool& answered);
+struct PrintAnswer {
+    std::string pdfPath;
+    int fromPage = 0, toPage = 0, copies = 1;
+};
+bool TakePrint(PrintAnswer& answer, bool& answered);
+bool TakeEditor(std::function<void(const std::string&)>& action, bool& answered);
+}  // namespace platform::intercept::internal

@@ -1,0 +1,49 @@
+// The Qt application behind the platform layer.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/win.h"
+
+namespace platform {
+
+namespace {
+// Never destroyed: it lives until the process ends, after every window.
+QApplication* theApp = nullptr;
+int appArgc = 1;
+char* appArgv[2] = {nullptr, nullptr};
+std::string programFile;
+}  // namespace
+
+void InitPlatform(int& argc, char** argv) {
+    if (theApp) return;
+    if (argc > 0 && argv && argv[0]) programFile = argv[0];
+    // Client pixels must equal image pixels: plot areas, zoom boxes and
+    // bitmap sizes are computed in pixels.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    static std::string argv0 = programFile.empty() ? std::string("morvane") : programFile;
+    appArgv[0] = argv0.data();
+    (void)argv;
+    theApp = new QApplication(appArgc, appArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool PlatformReady() { return theApp != nullptr; }
+
+std::string ProgramFileName() {
+    if (!programFile.empty() && theApp) {
+        std::string path = QCoreApplication::applicationFilePath().toStdString();
+        if (!path.empty()) return path;
+    }
+    return programFile;
+}
+
+void ExitProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace platform
