@@ -2,10 +2,16 @@
 // outside src/platform/.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
+#include <string>
+
 #include "platform/win.h"
+
+class QPrinter;
 
 namespace platform::internal {
 
@@ -25,5 +31,22 @@ void ValidateWindow(Handle window);
 void SetInPaint(bool on);
 // Runs the boxes queued by MessageBoxDeferred during a paint.
 void FlushDeferredBoxes();
+
+// A fresh handle, never handed out before (windows, menus, accelerators and
+// device-context objects share one numbering, so no handle means two things).
+Handle NewHandle();
+// The class background a paint erases to (white, or the workspace grey).
+QColor BackgroundColor(Handle window);
+
+// A printer device context (implemented with the device contexts): pages go to
+// the PDF at pdfPath, or to the real printer when pdfPath is empty; 0 when
+// there is no printer. Each page is printed once: the printing code repeats
+// its pages itself for more copies, so `copies` is not handed to the printer.
+Handle CreatePrinterDC(const std::string& pdfPath, int copies);
+// The same for a printer the print dialog has set up; takes ownership.
+Handle CreatePrinterDC(QPrinter* printer);
+
+// Tests: the Qt scroll bar of a window (SB_HORZ or SB_VERT), or nullptr.
+QWidget* ScrollBarWidget(Handle window, int bar);
 
 }  // namespace platform::internal

@@ -337,4 +337,10 @@ std::string ProgramFileName();  // the full path of the running program
 // Ends the process after the exit hooks: used by "stop" paths.
 [[noreturn]] void ExitProcess(int code);
 
+// ---------------------------------------------------------------- screenshots
+// Writes a PNG of the window's top-level window as it is shown (menu bar,
+// children, status bar). False when there is no such window or the file
+// cannot be written.
+bool SaveScreenshot(Handle window, const std::string& pngPath);
+
 }  // namespace platform

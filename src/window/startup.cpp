@@ -1,8 +1,96 @@
+// WinMain: the start-up of the window environment, in its fixed order.
 #include "window/startup.h"
+
+#include "core/dispatcher.h"
+#include "core/main_program.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/resources.h"
+#include "platform/fmtio.h"
+#include "platform/win.h"
+#include "window/console.h"
+#include "window/frame.h"
+#include "window/state.h"
 
 namespace window {
 
-// Replaced by the full start-up sequence.
-int WinMain(const std::string&, int) { return 0; }
+using namespace platform;
+
+namespace {
+
+constexpr int kFailedClasses = 0;
+constexpr int kFailedWindows = 6;
+
+void registerHooks() {
+    fmt::Hooks hooks;
+    hooks.readConsoleLine = [](int unit) { return HookReadConsoleLine(kConsoleReadSize, unit); };
+    hooks.writeConsoleText = [](int unit, std::string_view text) { HookWriteConsoleText(text, unit); };
+    hooks.runMessageLoop = [] { HookRunMessageLoop(); };
+    hooks.pump = [] { HookPumpMessages(); };
+    hooks.openConsoleWindow = [](int unit, const std::string& name, const std::string& access) {
+        return HookOpenConsoleWindow(unit, name, access);
+    };
+    hooks.closeConsole = [](int) { return HookNoop(); };
+    fmt::SetHooks(hooks);
+}
+
+}  // namespace
+
+std::string FrameTitle(const std::string& programFile) {
+    const std::string field = programFile.substr(0, std::min<std::size_t>(programFile.size(), kPathLength));
+    const std::size_t separator = field.find_last_of("\\/");
+    return separator == std::string::npos ? field : field.substr(separator + 1);
+}
+
+int StartWindowEnvironment() {
+    registerHooks();
+
+    CLASSFRAME = "MDIFRAME";
+    CLASSCLIENT = "MDICLIENT";
+    UNITCOUNT = 0;
+    const std::string title = FrameTitle(ProgramFileName());
+
+    CLASSCHILD(1) = "MDICHILD";
+    CLASSCHILD(2) = "MDIGRAPH";
+    IOTITLE = "Input/Output";
+    MENUNAME = "MorvMenu";
+    ACCELNAME = "MorvAccel";
+    NEXTMENUID = kFirstUserMenuId;
+    CHILDCOUNT = 0;
+    HWNDGRAPH = 0;
+    MSGLOOPON = 0;
+    CLOSINGALL = 0;
+
+    Handle instance = 1;
+    Handle previousInstance = 0;
+    if (RegisterWindowClasses(instance, previousInstance) == 0) return kFailedClasses;
+
+    // The frame reaches the dispatcher and the About box of higher
+    // subsystems through these.
+    COMMANDDISPATCHER = &core::DispatchMenuCommand;
+    ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
+    dialogs::InstallResources();
+    HMENUMAIN = LoadMenu(MENUNAME);
+    HWINDOWMENU = GetSubMenu(HMENUMAIN, 11);
+    HACCELMAIN = LoadAccelerators(ACCELNAME);
+
+    HookOpenConsoleWindow(-1, "", "");
+
+    HWNDFRAME = CreateFrameWindow(CLASSFRAME, title, HMENUMAIN);
+    if (HWNDFRAME == 0) return kFailedWindows;
+    ShowWindow(HWNDFRAME, SW_SHOW);
+    UpdateWindow(HWNDFRAME);
+
+    HWNDIO = CreateInputOutputWindow();
+    if (HWNDIO == 0) return kFailedWindows;
+
+    for (int k = 1; k <= kTimerSlots; ++k) TIMERTABLE(k) = TimerSlot{};
+    return kStarted;
+}
+
+int WinMain(const std::string&, int) {
+    const int status = StartWindowEnvironment();
+    if (status != kStarted) return status;
+    fmt::StartProgram(&core::MainProgram);
+}
 
 }  // namespace window

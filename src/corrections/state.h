@@ -1,0 +1,61 @@
+// Global state of the pattern corrections and the background: the undo
+// snapshot, the excluded regions and the settings of the correction dialogs.
+#pragma once
+
+#include <string>
+
+#include "core/state.h"
+#include "lib/table.h"
+#include "lib/table_init.h"
+
+namespace corrections {
+
+inline constexpr int kBackgroundKinds = 5;  // BKGFILE entries, indexed by BKGTYPE
+inline constexpr int kExcludedRegions = 25;
+inline constexpr int kPolyTerms = 6;
+
+// ---------------------------------------------------------------- undo snapshot
+inline int UNDOAVAIL = 0;  // a snapshot exists
+inline lib::Table<float, core::kColumns, core::kPoints> OLDPATTERN;  // PATTERN before the last modification
+inline lib::Table<float, core::kColumns> OLDCMIN;  // its grids and wavelengths
+inline lib::Table<float, core::kColumns> OLDCDIF;
+inline lib::Table<float, core::kColumns> OLDCMAX;
+inline lib::Table<float, core::kColumns> OLDCWAV;
+inline lib::Table<int, core::kColumns> OLDMSTEP;
+
+// ---------------------------------------------------------------- modifications
+inline lib::Table<float, kPolyTerms> ADDPOLY;         // coefficients of Add Polynomial
+inline lib::Table<float, kExcludedRegions> EXCLLOW;   // lower two-theta of each excluded region
+inline lib::Table<float, kExcludedRegions> EXCLHIGH;  // upper two-theta of each excluded region
+inline int NEXCL = 0;            // number of excluded regions
+inline int SGWINDOW = 9;         // Savitzky-Golay window
+inline int LPCHOICE = 1;         // Lorentz-polarisation formula
+inline lib::Table<float, 3> FLATPLATE =  // settings of the absorption corrections
+    lib::TableOf<float, 3>({45.0f, 0.0f, 0.0f});
+inline float EDWAVE = 1.5406f;     // wavelength of the energy/angle conversion
+inline float EDTWOTHETA = 90.0f;   // two-theta of the energy/angle conversion
+inline int EDDIRECTION = 0;        // 1 energy to angle, 2 angle to energy
+inline float A2RATIO = 0.5f;       // alpha2 stripping: intensity ratio
+inline int A2HISTSTEP = 4;         // alpha2 stripping: history step
+inline int A2NSTART = 5;           // alpha2 stripping: start points
+inline int A2INTERP = 1;           // alpha2 stripping: interpolation
+inline std::string A2WEIGHTFILE;   // alpha2 stripping: weight file
+inline std::string CALFILE;        // calibration file
+inline int SMOOTHFACTOR = 0;       // smoothing window
+
+// ---------------------------------------------------------------- background
+inline int BKGTYPE = 0;  // background kind: 4 user file, 5 refined
+inline lib::Table<std::string, kBackgroundKinds> BKGFILE;  // user background file per kind
+inline float BKGMIN2TH = 0.0f;   // two-theta range of the stored background model
+inline float BKGMAX2TH = 0.0f;
+inline int BKGNTERMS = 0;        // terms of the stored background model
+inline int BKGSCALEOK = 0;       // the background scale dialog was confirmed
+inline int ASWINDOW = 201;       // automatic background: window
+inline int ASCYCLES = 25;        // automatic background: cycles
+inline int ASSCALEMODE = 1;      // automatic background: scale mode
+inline float ASMAXDEV = 5.0f;    // automatic background: maximum deviation
+inline float CRYSTLO = 0.0f;     // crystallinity limits
+inline float CRYSTHI = 0.0f;
+inline float CRYSTALLINITY = 0.0f;  // last crystallinity result
+
+}  // namespace corrections

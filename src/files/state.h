@@ -1,0 +1,18 @@
+// Global state of the pattern readers and writers.
+#pragma once
+
+#include <string>
+
+#include "lib/table.h"
+
+namespace files {
+
+inline constexpr int kGdfHeaderLines = 16;  // header lines of a gdf file
+inline constexpr int kExposureLine = 8;     // GDFINFO line holding the exposure time
+
+inline lib::Table<std::string, kGdfHeaderLines> GDFINFO;  // header of the last gdf file read into column 1
+inline float GRIDSTART = 0.0f;  // output grid of the writers: first two-theta
+inline float GRIDSTOP = 0.0f;   // last two-theta
+inline float GRIDSTEP = 0.0f;   // step
+
+}  // namespace files

@@ -1,0 +1,26 @@
+// Conversion of reals to 32-bit integers. C++ leaves a conversion of a value
+// outside the int32 range undefined, so every float-to-integer conversion of
+// the program goes through these: out-of-range values clamp to the nearest
+// limit and NaN gives 0.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace lib {
+
+// Truncates toward zero (Fortran INT).
+inline std::int32_t SaturatingInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+inline std::int32_t SaturatingInt(float value) { return SaturatingInt(static_cast<double>(value)); }
+
+// Rounds to the nearest integer, halves away from zero (Fortran NINT).
+inline std::int32_t SaturatingNint(double value) { return SaturatingInt(std::round(value)); }
+inline std::int32_t SaturatingNint(float value) { return SaturatingInt(static_cast<double>(std::round(value))); }
+
+}  // namespace lib

@@ -1,0 +1,98 @@
+#include "lib/strings.h"
+
+#include <algorithm>
+
+namespace lib {
+
+std::string fieldText(const std::string& field) {
+    const std::size_t last = field.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : field.substr(0, last + 1);
+}
+
+std::string fitField(const std::string& field, std::size_t length) {
+    return fieldText(field.substr(0, std::min(length, field.size())));
+}
+
+void CleanNumberLine(std::string& line, int& empty) {
+    empty = 1;
+    std::string text = fieldText(line);
+    if (text.empty()) {
+        line = text;
+        return;
+    }
+    // Codes 43..57 are + , - . / and the digits; E and e stay for exponents.
+    for (char& c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(u >= 43 && u <= 57) && c != ' ' && c != 'E' && c != 'e') c = ' ';
+    }
+    // Compact in place: a run of blanks between two items becomes one comma,
+    // a comma absorbs the blanks around it, a comma at the start is dropped.
+    std::string out;
+    int runBlanks = 0;
+    bool lastComma = false;
+    for (char c : text) {
+        if (c == ' ') {
+            ++runBlanks;
+        } else if (c == ',') {
+            if (!out.empty()) out += ',';
+            lastComma = true;
+            runBlanks = 0;
+        } else {
+            if (runBlanks > 0 && !lastComma && !out.empty()) out += ',';
+            out += c;
+            lastComma = false;
+            runBlanks = 0;
+        }
+    }
+    line = out;
+    empty = 0;
+}
+
+int FindSubstring(const std::string& text, const std::string& pattern) {
+    const std::string p = fieldText(pattern);
+    if (p.empty()) return 1;
+    const std::size_t at = fieldText(text).find(p);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+void RemoveBlanks(std::string& text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+}
+
+void LeftJustify(std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : fieldText(text.substr(first));
+}
+
+void RightJustify(std::string& text, std::size_t length) {
+    std::string t = fitField(text, length);
+    text = t.empty() ? t : std::string(length - t.size(), ' ') + t;
+}
+
+void ExtractWord(int n, std::string& text) {
+    LeftJustify(text);
+    for (int i = 1; i < n; ++i) {
+        const std::size_t blank = text.find(' ');
+        text = blank == std::string::npos ? std::string() : text.substr(blank);
+        LeftJustify(text);
+    }
+    text = text.substr(0, text.find(' '));
+    const std::size_t close = text.find(')');
+    if (close != std::string::npos) text.resize(close + 1);
+}
+
+char UpcaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowcaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+namespace {
+void mapChars(std::string& text, std::size_t count, char (*f)(char)) {
+    for (std::size_t i = 0; i < std::min(count, text.size()); ++i) text[i] = f(text[i]);
+}
+}  // namespace
+
+void UpcaseKey4(std::string& key) { mapChars(key, kKeyLength, UpcaseChar); }
+void LowcaseKey4(std::string& key) { mapChars(key, kKeyLength, LowcaseChar); }
+void UpcaseString(std::string& text) { mapChars(text, text.size(), UpcaseChar); }
+void LowcaseString(std::string& text) { mapChars(text, text.size(), LowcaseChar); }
+
+}  // namespace lib

@@ -1,0 +1,50 @@
+// Global state of the peak search and the peak fits: the peak list and the
+// settings of their dialogs.
+#pragma once
+
+#include <string>
+
+#include "lib/table.h"
+
+namespace peaks {
+
+inline constexpr int kMaxPeaks = 1000;
+inline constexpr int kPeakRows = 8;       // values kept per peak
+inline constexpr int kBackgroundTerms = 15;
+inline constexpr int kProfileParams = 12;
+
+// PEAKS(r, p), peak p: 1 two-theta, 2 intensity, 3 mean FWHM, 4 mean shape,
+// 5 FWHM and 6 shape of the low-angle half, 7 packed index, 8 multiplicity.
+inline lib::Table<float, kPeakRows, kMaxPeaks> PEAKS;
+inline int NPEAKS = 0;         // peaks in use
+inline std::string PEAKFILE;   // peak file last saved or loaded
+
+// ---------------------------------------------------------------- peak search
+inline int SRCHSMOOTH = 15;         // smoothing window
+inline float SRCHMINFWHM = 0.05f;   // smallest FWHM
+inline float SRCHMAXFWHM = 0.4f;    // largest FWHM
+inline float SRCHSIGMA = 2.0f;      // significance in standard deviations
+
+// ---------------------------------------------------------------- single-peak fit
+inline float SPFWIDTH = 0.5f;    // fit window
+inline int SPFNHWINIT = 5;       // half-widths of the first window
+inline int SPFNHWFINAL = 3;      // half-widths of the final window
+inline float SPFHWTOL = 2.0f;    // half-width tolerance
+inline float SCHERRERK = 1.0f;   // Scherrer constant
+inline lib::Table<float, 3> INSTUVW;  // instrumental Caglioti U, V, W (ini MINU, MINV, MINW)
+inline int INSTMODE = 1;         // instrumental width model
+inline float INSTMINHW = 0.1f;   // smallest instrumental half-width
+inline lib::Table<float, 4> INSTPOLY;  // instrumental width polynomial
+
+// ---------------------------------------------------------------- multiple-peak fit
+inline int MPFITMODE = 2;      // Fit All Peaks: 1 one by one, 2 all together
+inline int IFWHMMODE = 3;      // FWHM model
+inline int ISHAPEMODE = 3;     // shape model
+inline int MPCHEBORDER = 2;    // Chebyshev background order
+inline float STARTW = 0.01f;   // start width
+inline float STARTG1 = 0.5f;   // start shape
+inline int ICONTINUE = 0;      // 1 continue the last fit, 0 start anew
+inline lib::Table<float, kBackgroundTerms> BKGPAR;  // stored Chebyshev background coefficients
+inline lib::Table<float, kProfileParams> PEAKPAR;   // W, V, U, g1, g2, g3 of both halves
+
+}  // namespace peaks

@@ -1,0 +1,18 @@
+// Global state of the scripts and the summary files.
+#pragma once
+
+#include <string>
+
+namespace script {
+
+inline int SCRIPTMODE = 0;      // a script runs: commands skip dialogs, questions, undo and redraw
+inline std::string SCRIPTFILE;  // script file
+inline std::string INLISTFILE;  // input file list of the script
+inline std::string OUTLISTFILE; // output file list of the script
+inline int INFM = 0;            // input format of the script
+inline int UTFM = 0;            // output format of the script
+inline std::string SUMFILE;     // summary file
+inline int NSUMFILES = 0;       // pattern columns of the summary file
+inline int SUMOPEN = 0;         // a summary file is open
+
+}  // namespace script

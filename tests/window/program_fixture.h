@@ -1,0 +1,59 @@
+// A started window environment for the whole-program tests: WinMain's
+// start-up up to the main program, offscreen, torn down after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fmtio.h"
+#include "platform/intercept.h"
+#include "platform/win.h"
+#include "window/console.h"
+#include "window/startup.h"
+#include "window/state.h"
+#include "window/text_window.h"
+
+namespace windowtest {
+
+class StartedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetQuit();
+        platform::UnregisterAllWindowClasses();
+        ASSERT_EQ(window::StartForTest(), window::kStarted);
+        window::HookPumpMessages();
+    }
+    void TearDown() override {
+        if (platform::IsWindow(window::HWNDFRAME)) platform::DestroyWindow(window::HWNDFRAME);
+        window::HookPumpMessages();
+        platform::ResetQuit();
+        EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
+    }
+
+    // Console output as the write hook passes it: one record and its CR LF.
+    static void output(const std::string& text) { window::HookWriteConsoleText(text, platform::fmt::Console); }
+    // Sends the characters to the window as typed characters.
+    static void type(platform::Handle window, const std::string& text) {
+        for (char ch : text) platform::SendMessage(window, platform::WM_CHAR, static_cast<unsigned char>(ch), 0);
+    }
+    static void key(platform::Handle window, unsigned vk) { platform::SendMessage(window, platform::WM_KEYDOWN, vk, 0); }
+    static std::vector<std::string> lines(platform::Handle window) {
+        std::vector<std::string> all;
+        const window::TextWindowBlock* b = window::GetTextWindowBlock(window);
+        for (int k = 1; b && k <= b->lineCount; ++k) all.push_back(window::GetTextLineString(window, k));
+        return all;
+    }
+    static window::TextWindowBlock& block(platform::Handle window) { return *window::GetTextWindowBlock(window); }
+    // A text window of its own, as a unit opened with "WINDOW,w,h".
+    static platform::Handle openTextWindow(int unit, const std::string& title, int width = 400, int height = 200) {
+        window::HookOpenConsoleWindow(unit, title, "WINDOW," + std::to_string(width) + "," + std::to_string(height));
+        return window::UNITTABLE(window::UNITCOUNT, 2);
+    }
+    static bool grayed(unsigned id) {
+        return (platform::GetMenuState(window::HMENUMAIN, id, platform::MF_BYCOMMAND) & platform::MF_GRAYED) != 0;
+    }
+};
+
+}  // namespace windowtest
