@@ -260,6 +260,7 @@ I32 ReflectionMultiplicity(I32 h, I32 k, I32 l, I32 cls) {
     const bool hexNoZero = h != 0 && k != 0 && i != 0;
     const bool hexNoTwoEqual = h != k && k != i && h != i;
     const I32 ah = abs(h), ak = abs(k), al = abs(l);
+    if (cls >= 1 && cls <= kLaueClassCount && zerosHkl == 3) return 1;
     switch (cls) {
         case kLaue2mA:
             return (h != 0 && (k != 0 || l != 0)) ? 4 : 2;

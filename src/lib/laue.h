@@ -36,8 +36,7 @@ const char* LaueClassName(std::int32_t cls);
 void StandardizeHklForLaueClass(std::int32_t& h, std::int32_t& k, std::int32_t& l, std::int32_t cls);
 
 // The number of triples sharing the representative of (h, k, l); 2 for a
-// code outside 1..16. (0, 0, 0) is no reflection: its value is whatever the
-// class formula gives.
+// code outside 1..16. (0, 0, 0), no reflection, is alone in its set: 1.
 std::int32_t ReflectionMultiplicity(std::int32_t h, std::int32_t k, std::int32_t l, std::int32_t cls);
 
 // code = h + 200 k + 40000 l + 4020100 for h, k, l in -100..99, so codes run

@@ -120,13 +120,6 @@ bool isField(ControlKind k) {
            k == ControlKind::ListBox;
 }
 
-QWidget* parentOf(Handle owner) {
-    if (QWidget* w = ClientWidget(owner)) return w->window();
-    for (Handle frame : WindowsOfKind(WindowKind::Frame))
-        if (QWidget* w = ClientWidget(frame)) return w->window();
-    return nullptr;
-}
-
 void notify(Handle dialog, int id, unsigned code) {
     DialogWidget* d = dialogWidget(dialog);
     if (!d || d->programmatic) return;
@@ -253,7 +246,7 @@ Handle buildDialog(const DialogTemplate& t, Handle owner, DialogProc proc) {
     rec.className = "#32770";
     rec.proc = proc;
     rec.title = t.caption;
-    auto* dlg = new DialogWidget(h, t.id, parentOf(owner));
+    auto* dlg = new DialogWidget(h, t.id, DialogParent(owner));
     dlg->setWindowTitle(DecodeProgramText(t.caption));
     rec.outer = dlg;
     rec.client = dlg;

@@ -36,13 +36,6 @@ QString nameFilter(const FileFilter& f) {
     return desc + QStringLiteral(" (") + qtPattern(f.pattern) + QLatin1Char(')');
 }
 
-QWidget* ownerWidget(Handle owner) {
-    if (QWidget* w = internal::ClientWidget(owner)) return w->window();
-    for (Handle frame : internal::WindowsOfKind(internal::WindowKind::Frame))
-        if (QWidget* w = internal::ClientWidget(frame)) return w->window();
-    return nullptr;
-}
-
 void takeResult(const std::string& path, FileDialogResult& result) {
     result.path = path;
     size_t sep = lastSeparator(path);
@@ -77,7 +70,7 @@ bool runFileDialog(bool save, const FileDialogRequest& request, FileDialogResult
         name.clear();
     }
 
-    QFileDialog dlg(ownerWidget(request.owner), DecodeProgramText(request.title), DecodeProgramText(dir));
+    QFileDialog dlg(internal::DialogParent(request.owner), DecodeProgramText(request.title), DecodeProgramText(dir));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -112,6 +112,7 @@ Handle createChild(Handle client, const MdiCreateParams& params) {
     if (params.style & WS_VSCROLL) {
         auto* sb = new QScrollBar(Qt::Vertical, container);
         sb->setRange(0, 100);
+        sb->setPageStep(1);
         grid->addWidget(sb, 0, 1);
         rec.scroll[SB_VERT].bar = sb;
         connectScrollBar(h, SB_VERT, sb);
@@ -119,6 +120,7 @@ Handle createChild(Handle client, const MdiCreateParams& params) {
     if (params.style & WS_HSCROLL) {
         auto* sb = new QScrollBar(Qt::Horizontal, container);
         sb->setRange(0, 100);
+        sb->setPageStep(1);
         grid->addWidget(sb, 1, 0);
         rec.scroll[SB_HORZ].bar = sb;
         connectScrollBar(h, SB_HORZ, sb);

@@ -35,15 +35,8 @@ int cancelAnswer(unsigned type) {
     }
 }
 
-QWidget* ownerWidget(Handle owner) {
-    if (QWidget* w = internal::ClientWidget(owner)) return w->window();
-    for (Handle frame : internal::WindowsOfKind(internal::WindowKind::Frame))
-        if (QWidget* w = internal::ClientWidget(frame)) return w->window();
-    return nullptr;
-}
-
 int showBox(Handle owner, const std::string& text, const std::string& caption, unsigned type) {
-    QMessageBox box(ownerWidget(owner));
+    QMessageBox box(internal::DialogParent(owner));
     box.setWindowTitle(DecodeProgramText(caption));
     box.setText(DecodeProgramText(text));
     switch (type & 0xF0) {

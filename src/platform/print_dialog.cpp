@@ -35,8 +35,7 @@ bool PrintDialog(const PrintDialogRequest& request, PrintDialogResult& result) {
     }
 
     auto* printer = new QPrinter(QPrinter::HighResolution);
-    QWidget* parent = internal::ClientWidget(request.owner);
-    QPrintDialog dlg(printer, parent ? parent->window() : nullptr);
+    QPrintDialog dlg(printer, internal::DialogParent(request.owner));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
     if (request.pageRange) dlg.setMinMax(request.minPage, request.maxPage);
     if (dlg.exec() != QDialog::Accepted) {

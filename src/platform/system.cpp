@@ -52,10 +52,7 @@ void runBuiltInEditor(const std::string& file) {
     bool utf8 = EncodeProgramText(text) == bytes;
     text.remove(QLatin1Char('\r'));
 
-    QWidget* parent = nullptr;
-    for (Handle frame : internal::WindowsOfKind(internal::WindowKind::Frame))
-        if (QWidget* w = internal::ClientWidget(frame)) parent = w->window();
-    QDialog dlg(parent);
+    QDialog dlg(internal::DialogParent(0));
     dlg.setWindowTitle(DecodeProgramText(file));
     auto* edit = new QPlainTextEdit(&dlg);
     edit->setPlainText(text);

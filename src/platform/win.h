@@ -217,9 +217,12 @@ bool SetCaretPos(int x, int y);
 Point GetCaretPos();
 
 // ---------------------------------------------------------------- loops
-// GetMessage waits; it returns false once a quit has been posted. The quit is
-// sticky: no PeekMessage removes it, so every later GetMessage also returns
-// false and a nested pump can never swallow it.
+// GetMessage waits; it returns false once a quit has been posted and nothing
+// is left in the queue. The quit is sticky: no PeekMessage
+// removes it, so every later GetMessage also returns false and a nested pump
+// can never swallow it. Inside a paint nothing is fetched from Qt: PeekMessage
+// returns false and GetMessage returns false (without posting a quit) when
+// nothing is queued, since a wait there could never be answered.
 bool GetMessage(Msg& msg);
 // Non-waiting: true and the next message when one is queued (after letting Qt
 // deliver what is pending). Never returns WM_QUIT; see QuitPosted().
@@ -286,8 +289,9 @@ Handle InsertPopup(Handle menu, int position, const std::string& text);
 Handle GetMenu(Handle frame);
 bool SetMenu(Handle frame, Handle menu);
 void DrawMenuBar(Handle frame);
-// Chooses a command as a click on the item would: WM_COMMAND to the frame,
-// nothing for a grayed item. Tests use it.
+// Chooses a command as a click on the item would: WM_COMMAND posted to the
+// frame (the loops deliver it); false and nothing for a grayed item or one in
+// a grayed popup. Tests use it.
 bool ChooseMenuItem(Handle frame, int id);
 
 // ---------------------------------------------------------------- accelerators

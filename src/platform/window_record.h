@@ -122,6 +122,10 @@ void ScrollBarReleased(Handle window, int bar);
 void PurgeQueue(Handle window);
 void KillWindowTimers(Handle window);
 
+// The top-level widget a modal dialog, box or chooser belongs to: the
+// owner's, else the frame's, else none.
+QWidget* DialogParent(Handle owner);
+
 // Boxes (message_box.cpp): boxes wait for the end of the current paint.
 bool HasDeferredBoxes();
 

@@ -200,6 +200,13 @@ QWidget* ScrollBarWidget(Handle window, int bar) {
     return rec->scroll[bar].bar.data();
 }
 
+QWidget* DialogParent(Handle owner) {
+    if (QWidget* w = ClientWidget(owner)) return w->window();
+    for (Handle frame : WindowsOfKind(WindowKind::Frame))
+        if (QWidget* w = ClientWidget(frame)) return w->window();
+    return nullptr;
+}
+
 QColor BackgroundColor(Handle window) {
     WindowRecord* rec = FindWindowRecord(window);
     return rec ? backgroundOf(*rec) : QColor(Qt::white);

@@ -487,7 +487,9 @@ LResult WndProcTextWindow(Handle window, unsigned message, WParam wParam, LParam
         case WM_MDIACTIVATE:
             SendMessage(HWNDCLIENT, WM_MDISETMENU, static_cast<WParam>(HMENUMAIN), HWINDOWMENU);
             DrawMenuBar(HWNDFRAME);
-            SetFocus(window);
+            // Only the active child takes the focus: the one being deactivated
+            // would activate itself again.
+            if (static_cast<Handle>(SendMessage(HWNDCLIENT, WM_MDIGETACTIVE)) == window) SetFocus(window);
             return 0;
         case WM_COMMAND: onCommand(window, wParam, lParam); return 0;
         case WM_CLOSE: return onClose(window, wParam, lParam);

@@ -5,26 +5,15 @@
 #include <vector>
 
 #include "lib/cylinder_absorption.h"
-#include "platform/fmtio.h"
+#include "scratch_files.h"
 
 namespace {
 
 using Transmission = lib::Table<float, lib::kTransmissionPoints>;
 
-// Console records written while the fixture lives.
 class CylinderTransmissionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = platform::fmt::GetHooks();
-        platform::fmt::Hooks hooks = saved_;
-        hooks.writeConsoleText = [this](int, std::string_view text) { console_.emplace_back(text); };
-        platform::fmt::SetHooks(hooks);
-    }
-    void TearDown() override { platform::fmt::SetHooks(saved_); }
-    std::vector<std::string> console_;
-
-private:
-    platform::fmt::Hooks saved_;
+    testsupport::ConsoleCapture console_;
 };
 
 float astar(int row, int node) { return lib::cylinderdata::absorptionFactors[node - 1][row - 1]; }
@@ -99,7 +88,7 @@ TEST_F(CylinderTransmissionTest, InterpolatesTheTable) {
     }
 }
 
-TEST_F(CylinderTransmissionTest, StaysBetweenTheNodesAndPositive) {
+TEST_F(CylinderTransmissionTest, IsPositiveAndGrowsWithTheAngle) {
     Transmission t;
     lib::CylinderTransmission(3.3f, t);
     for (int j = 2; j <= lib::kTransmissionPoints; ++j) {
@@ -107,17 +96,17 @@ TEST_F(CylinderTransmissionTest, StaysBetweenTheNodesAndPositive) {
         // Transmission grows with the angle, as the table's rows fall.
         EXPECT_GE(t(j), t(j - 1) * (1 - 1e-3f)) << j;
     }
-    EXPECT_TRUE(console_.empty());
+    EXPECT_TRUE(console_.records.empty());
 }
 
 TEST_F(CylinderTransmissionTest, WarnsOnceAboveTheTable) {
     Transmission t;
     lib::CylinderTransmission(25.0f, t);
-    ASSERT_EQ(console_.size(), 1u);
-    EXPECT_EQ(console_[0], " *** WARNING mu*R above tabulated values\r\n");
-    console_.clear();
+    ASSERT_EQ(console_.records.size(), 1u);
+    EXPECT_EQ(console_.records[0], " *** WARNING mu*R above tabulated values\r\n");
+    console_.records.clear();
     lib::CylinderTransmission(20.0f, t);
-    EXPECT_TRUE(console_.empty());
+    EXPECT_TRUE(console_.records.empty());
 }
 
 }  // namespace

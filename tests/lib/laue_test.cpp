@@ -48,6 +48,7 @@ TEST(ReflectionMultiplicity, GivesTheSizesOfTheExamples) {
         {6, 1, 2, 3, 8},  {6, 2, -1, 3, 8}, {10, 1, 1, 3, 12}, {11, 1, 1, 3, 6}, {11, -1, -1, 3, 6},
         {16, -3, 1, -2, 48}, {16, 1, 1, 1, 8}, {0, 1, 2, 3, 2},  {17, 1, 2, 3, 2}, {16, 1, 1, 0, 12},
         {15, 1, 2, 0, 12}, {14, 1, 2, 3, 24}, {7, 1, 2, 0, 8},  {9, 1, 1, 1, 2},  {12, 1, 0, -1, 6},
+        {16, 0, 0, 0, 1},  {9, 0, 0, 0, 1},  {0, 0, 0, 0, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lib::ReflectionMultiplicity(c.h, c.k, c.l, c.cls), c.m)
@@ -103,7 +104,6 @@ TEST(StandardizeHklForLaueClass, SetsHaveTheMultiplicityAndOneDSpacing) {
                     }
                 }
         for (const auto& [code, count] : members) {
-            if (code == lib::kPackedHkl000) continue;
             int h, k, l;
             lib::UnpackHklIndex(h, k, l, code);
             EXPECT_EQ(count, lib::ReflectionMultiplicity(h, k, l, cls))

@@ -88,9 +88,7 @@ protected:
     void captureFailures() {
         intercept::SetFailureHandler([this](const std::string& w) { failures.push_back(w); });
     }
-    void restoreFailures() {
-        intercept::SetFailureHandler([](const std::string& w) { ADD_FAILURE() << "unanswered interaction: " << w; });
-    }
+    void restoreFailures() { installFailureHandler(); }
     fs::path cwd, dir;
 };
 

@@ -35,4 +35,7 @@ TEST(Intercept, AnswersAreTakenInOrderAndUnansweredCallsFail) {
     pi::Off();
     EXPECT_EQ(pi::PendingAnswers(), 0);
     EXPECT_FALSE(pi::internal::TakeDialog(120, action, answered));
+    // Leave interception as the test main set it up.
+    pi::On();
+    pi::SetFailureHandler([](const std::string& w) { ADD_FAILURE() << "unanswered interaction: " << w; });
 }

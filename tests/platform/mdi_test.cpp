@@ -29,9 +29,11 @@ Handle windowPopup(Handle frame) { return GetSubMenu(GetMenu(frame), kWindowPopu
 }  // namespace
 
 TEST_F(PlatformTest, TheFrameLaysOutStatusBarAndClientOnEverySize) {
-    Handle frame = makeFrame();
+    Handle frame = makeFrame(false);
+    EXPECT_TRUE(logOf(frame, WM_SIZE).empty());  // none before the frame is shown
+    ShowWindow(frame, SW_SHOW);
     Rect fc = GetClientRect(frame);
-    auto sizes = logOf(frame, WM_SIZE);
+    auto sizes = logOf(frame, WM_SIZE);  // sent while it is shown, not later
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(loWordSigned(sizes.back().lParam), fc.width());
     EXPECT_EQ(hiWordSigned(sizes.back().lParam), fc.height());

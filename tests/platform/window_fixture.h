@@ -113,9 +113,19 @@ inline AcceleratorTemplate testAccel() {
     return {"TestAccel", {{false, 9, 614}, {false, 16, 585}, {true, VK_F1, 638}, {true, VK_F4, 700}}};
 }
 
+// The test main's: an unanswered interaction fails the test.
+inline void installFailureHandler() {
+    intercept::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << "unanswered interaction: " << what; });
+}
+
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Interception on, with the failure handler of the test main, whatever
+        // an earlier test left behind.
+        intercept::Off();
+        intercept::On();
+        installFailureHandler();
         UnregisterAllWindowClasses();
         ResetQuit();
         pump();

@@ -355,3 +355,21 @@ TEST_F(PlatformTest, FocusMovesWithKillAndSetFocus) {
     EXPECT_TRUE(DestroyCaret());
     EXPECT_FALSE(DestroyCaret());
 }
+
+TEST_F(PlatformTest, GetMessageWaitsForATimerAndTimersNeverPileUp) {
+    Handle frame = makeFrame(false);
+    EXPECT_FALSE(SetTimer(0, 1, 5));
+    ASSERT_TRUE(SetTimer(frame, 7, 5));
+    Msg m;
+    ASSERT_TRUE(GetMessage(m));  // waits in Qt's event loop until the timer posts
+    EXPECT_EQ(m.message, static_cast<unsigned>(WM_TIMER));
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_TRUE(KillTimer(frame, 7));
+    EXPECT_FALSE(KillTimer(frame, 7));
+    ASSERT_TRUE(SetTimer(frame, 8, 1));
+    while (!PeekMessage(m)) {
+    }
+    EXPECT_EQ(m.message, static_cast<unsigned>(WM_TIMER));
+    DestroyWindow(frame);  // takes its timers along
+    EXPECT_FALSE(KillTimer(frame, 8));
+}
