@@ -58,17 +58,17 @@ void DrawVectorGlyph(float& x, float& y, float height, float angle, char ch) {
 }
 
 void DrawVectorGreekGlyph(float& x, float& y, float height, float angle, char ch) {
+    const float s = std::sin(angle / kDegreesPerRadian);
+    const float c = std::cos(angle / kDegreesPerRadian);
     const unsigned char key = static_cast<unsigned char>(ch);
     if (const unsigned char latin = greekLatinCapital(key); latin != 0) {
         float gx = x, gy = y;  // a copy: the origin advances once, below
         DrawVectorGlyph(gx, gy, height, angle, static_cast<char>(latin));
     } else {
-        const float s = std::sin(angle / kDegreesPerRadian);
-        const float c = std::cos(angle / kDegreesPerRadian);
         const Glyph* glyph = findGreekGlyph(key);
         strokeGlyph(glyph ? *glyph : underscoreGlyph(), x, y, height, angle, s, c);
     }
-    advance(x, y, height, std::sin(angle / kDegreesPerRadian), std::cos(angle / kDegreesPerRadian));
+    advance(x, y, height, s, c);
 }
 
 int PlotVectorText(float x, float y, const std::string& text, float height, float angle, int anchor) {
