@@ -126,7 +126,7 @@ void selectInto(DeviceContext& dc, Handle h, const GdiObject& o) {
             break;
         case GdiObject::Font:
             dc.font = h;
-            dc.fontSpec = o.font;
+            dc.logFont = o.font;
             dc.deviceFont = o.deviceFont;
             break;
     }

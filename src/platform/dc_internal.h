@@ -56,7 +56,7 @@ struct DeviceContext {
     bool nullBrush = false;
     ColorRef brushColor = 0xFFFFFF;
     Handle font = 0;
-    LogFont fontSpec;
+    LogFont logFont;
     bool deviceFont = true;  // stock fonts are sized in device pixels at 96 dpi
     ColorRef textColor = 0;
     ColorRef bkColor = 0xFFFFFF;

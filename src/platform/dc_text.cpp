@@ -27,13 +27,13 @@ constexpr std::size_t kCacheLimit = 256;
 
 int scaleByDpi(int pixelsAt96, int dpi) { return std::max(1, static_cast<int>(std::lround(pixelsAt96 * dpi / 96.0))); }
 
-ResolvedFont realise(const LogFont& spec, int pixels, bool emHeight, int averageWidth) {
+ResolvedFont realise(const LogFont& wanted, int pixels, bool emHeight, int averageWidth) {
     ResolvedFont r;
-    QFont font(DecodeProgramText(spec.faceName));
-    font.setStyleHint(spec.fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
-    font.setFixedPitch(spec.fixedPitch);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight <= 0 ? 400 : spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
+    QFont font(DecodeProgramText(wanted.faceName));
+    font.setStyleHint(wanted.fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
+    font.setFixedPitch(wanted.fixedPitch);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight <= 0 ? 400 : wanted.weight, 1, 1000)));
+    font.setItalic(wanted.italic);
     int em = pixels;
     if (!emHeight) {
         QFont probe = font;
@@ -67,23 +67,23 @@ ResolvedFont realise(const LogFont& spec, int pixels, bool emHeight, int average
 
 const ResolvedFont& ResolveFont(const DeviceContext& dc) {
     static std::map<std::string, ResolvedFont> cache;
-    const LogFont& spec = dc.fontSpec;
+    const LogFont& wanted = dc.logFont;
     int pixels = 0;
     int width = 0;
-    const bool emHeight = !dc.deviceFont && spec.height < 0;
+    const bool emHeight = !dc.deviceFont && wanted.height < 0;
     if (dc.deviceFont) {
-        pixels = scaleByDpi(spec.height > 0 ? spec.height : kDefaultCell, dc.dpiY);
-        width = spec.width > 0 ? scaleByDpi(spec.width, dc.dpiX) : 0;
+        pixels = scaleByDpi(wanted.height > 0 ? wanted.height : kDefaultCell, dc.dpiY);
+        width = wanted.width > 0 ? scaleByDpi(wanted.width, dc.dpiX) : 0;
     } else {
-        pixels = spec.height == 0 ? scaleByDpi(kDefaultCell, dc.dpiY) : std::max(1, DeviceLengthY(dc, spec.height));
-        width = spec.width != 0 ? std::max(1, DeviceLengthX(dc, spec.width)) : 0;
+        pixels = wanted.height == 0 ? scaleByDpi(kDefaultCell, dc.dpiY) : std::max(1, DeviceLengthY(dc, wanted.height));
+        width = wanted.width != 0 ? std::max(1, DeviceLengthX(dc, wanted.width)) : 0;
     }
-    const std::string key = spec.faceName + '\n' + std::to_string(pixels) + (emHeight ? "e" : "c") + ' ' +
-                            std::to_string(width) + ' ' + std::to_string(spec.weight) + ' ' +
-                            (spec.italic ? 'i' : '-') + (spec.fixedPitch ? 'f' : '-');
+    const std::string key = wanted.faceName + '\n' + std::to_string(pixels) + (emHeight ? "e" : "c") + ' ' +
+                            std::to_string(width) + ' ' + std::to_string(wanted.weight) + ' ' +
+                            (wanted.italic ? 'i' : '-') + (wanted.fixedPitch ? 'f' : '-');
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= kCacheLimit) cache.clear();
-    return cache.emplace(key, realise(spec, pixels, emHeight, width)).first->second;
+    return cache.emplace(key, realise(wanted, pixels, emHeight, width)).first->second;
 }
 
 int TextWidthPixels(const ResolvedFont& font, const QString& text) {

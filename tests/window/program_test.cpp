@@ -19,6 +19,7 @@
 #include "window/startup.h"
 #include "window/state.h"
 #include "window/text_window.h"
+#include "window/user_menus.h"
 
 namespace windowtest {
 namespace {
@@ -121,9 +122,15 @@ TEST_F(ProgramTest, ConsoleReadReturnsWhatWasTypedAfterThePrompt) {
     EXPECT_EQ(window::HookReadConsoleLine(window::kConsoleReadSize, fmt::Console), "12\r\n");
     EXPECT_EQ(block(HWNDIO).inputColumn, 0);
 
-    // The same through a read statement of the input/output layer.
+    // The same through a read statement of the input/output layer. Its pump
+    // types what is waiting before the read starts; Enter comes from a user
+    // timer once the read waits.
     output("y? ");
-    for (char ch : std::string("7.5\r")) PostMessage(HWNDIO, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    for (char ch : std::string("7.5")) PostMessage(HWNDIO, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    ASSERT_EQ(window::StartUserTimer(7, 1, [] {
+        window::StopUserTimer(7);
+        PostMessage(HWNDIO, WM_CHAR, 13, 0);
+    }), 1);
     float value = 0;
     ASSERT_EQ(fmt::ReadFree(fmt::Console, {value}), fmt::Ok);
     EXPECT_FLOAT_EQ(value, 7.5f);
