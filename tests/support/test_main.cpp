@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Qt's GUI threads do not survive a plain fork: death tests re-run the
+    // test program instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::InitPlatform(argc, argv);
     platform::intercept::On();

@@ -51,6 +51,9 @@ protected:
         window::HookOpenConsoleWindow(unit, title, "WINDOW," + std::to_string(width) + "," + std::to_string(height));
         return window::UNITTABLE(window::UNITCOUNT, 2);
     }
+    // Qt keeps worker threads for image drawing, which a forked child cannot
+    // use: death tests start the test program again instead.
+    static void deathTestsInFreshProcess() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     static bool grayed(unsigned id) {
         return (platform::GetMenuState(window::HMENUMAIN, id, platform::MF_BYCOMMAND) & platform::MF_GRAYED) != 0;
     }

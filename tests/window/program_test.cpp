@@ -229,6 +229,7 @@ TEST_F(ProgramTest, ExitIsAbandonedWhenNoChildIsActiveAndNoneIsLeft) {
 }
 
 TEST_F(ProgramTest, ExitOfTheRunningProgramEndsWithCodeZero) {
+    deathTestsInFreshProcess();
     EXPECT_EXIT(
         {
             PostMessage(HWNDFRAME, WM_COMMAND, 587);
@@ -238,6 +239,7 @@ TEST_F(ProgramTest, ExitOfTheRunningProgramEndsWithCodeZero) {
 }
 
 TEST_F(ProgramTest, ExitBeforeTheLoopStopsAtOnce) {
+    deathTestsInFreshProcess();
     EXPECT_EXIT(SendMessage(HWNDFRAME, WM_COMMAND, 587), ::testing::ExitedWithCode(0), "");
 }
 
@@ -274,6 +276,7 @@ TEST_F(ProgramTest, OutputToAUnitWithoutWindowPostsTheQuit) {
 }
 
 TEST_F(ProgramTest, ReadFromAUnitWithoutWindowEndsTheProgram) {
+    deathTestsInFreshProcess();
     EXPECT_EXIT(
         {
             intercept::SetFailureHandler([](const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); });
@@ -285,6 +288,7 @@ TEST_F(ProgramTest, ReadFromAUnitWithoutWindowEndsTheProgram) {
 TEST_F(ProgramTest, HundredthTextWindowEndsTheProgram) {
     for (int unit = 2; unit <= 99; ++unit) openTextWindow(unit, "w" + std::to_string(unit), 100, 60);
     ASSERT_EQ(window::CHILDCOUNT, 99);
+    deathTestsInFreshProcess();
     EXPECT_EXIT(
         {
             intercept::SetFailureHandler([](const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); });
