@@ -2,7 +2,12 @@
 // plot limits and the graphics window's zoom and pick state.
 #pragma once
 
+#include <string>
+
 #include "lib/table.h"
+#include "lib/table_init.h"
+#include "platform/dialogs.h"
+#include "platform/win.h"
 
 namespace display {
 
@@ -24,5 +29,31 @@ inline lib::Table<float, 2> PICKXY;  // picked data position
 inline int CLICKPENDING = 0;        // a confirmed pick waits for the paint callback
 inline int PRINTING = 0;            // a page is being painted for the printer
 inline int MANUALDLGOPEN = 0;       // the modeless manual peak search dialog exists
+
+// ---------------------------------------------------------------- printed peak list
+inline int PRINTNEXTPEAK = 1;  // first peak of the next printed page; 1 marks the first page
+inline int PRINTLASTPEAK = 0;  // last peak of the page just drawn
+inline const lib::Table<std::string, 2> FITSEARCH =  // title word by PRINTSELECT
+    lib::TableOf<std::string, 2>({"SEARCH", "FIT"});
+
+// ---------------------------------------------------------------- pattern plot
+inline constexpr int kPlotColours = 16;
+inline constexpr int kBackgroundLabels = 5;
+inline lib::Table<int, kPlotColours> COLOUR;  // colour table 0x00bbggrr, set by every pattern plot
+inline const lib::Table<std::string, kBackgroundLabels> BKGTEXT =  // curve label by BKGTYPE
+    lib::TableOf<std::string, kBackgroundLabels>({"Foil", "Tape", "Capillary", "User defined", "Calculated"});
+// A plot's warning box is shown once per plot request: the redraw request and
+// the width and size plot commands arm it, as do a zoom box, new requested
+// limits (pan) and printing.
+inline int PLOTWARNARMED = 1;
+inline lib::Table<float, 4> PLOTWARNREQUEST;  // requested x and y limits of the last warned pattern plot
+
+// ---------------------------------------------------------------- calls upward
+// The individual peak profiles come from the whole-pattern fit and the manual
+// peak search dialog from the dialogs, both higher subsystems: start-up
+// registers them here. Without them no profile is drawn and no dialog opened.
+using ProfileCurveFunction = void (*)(int ipeak, const float* x, float* y, int n);
+inline ProfileCurveFunction PROFILECURVE = nullptr;    // CalcPeakProfileCurve
+inline platform::DialogProc MANUALPEAKDLGPROC = nullptr;  // procedure of dialog 355
 
 }  // namespace display

@@ -71,6 +71,18 @@ inline platform::Handle HWNDPRINTDLG = 0;   // the print-cancel dialog 200 of th
 inline std::string NOTESPATH;               // path proposed to the text-save dialog
 inline std::string NOTESTITLE;              // title proposed to the text-save dialog
 
+// ---------------------------------------------------------------- graphics window
+// The paint procedure gets the device context by reference.
+using PaintCallback = void (*)(platform::Handle& dc);
+inline PaintCallback PAINTCALLBACK = nullptr;  // installed by CreateGraphicsWindow
+inline int GRAPHMAPMODE = 1;                   // mapping mode selected before every paint and print
+inline int BMPSAVED = 0;                       // a bitmap file has been chosen
+inline std::string BMPPATH;                    // path of the bitmap file
+inline std::string BMPTITLE;                   // window title, then the chosen file name
+inline int DRAGACTIVE = 0;                     // a left-button drag holds the mouse
+inline int DRAGFIRSTMOVE = 0;                  // the first move after a press shows no read-out
+inline lib::Table<int, 4> DRAGPOS;             // fixed corner x1, y1 and moving corner x2, y2 (pixels)
+
 // ---------------------------------------------------------------- calls upward
 // The frame hands every command to the program core's dispatcher first and
 // opens the About box of the option dialogs; both live in higher subsystems,

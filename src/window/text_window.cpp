@@ -24,6 +24,15 @@ int textDrag = 0;
 
 std::vector<Handle> liveTextWindows;
 
+// Above 0 while console output is typed in. The characters of one record are
+// then painted together when the record is done, not one by one: the same
+// picture at a fraction of the cost.
+int appendingOutput = 0;
+
+void updateUnlessAppending(Handle window) {
+    if (appendingOutput == 0) UpdateWindow(window);
+}
+
 const char* const kWindowLimitText = "Maximun window allowed to open is 100 ";
 
 int lineLength(const TextWindowBlock& b, int k) {
@@ -129,7 +138,7 @@ void verticalScroll(Handle window, TextWindowBlock& b, unsigned code, int thumb)
     b.verticalPosition += d;
     ScrollWindow(window, 0, -d * b.lineHeight);
     SetScrollPos(window, SB_VERT, b.verticalPosition, true);
-    UpdateWindow(window);
+    updateUnlessAppending(window);
 }
 
 void horizontalScroll(Handle window, TextWindowBlock& b, unsigned code, int thumb) {
@@ -191,12 +200,15 @@ void onAppendOutput(Handle window, WParam length, LParam text) {
     std::size_t n = chars ? length : 0;
     if (n > 0 && chars[n - 1] == '\n') --n;
     // The characters are typed in: a CR ends the line like Enter.
+    ++appendingOutput;
     for (std::size_t i = 0; i < n; ++i)
         SendMessage(window, WM_CHAR, static_cast<unsigned char>(chars[i]), 0);
+    --appendingOutput;
     TextWindowBlock* b = GetTextWindowBlock(window);
     if (!b) return;
     b->modified = 1;
     b->inputColumn = b->caretColumn;
+    updateUnlessAppending(window);
 }
 
 void onEnter(Handle window, TextWindowBlock& b) {
@@ -213,7 +225,7 @@ void onEnter(Handle window, TextWindowBlock& b) {
         ++b.verticalPosition;
         ScrollWindow(window, 0, -b.lineHeight);
         UpdateTextScrollBars(window);
-        UpdateWindow(window);
+        updateUnlessAppending(window);
     }
     b.readPending = 0;
 }
@@ -228,16 +240,22 @@ void onPlainCharacter(Handle window, TextWindowBlock& b, unsigned char ch) {
     SendMessage(window, WM_KEYDOWN, VK_INSERT, 0);
     const char stored = ch == '\n' ? ' ' : static_cast<char>(ch);
 
-    Handle dc = GetDC(window);
-    Handle oldFont = 0;
-    Handle font = createWindowFont(b, dc, oldFont);
-    SetTextColor(dc, b.textColor());
-    SetBkMode(dc, OPAQUE);
-    SetBkColor(dc, rgb(255, 255, 255));
-    TextOut(dc, (b.caretColumn - b.horizontalPosition) * b.charWidth,
-            (b.caretRow - b.verticalPosition) * b.lineHeight, std::string(1, stored));
-    releaseWindowFont(dc, font, oldFont);
-    ReleaseDC(window, dc);
+    const int x = (b.caretColumn - b.horizontalPosition) * b.charWidth;
+    const int y = (b.caretRow - b.verticalPosition) * b.lineHeight;
+    if (appendingOutput > 0) {
+        const Rect cell{x, y, x + b.charWidth, y + b.lineHeight};
+        InvalidateRect(window, &cell, true);
+    } else {
+        Handle dc = GetDC(window);
+        Handle oldFont = 0;
+        Handle font = createWindowFont(b, dc, oldFont);
+        SetTextColor(dc, b.textColor());
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, rgb(255, 255, 255));
+        TextOut(dc, x, y, std::string(1, stored));
+        releaseWindowFont(dc, font, oldFont);
+        ReleaseDC(window, dc);
+    }
 
     PutCharInLine(window, stored, b.caretColumn);
     ++b.caretColumn;
@@ -269,7 +287,7 @@ void onCharacter(Handle window, TextWindowBlock& b, unsigned char ch) {
     }
     b.modified = 1;
     placeCaret(b);
-    UpdateWindow(window);
+    updateUnlessAppending(window);
 }
 
 void onKeyDown(Handle window, TextWindowBlock& b, unsigned key) {
@@ -315,11 +333,20 @@ void onPaint(Handle window, TextWindowBlock& b) {
     SetBkColor(dc, rgb(255, 255, 255));
     const int first = std::max(0, b.verticalPosition + info.update.top / b.lineHeight - 1);
     const int last = std::min(b.verticalPosition + info.update.bottom / b.lineHeight, b.lineCount - 1) + 1;
+    // A fixed-pitch line drawn at x = -horizontal position x character width
+    // shows the same pixels as its columns inside the update rectangle drawn
+    // at their place; only those are drawn, so a long line costs no more than
+    // a short one.
+    const int firstColumn = b.horizontalPosition + std::max(0, info.update.left) / b.charWidth;
+    const int endColumn = b.horizontalPosition + (std::max(0, info.update.right) + b.charWidth - 1) / b.charWidth;
     for (int k = first + 1; k <= last; ++k) {
         int length = 0;
         const char* line = GetTextLine(window, k, length);
-        TextOut(dc, -b.horizontalPosition * b.charWidth, (k - 1 - b.verticalPosition) * b.lineHeight,
-                std::string(line, static_cast<std::size_t>(length)));
+        const int from = std::min(firstColumn, length);
+        const int to = std::clamp(endColumn, from, length);
+        if (to == from) continue;
+        TextOut(dc, (from - b.horizontalPosition) * b.charWidth, (k - 1 - b.verticalPosition) * b.lineHeight,
+                std::string(line + from, static_cast<std::size_t>(to - from)));
     }
     releaseWindowFont(dc, font, oldFont);
     PaintTextSelection(window, dc);

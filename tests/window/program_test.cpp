@@ -158,6 +158,9 @@ TEST_F(ProgramTest, AboutOpensDialog120) {
         EXPECT_EQ(GetDlgItemText(dialog, 101), "MORVANE 2013-07-11");
         EXPECT_EQ(GetDlgItemText(dialog, 102), "Diffraction pattern modifier");
         EXPECT_EQ(GetDlgItemText(dialog, 1), "Continue");
+        const Rect box = GetWindowRect(dialog), frame = GetWindowRect(HWNDFRAME);
+        EXPECT_NEAR(box.left + box.width() / 2, frame.left + frame.width() / 2, 1);
+        EXPECT_NEAR(box.top + box.height() / 2, frame.top + frame.height() / 2, 1);
         PressDlgButton(dialog, 1);
     });
     ChooseMenuItem(HWNDFRAME, 586);
@@ -200,6 +203,34 @@ TEST_F(ProgramTest, AcceleratorF3TilesThroughTheFrame) {
     Msg f3{HWNDIO, WM_KEYDOWN, VK_F3, 0};
     window::TranslateAndDispatch(f3);
     EXPECT_EQ(GetWindowRect(HWNDIO).left, GetWindowRect(second).left);
+}
+
+TEST_F(ProgramTest, WindowListIdActivatesItsChildThroughTheActiveOne) {
+    const Handle second = openTextWindow(5, "second");
+    ASSERT_EQ(SendMessage(HWNDCLIENT, WM_MDIGETACTIVE), second);
+    SendMessage(HWNDFRAME, WM_COMMAND, 100);  // the first entry of the window list
+    EXPECT_EQ(SendMessage(HWNDCLIENT, WM_MDIGETACTIVE), HWNDIO);
+    EXPECT_EQ(GetFocus(), HWNDIO);
+}
+
+TEST_F(ProgramTest, UserMenuItemCallsItsCallbackWithTheCheckState) {
+    static int calls = 0, lastChecked = -1;
+    calls = 0;
+    ASSERT_EQ(window::AppendUserMenuItem(4, MF_STRING, "My command   ", [](int& checked) {
+        ++calls;
+        lastChecked = checked;
+    }), 1);
+    EXPECT_EQ(window::NEXTMENUID, 801);
+    EXPECT_EQ(GetMenuItemText(HMENUMAIN, 800, MF_BYCOMMAND), "My command");
+    SendMessage(HWNDFRAME, WM_COMMAND, 800);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastChecked, 0);
+    const int position = GetMenuItemCount(GetSubMenu(HMENUMAIN, 3));
+    window::CheckUserMenuItem(4, position, MF_CHECKED);
+    SendMessage(HWNDFRAME, WM_COMMAND, 800);
+    EXPECT_EQ(lastChecked, 1);
+    window::DeleteUserMenuItem(4, position);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(HMENUMAIN, 3)), position - 1);
 }
 
 TEST_F(ProgramTest, ExitClosesEveryChildAndEndsTheLoop) {
@@ -306,7 +337,10 @@ TEST_F(ProgramTest, ScreenshotOfTheRunningFrame) {
     ChooseMenuItem(HWNDFRAME, 701);
     window::HookPumpMessages();
     (void)second;
-    const std::string path = (std::filesystem::current_path() / "morvane_frame.png").string();
+    // Next to the test program, in the build directory (other tests change
+    // the current directory).
+    const std::string path =
+        (std::filesystem::path(ProgramFileName()).parent_path() / "morvane_frame.png").string();
     ASSERT_TRUE(SaveScreenshot(HWNDFRAME, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::printf("screenshot: %s\n", path.c_str());

@@ -227,20 +227,21 @@ TEST_F(TextWindowTest, SaveNotesFollowsTheModifiedFlag) {
 }
 
 TEST_F(TextWindowTest, FullBufferDropsTheOldestLines) {
-    // 1100 lines of 250 characters: more than the 262,144 the buffer holds.
+    // 4500 lines of 60 characters: more than the 262,144 the buffer holds.
+    constexpr int kLines = 4500;
     std::string text;
-    for (int i = 1; i <= 1100; ++i) {
+    for (int i = 1; i <= kLines; ++i) {
         std::string line = std::to_string(i);
-        text += line + std::string(250 - line.size(), '.') + "\r";
+        text += line + std::string(60 - line.size(), '.') + "\r";
     }
     output(text);
     window::TextWindowBlock& b = block(HWNDIO);
-    EXPECT_LT(b.lineCount, 1100);
+    EXPECT_LT(b.lineCount, kLines);
     EXPECT_LE(b.lineStart[b.lineCount + 1] - 1, window::kTextBufferSize);
     const Lines all = lines(HWNDIO);
-    EXPECT_EQ(all.back().substr(0, 4), "1100");
-    EXPECT_EQ(all.front().substr(0, std::to_string(1100 - b.lineCount + 1).size()),
-              std::to_string(1100 - b.lineCount + 1));
+    EXPECT_EQ(all.back().substr(0, 4), std::to_string(kLines));
+    const std::string firstKept = std::to_string(kLines - b.lineCount + 1);
+    EXPECT_EQ(all.front().substr(0, firstKept.size() + 1), firstKept + ".");
     EXPECT_EQ(b.caretRow, b.lineCount);
     EXPECT_LE(b.verticalPosition, b.verticalLimit);
     output("after\r\n");

@@ -1,0 +1,19 @@
+// The Settings commands: wavelengths (623), the x and y grids (1355, 1356),
+// the x-axis unit (1052..1054) and the y-axis scale (1056, 1057), with the
+// check marks of their menu items.
+#pragma once
+
+namespace core {
+
+// Dialog 440 unless a script runs; when it was confirmed (DLGOK 1) the axis
+// tables follow the new wavelength and the plot is redrawn.
+void CmdSetWavelengths();
+// Toggles the grid flag and its check mark and repaints, keeping the zoom.
+void CmdToggleXGrid();
+void CmdToggleYGrid();
+// After the dispatcher has set XAXISMODE (YAXISMODE): the check mark on the
+// chosen item alone, then the redraw request, which drops the zoom.
+void CmdSetXAxisUnit();
+void CmdSetYAxisScale();
+
+}  // namespace core

@@ -1,0 +1,101 @@
+#include "display/paint_dispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/state.h"
+#include "display/axis_units.h"
+#include "display/pattern_plot.h"
+#include "display/state.h"
+#include "peaks/state.h"
+#include "platform/dialogs.h"
+#include "window/state.h"
+
+namespace display {
+
+namespace {
+
+constexpr int kManualPeakSearchDialog = 355;
+constexpr float kPickTolerance = 1.5f;  // in plotted steps
+
+void removePeak(int i) {
+    using peaks::PEAKS;
+    for (int k = i; k < peaks::NPEAKS; ++k)
+        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, k) = PEAKS(r, k + 1);
+    --peaks::NPEAKS;
+}
+
+// A peak at two-theta 0 or below has no place on the d and Q axes.
+bool nearPick(float twoTheta, int axis, float pick, float t) {
+    if ((axis == 2 || axis == 3) && !(twoTheta > 0.0f)) return false;
+    return std::fabs(AxisValueOfTwoTheta(twoTheta, axis) - pick) <= t;
+}
+
+}  // namespace
+
+void PrintPeakListPagePending(platform::Handle) {}
+void DrawWidthPlotPending(platform::Handle) {}
+void DrawSizePlotPending(platform::Handle) {}
+void DrawReportPagePending(platform::Handle) {}
+
+Painters& PlotPainters() {
+    static Painters painters{DrawPatternPlot, PrintPeakListPagePending, DrawWidthPlotPending, DrawSizePlotPending,
+                             DrawReportPagePending};
+    return painters;
+}
+
+void MarkPickedPeak() {
+    using peaks::PEAKS;
+    if (PICKMODE == 0 || CLICKPENDING == 0) return;
+    CLICKPENDING = 0;
+    peaks::NPEAKS = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
+    const int axis = core::XAXISMODE;
+    const float pick = PICKXY(1);
+    const float t = kPickTolerance * PLOTXSTEP;
+
+    // Compared where the peaks are drawn, in the axis unit; a removal moves
+    // the next entry into place i, which is tested in turn.
+    bool removed = false;
+    int i = 1;
+    while (i <= peaks::NPEAKS) {
+        if (nearPick(PEAKS(1, i), axis, pick, t)) {
+            removePeak(i);
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    if (removed || peaks::NPEAKS >= peaks::kMaxPeaks) return;
+    float twoTheta = 0.0f;
+    if (!TwoThetaOfAxisValue(pick, axis, twoTheta)) return;  // no two-theta: nothing to add
+    const int k = ++peaks::NPEAKS;
+    PEAKS(1, k) = twoTheta;
+    PEAKS(2, k) = 1.0f;
+    for (int r = 3; r <= peaks::kPeakRows; ++r) PEAKS(r, k) = 0.0f;
+}
+
+void OpenManualPeakSearchDialog() {
+    if (PICKMODE == 0 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr) return;
+    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, MANUALPEAKDLGPROC, 0);
+}
+
+void PaintGraphicsWindow(platform::Handle& hdc) {
+    if (core::BUSY != 0) return;
+    core::BUSY = 1;
+    const Painters& painters = PlotPainters();
+    switch (PLOTMODE) {
+        case 1:
+            MarkPickedPeak();
+            painters.patternPlot(hdc);
+            OpenManualPeakSearchDialog();
+            break;
+        case 2: painters.peakListPage(hdc); break;
+        case 3: painters.widthPlot(hdc); break;
+        case 4: painters.sizePlot(hdc); break;
+        case 5: painters.reportPage(hdc); break;
+        default: break;
+    }
+    core::BUSY = 0;
+}
+
+}  // namespace display

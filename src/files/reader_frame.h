@@ -1,0 +1,115 @@
+// The frame every pattern reader follows: clear the slot's column, open the
+// file, read its header and its data points, close it, refuse a file that
+// gave nothing, count the points by the format's point test, fix the grid,
+// and for slot 1 (the main pattern) fill column 3 and the file name, texts and
+// wavelengths. A format is a small class that gives its messages and limits
+// (ReaderFormat) and overrides the steps where it differs: readHeader and
+// readData always, the others only where its format says so.
+//
+// Sound limits for every format: a pattern of one point, a zero or non-finite
+// step or start (equal first and last angles among them) is refused with the
+// format's nothing-read box, so no grid ever divides by zero; points are
+// never stored past the column's 20,000.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// Which points count at the end of the data: MSTEP is the last one passing.
+enum class PointTest {
+    NonZero,   // intensity not 0
+    Positive,  // intensity above 0
+    Any,       // every point read counts
+};
+
+struct ReaderFormat {
+    const char* openError;    // box text when the file cannot be opened ("File error")
+    const char* nothingRead;  // box text when no point is left
+    const char* caption;      // caption of the nothing-read and read-error boxes
+    int lineLength;           // text lines are cut to this many characters
+    int pointLimit;           // the data end after this many points
+    PointTest pointTest;
+};
+
+inline constexpr float kDefaultWavelength = 1.5406f;  // Cu K-alpha1, Angstrom
+inline constexpr float kDefaultLambda2 = 1.54433f;    // Cu K-alpha2
+inline constexpr const char* kOpenErrorCaption = "File error";
+
+class ReaderFrame {
+public:
+    explicit ReaderFrame(const ReaderFormat& format) : format_(format) {}
+    virtual ~ReaderFrame() = default;
+    ReaderFrame(const ReaderFrame&) = delete;
+    ReaderFrame& operator=(const ReaderFrame&) = delete;
+
+    // Reads fileName (a relative name against the current directory) into
+    // PATTERN column slot: 1 when read, 0 when not (its box has been shown).
+    int read(int slot, const std::string& fileName);
+
+protected:
+    // ---------------------------------------------------------------- steps
+    // Opens and closes the file; text files through the formatted layer.
+    virtual bool openFile();
+    virtual void closeFile();
+    // The lines before the data. false: unreadable, the box (readError) shown.
+    virtual bool readHeader() { return true; }
+    // The data points, stored by storePoint until it says stop, or the data end.
+    virtual void readData() = 0;
+    // First two-theta and step of the slot; by default from the angles read:
+    // the first angle, and the mean step up to point MSTEP.
+    virtual void gridStartAndStep(float& cmin, float& cdif) const;
+    // CWAV of the slot.
+    virtual float wavelength() const { return kDefaultWavelength; }
+    // Slot 1: column 3 (observed minus background) starts as a copy of
+    // points 1..MSTEP(1).
+    virtual void copyToWorkingColumns() const;
+    // Slot 1: ORIFILE(1) and (3) the file name, COMMENT(1) and (3) blank,
+    // SAMPLE the file stem.
+    virtual void setMainPatternTexts() const;
+    // Slot 1: LAMBDA1 = CWAV(1), LAMBDA2 1.54433, ALPHA2RATIO 0.
+    virtual void setMainWavelengths() const;
+
+    // ---------------------------------------------------------------- services
+    // The next line of a text file: tabs expanded to the next multiple of 8
+    // columns, then cut to the format's line length, held without trailing
+    // blanks; a UTF-8 byte-order mark before the first line is dropped.
+    // Status of the formatted layer (Ok, End, Error).
+    int readRecord(std::string& line);
+    // Appends a point; false once the format's point limit (or the column's
+    // size) is reached, so the data end there.
+    bool storePoint(float intensity, float angle = 0.0f);
+    // For formats that fill the column by position: the points held so far
+    // (at most the column's size).
+    void setPointCount(int n);
+    int pointCount() const { return points_; }
+    float angle(int i) const { return angles_[static_cast<std::size_t>(i - 1)]; }
+    int slot() const { return slot_; }
+    const std::string& fileName() const { return fileName_; }
+    const ReaderFormat& format() const { return format_; }
+    // A warning box with the format's caption.
+    void readError(const std::string& text) const;
+
+    static constexpr int kUnit = 21;  // file unit of the readers
+
+private:
+    int lastPassingPoint() const;
+    void nothingRead() const;
+
+    const ReaderFormat format_;
+    int slot_ = 1;
+    std::string fileName_;
+    int points_ = 0;
+    std::vector<float> angles_;
+    bool firstRecord_ = true;
+};
+
+// Tabs to blanks up to the next multiple of 8 columns, then cut to length.
+std::string expandTabs(const std::string& raw, int length);
+
+// The formats' warning boxes, owned by the frame window.
+void showFileBox(const std::string& caption, const std::string& text);
+
+}  // namespace files

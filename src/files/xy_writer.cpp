@@ -1,0 +1,50 @@
+// xy and xyw pattern files as written here: plain text, no header, one line
+// per output point, right-justified fixed fields, trailing blanks removed.
+//   xy   columns 1-8   two-theta, 4 decimals, no zero before the point ("   .5000")
+//        columns 9-17  intensity rounded to an integer (halves away from zero)
+//   xyw  columns 18-26 the observed intensity (column 1), rounded the same way
+// " 10.0000     1235" is two-theta 10 with 1234.6 counts. The xy file carries
+// the calculated pattern (column 4) while it is shown, else column ICUR; the
+// xyw file column ICUR and column 1; both on column ICUR's output grid.
+#include "core/state.h"
+#include "display/state.h"
+#include "files/output_grid.h"
+#include "files/pattern_files.h"
+#include "lib/convert.h"
+#include "lib/number_format.h"
+
+namespace files {
+
+namespace {
+
+constexpr int kCalculatedColumn = 4;
+constexpr int kObservedColumn = 1;
+constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
+
+std::string angleField(float x) {
+    return lib::FormatReal(x, 8, 4);
+}
+std::string countField(float v) {
+    return lib::FormatInteger(lib::SaturatingNint(v), 9, 0);
+}
+
+}  // namespace
+
+int WriteXyPattern() {
+    const int column = display::PLOTSELECT == kShowCalculated ? kCalculatedColumn : core::ICUR;
+    const OutputPoints p = prepareOutputGrid({column});
+    return writeOutputFile({"Error opening xy file", "Error writing xy file"}, p.n, [&](int k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        return angleField(p.x[i]) + countField(p.values[0][i]);
+    });
+}
+
+int WriteXywPattern() {
+    const OutputPoints p = prepareOutputGrid({core::ICUR, kObservedColumn});
+    return writeOutputFile({"Error opening xyw file", "Error writing xyw file"}, p.n, [&](int k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        return angleField(p.x[i]) + countField(p.values[0][i]) + countField(p.values[1][i]);
+    });
+}
+
+}  // namespace files

@@ -1,0 +1,8 @@
+// Menu command of the Fourier transform (direction in FOURIERDIR).
+#pragma once
+
+namespace fourier {
+
+void CmdFourierTransform();
+
+}  // namespace fourier

@@ -1,0 +1,13 @@
+// Menu commands of the indexing front end and the cell refinement.
+#pragma once
+
+namespace indexing {
+
+void CmdRunTreor90();
+void CmdRunIto();
+void CmdViewIndexingOutput();
+void CmdPlotTreorSolutions();
+void CmdPlotItoSolutions();
+void CmdUnitCellRefinement();
+
+}  // namespace indexing

@@ -1,0 +1,397 @@
+// Opening and saving patterns in the running program: File > Open, the
+// recent-file items, File > Save and Save fitted pattern, answered through
+// the interception point.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/dispatcher.h"
+#include "core/ini_file.h"
+#include "core/state.h"
+#include "dialogs/pattern_format_dialog.h"
+#include "dialogs/state.h"
+#include "display/state.h"
+#include "files/state.h"
+#include "fourier/state.h"
+#include "multi/state.h"
+#include "peaks/state.h"
+#include "platform/dialogs.h"
+#include "platform/intercept.h"
+#include "platform/system.h"
+#include "platform/win.h"
+#include "script/state.h"
+#include "window/program_fixture.h"
+#include "window/state.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kPatternLines = {"10.00 100", "10.02 200", "10.04 300",
+                                                "10.06 400", "10.08 500", "10.10 600"};
+
+class OpenSaveTest : public windowtest::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        savedCwd_ = GetCurrentDir();
+        dir_ = fs::temp_directory_path() / ("morvane_open_save_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        dialogs::RegisterPatternFormatDialogTemplate();
+        core::INIFILE = path("morvane.ini");
+        write("morvane.ini", {core::DefaultIniFileText()}, false);
+        for (int k = 1; k <= core::kRecentFiles; ++k) core::OLDFILE(k).clear();
+        core::DIR = "/";
+        core::FILENAME.clear();
+        core::DEBUGMODE = 0;
+        multi::NMULTI = 0;
+        script::SCRIPTMODE = 0;
+        // As the main program does: the first call appends the recent items.
+        core::RECENTMENUCOUNT = 0;
+        core::UpdateRecentFiles();
+        patternFile_ = write("a.b.xy", kPatternLines);
+        boxesBefore_ = intercept::Boxes().size();
+    }
+    void TearDown() override {
+        SetCurrentDir(savedCwd_);
+        fs::remove_all(dir_);
+        StartedProgram::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string folder() const { return dir_.string() + "/"; }
+    std::string write(const std::string& name, const std::vector<std::string>& lines, bool lineEnds = true) const {
+        std::ofstream out(path(name), std::ios::binary);
+        for (const std::string& l : lines) out << l << (lineEnds ? "\r\n" : "");
+        return path(name);
+    }
+    static std::vector<std::string> lines(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::vector<std::string> all;
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            all.push_back(l);
+        }
+        return all;
+    }
+    static std::string readAll(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Chooses the menu item as a click would and lets the loop deliver it.
+    static void choose(int id) {
+        ASSERT_TRUE(ChooseMenuItem(window::HWNDFRAME, id)) << id;
+        window::HookPumpMessages();
+    }
+    // The boxes shown since SetUp, as caption / text.
+    std::vector<std::string> newBoxes() const {
+        std::vector<std::string> all;
+        for (std::size_t k = boxesBefore_; k < intercept::Boxes().size(); ++k)
+            all.push_back(intercept::Boxes()[k].caption + " / " + intercept::Boxes()[k].text);
+        return all;
+    }
+    static std::string statusFileName() { return StatusBarGetText(window::HWNDSTATUS, 0); }
+    void openThePattern() {
+        intercept::AnswerOpenFile(patternFile_);
+        choose(645);
+        ASSERT_EQ(core::MSTEP(1), 6);
+    }
+    // Names as they were, no reset (PLOTSELECT 3 kept), popups still grayed.
+    static void expectNoOpenHappened(const std::string& dir, const std::string& filename) {
+        EXPECT_EQ(core::DIR, dir);
+        EXPECT_EQ(core::FILENAME, filename);
+        EXPECT_EQ(display::PLOTSELECT, 3);
+        EXPECT_EQ(core::BUSY, 0);
+        EXPECT_TRUE(grayed(637));
+    }
+    static void confirmFormat() {
+        intercept::AnswerDialog(290, [](Handle d) { PressDlgButton(d, IDOK); });
+    }
+
+    fs::path dir_;
+    std::string savedCwd_;
+    std::string patternFile_;
+    std::size_t boxesBefore_ = 0;
+};
+
+TEST_F(OpenSaveTest, OpenXyFileReadsItAndPutsTheProgramInOrder) {
+    multi::NMULTI = 0;
+    EnableMenuItem(window::HMENUMAIN, 932, MF_BYCOMMAND | MF_ENABLED);
+    peaks::NPEAKS = 5;
+    fourier::FOURIERSTATE = 1;
+    core::OUTFILE(2) = "old.xy";
+    files::GDFINFO(3) = "old header";
+    openThePattern();
+
+    const intercept::FileRequestRecord& request = intercept::FileRequests().back();
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.title, "Open Pattern File");
+    EXPECT_EQ(request.filters, (std::vector<std::string>{"Open pattern file (*.xy)|*.xy", "All Files (*.*)|*.*"}));
+
+    EXPECT_EQ(core::DIR, folder());
+    EXPECT_EQ(GetCurrentDir() + "/", folder());
+    EXPECT_EQ(core::FILENAME, "a.b.xy");
+    EXPECT_EQ(core::FILESTEM, "a");
+    EXPECT_EQ(core::FILEBASE, "a");
+    EXPECT_EQ(statusFileName(), "a.b.xy");
+    EXPECT_EQ(StatusBarGetStyle(window::HWNDSTATUS, 0), SBT_NOBORDERS);
+    for (unsigned id : {637u, 616u, 924u, 590u, 625u, 680u, 670u}) EXPECT_FALSE(grayed(id)) << id;
+    for (unsigned id : {595u, 589u, 596u, 640u}) EXPECT_TRUE(grayed(id)) << id;
+    EXPECT_FALSE(grayed(932));  // no extra patterns were loaded: their items stay
+
+    EXPECT_EQ(core::PATTERN(1, 1), 100.0f);
+    EXPECT_EQ(core::PATTERN(1, 6), 600.0f);
+    EXPECT_EQ(core::CMIN(1), 10.0f);
+    EXPECT_EQ(core::PATTERN(3, 6), 600.0f);
+    EXPECT_TRUE(core::OUTFILE(2).empty());
+    EXPECT_TRUE(files::GDFINFO(3).empty());
+    EXPECT_EQ(core::PXAXIS(1, 1), 10.0f);  // axis tables computed
+    EXPECT_GT(core::DMAX(1), 0.0f);
+    EXPECT_EQ(core::BUSY, 0);
+    EXPECT_EQ(peaks::NPEAKS, 0);
+    EXPECT_EQ(fourier::FOURIERSTATE, 0);
+    EXPECT_EQ(display::PLOTMODE, 1);  // the redraw request after the reset's 0
+    EXPECT_EQ(core::ICUR, 1);
+    EXPECT_EQ(display::PLOTSELECT, 1);
+
+    EXPECT_EQ(core::OLDFILE(1), path("a.b.xy"));
+    EXPECT_EQ(GetMenuItemText(window::HMENUMAIN, 211, MF_BYCOMMAND), path("a.b.xy"));
+    EXPECT_NE(readAll(path("morvane.ini")).find(path("a.b.xy")), std::string::npos);
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+TEST_F(OpenSaveTest, CancelledOpenShowsInvalidFileSelectionAndChangesNothing) {
+    core::FILENAME = "before.xy";
+    display::PLOTSELECT = 3;
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(IDOK);
+    choose(645);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"File Error / Invalid file selection"}));
+    expectNoOpenHappened("/", "before.xy");
+}
+
+TEST_F(OpenSaveTest, FailedReadLeavesTheResetAndTheNewNamesButNotTheRecentList) {
+    write("empty.xy", {"", "10.00 100"});
+    const std::string iniBefore = readAll(path("morvane.ini"));
+    display::PLOTSELECT = 3;
+    intercept::AnswerOpenFile(path("empty.xy"));
+    intercept::AnswerBox(IDOK);
+    choose(645);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"File error / Nothing read from xy file"}));
+    EXPECT_EQ(core::FILENAME, "empty.xy");
+    EXPECT_EQ(statusFileName(), "empty.xy");
+    EXPECT_EQ(display::PLOTSELECT, 1);
+    EXPECT_EQ(display::PLOTMODE, 0);
+    EXPECT_EQ(core::BUSY, 0);
+    EXPECT_FALSE(grayed(637));
+    EXPECT_TRUE(core::OLDFILE(1).empty());
+    EXPECT_EQ(readAll(path("morvane.ini")), iniBefore);
+}
+
+TEST_F(OpenSaveTest, OpeningDropsLoadedExtraPatterns) {
+    multi::NMULTI = 2;
+    multi::PATTSLOT = 2;
+    for (unsigned id : {932u, 934u, 937u, 938u, 939u, 940u, 1196u})
+        EnableMenuItem(window::HMENUMAIN, id, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(window::HMENUMAIN, 925, MF_BYCOMMAND | MF_GRAYED);
+    openThePattern();
+    EXPECT_EQ(multi::NMULTI, 0);
+    EXPECT_EQ(multi::PATTSLOT, 0);
+    EXPECT_FALSE(grayed(925));
+    for (unsigned id : {932u, 934u, 935u, 936u, 937u, 938u, 939u, 940u, 1196u}) EXPECT_TRUE(grayed(id)) << id;
+}
+
+TEST_F(OpenSaveTest, LongFileNamesShowTheirFirstTwentyCharacters) {
+    write("abcdefghijklmnopqrstuvwxyz.xy", kPatternLines);
+    intercept::AnswerOpenFile(path("abcdefghijklmnopqrstuvwxyz.xy"));
+    choose(645);
+    EXPECT_EQ(statusFileName(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(core::FILESTEM, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(core::FILEBASE, "abcdefghijklmnopqrst");
+}
+
+TEST_F(OpenSaveTest, ScriptModeOpensFilenameWithoutDialogAndStillRecordsIt) {
+    SetCurrentDir(dir_.string());
+    core::DIR = folder();
+    core::FILENAME = "a.b.xy";
+    script::SCRIPTMODE = 1;
+    const std::size_t requests = intercept::FileRequests().size();
+    int id = 645;
+    EXPECT_EQ(core::DispatchMenuCommand(id), 1);
+    EXPECT_EQ(intercept::FileRequests().size(), requests);
+    EXPECT_EQ(core::MSTEP(1), 6);
+    EXPECT_EQ(core::DIR, folder());
+    EXPECT_EQ(core::OLDFILE(1), path("a.b.xy"));
+}
+
+TEST_F(OpenSaveTest, RecentItemReopensTheFileByItsFullPath) {
+    openThePattern();
+    core::PATTERN(1, 1) = 0.0f;
+    SetCurrentDir("/");
+    core::DIR = "/";
+    EnableMenuItem(window::HMENUMAIN, 1196, MF_BYCOMMAND | MF_ENABLED);
+    display::PLOTMODE = 0;
+    choose(211);
+    EXPECT_EQ(core::RECENTINDEX, 1);
+    EXPECT_EQ(core::PATTERN(1, 1), 100.0f);
+    EXPECT_EQ(core::DIR, folder());
+    EXPECT_EQ(core::FILENAME, "a.b.xy");
+    EXPECT_EQ(core::FILESTEM, "a");
+    EXPECT_EQ(GetCurrentDir(), "/");  // the current directory stays
+    EXPECT_TRUE(grayed(1196));
+    EXPECT_EQ(display::PLOTMODE, 1);
+    EXPECT_EQ(core::BUSY, 0);
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+TEST_F(OpenSaveTest, RecentFileReaderFollowsTheExtensionsCase) {
+    write("UPPER.XY", kPatternLines);
+    write("total.sum", kPatternLines);
+    for (const std::string& name : {std::string("UPPER.XY"), std::string("total.sum")}) {
+        SCOPED_TRACE(name);
+        core::MSTEP(1) = 0;
+        core::OLDFILE(2) = path(name);
+        choose(212);
+        EXPECT_EQ(core::MSTEP(1), 6);
+        EXPECT_EQ(core::FILENAME, name);
+    }
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+TEST_F(OpenSaveTest, RecentEntryWithUnknownExtensionIsRefusedBeforeAnythingChanges) {
+    write("a.Gdf", kPatternLines);
+    write("noext", kPatternLines);
+    for (const std::string& entry : {path("a.Gdf"), path("noext"), std::string()}) {
+        SCOPED_TRACE(entry);
+        core::OLDFILE(3) = entry;
+        core::DIR = "/kept/";
+        core::FILENAME = "kept.xy";
+        display::PLOTSELECT = 3;
+        intercept::AnswerBox(IDOK);
+        choose(213);
+        EXPECT_EQ(intercept::Boxes().back().caption, "File Error");
+        EXPECT_EQ(intercept::Boxes().back().text, "Unrecognized extension");
+        expectNoOpenHappened("/kept/", "kept.xy");
+    }
+}
+
+TEST_F(OpenSaveTest, SaveXyWritesTheCurrentColumnOnItsOwnGrid) {
+    openThePattern();
+    std::vector<std::string> shown;
+    intercept::AnswerDialog(290, [&shown](Handle d) {
+        for (int id : {294, 295, 296}) shown.push_back(GetDlgItemText(d, id));
+        PressDlgButton(d, IDOK);
+    });
+    intercept::AnswerSaveFile(path("out.xy"));
+    choose(650);
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "10.1", ".02"}));
+    const intercept::FileRequestRecord& request = intercept::FileRequests().back();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.title, "Save Pattern File As");
+    EXPECT_EQ(request.initialFile, "a.xy");
+    EXPECT_EQ(request.filters, (std::vector<std::string>{"Pattern file (*.xy)|*.xy", "All Files (*.*)|*.*"}));
+    EXPECT_EQ(core::OUTFILE(1), path("out.xy"));
+    EXPECT_EQ(core::DIR, folder());
+    EXPECT_EQ(core::BUSY, 0);
+    const std::vector<std::string> written = lines(path("out.xy"));
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_EQ(written[0], " 10.0000      100");
+    EXPECT_EQ(written[5], " 10.1000      600");
+
+    // Read back, the saved file is the same pattern.
+    intercept::AnswerOpenFile(path("out.xy"));
+    choose(645);
+    EXPECT_EQ(core::MSTEP(1), 6);
+    EXPECT_EQ(core::CMIN(1), 10.0f);
+    EXPECT_EQ(core::PATTERN(1, 6), 600.0f);
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+TEST_F(OpenSaveTest, SavedNameWithAnotherExtensionKeepsItAndOneWithoutGetsTheFormats) {
+    openThePattern();
+    confirmFormat();
+    intercept::AnswerSaveFile(path("x.txt"));
+    choose(650);
+    EXPECT_EQ(core::OUTFILE(1), path("x.txt"));
+    EXPECT_EQ(lines(path("x.txt")).size(), 6u);
+    confirmFormat();
+    intercept::AnswerSaveFile(path("plain"));
+    choose(651);
+    EXPECT_EQ(intercept::FileRequests().back().initialFile, "a.xyw");
+    EXPECT_EQ(core::OUTFILE(1), path("plain.xyw"));
+    EXPECT_TRUE(fs::exists(path("plain.xyw")));
+}
+
+TEST_F(OpenSaveTest, PatternFormatCancelShowsNoFileDialogAndNegativeEntriesBecomeZero) {
+    openThePattern();
+    const std::size_t requests = intercept::FileRequests().size();
+    int busyInDialog = -1;
+    intercept::AnswerDialog(290, [&busyInDialog](Handle d) {
+        busyInDialog = core::BUSY;
+        PressDlgButton(d, IDCANCEL);
+    });
+    choose(650);
+    EXPECT_EQ(busyInDialog, 0);
+    EXPECT_EQ(dialogs::FORMATOK, 0);
+    EXPECT_EQ(intercept::FileRequests().size(), requests);
+
+    intercept::AnswerDialog(290, [](Handle d) {
+        SetDlgItemText(d, 294, "-5");
+        SetDlgItemText(d, 295, "12.5");
+        SetDlgItemText(d, 296, "-0.02");
+        PressDlgButton(d, IDOK);
+    });
+    intercept::AnswerSaveFile("");
+    intercept::AnswerBox(IDOK);
+    choose(650);
+    EXPECT_EQ(dialogs::FORMATOK, 1);
+    EXPECT_EQ(files::GRIDSTART, 0.0f);
+    EXPECT_EQ(files::GRIDSTOP, 12.5f);
+    EXPECT_EQ(files::GRIDSTEP, 0.0f);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"File Error / Invalid file selection"}));
+    EXPECT_EQ(core::BUSY, 0);
+}
+
+TEST_F(OpenSaveTest, DebugModeReportsTheSaveFileDialog) {
+    openThePattern();
+    core::DEBUGMODE = 1;
+    confirmFormat();
+    intercept::AnswerBox(IDOK);
+    intercept::AnswerSaveFile(path("debug.xy"));
+    intercept::AnswerBox(IDOK);
+    choose(650);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"Progress / Save file starting", "Progress / Save file ended"}));
+
+    confirmFormat();
+    intercept::AnswerBox(IDOK);
+    intercept::AnswerSaveFile("");
+    intercept::AnswerBox(IDOK);
+    choose(650);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"Progress / Save file starting", "Progress / Save file ended",
+                                                    "Progress / Save file starting",
+                                                    "File Error / Invalid file selection"}));
+}
+
+TEST_F(OpenSaveTest, SaveFittedPatternAsksForAnXyFile) {
+    openThePattern();
+    confirmFormat();
+    intercept::AnswerSaveFile(path("fit.xy"));
+    choose(578);
+    const intercept::FileRequestRecord& request = intercept::FileRequests().back();
+    EXPECT_EQ(request.title, "Save Fitted Pattern As");
+    EXPECT_EQ(request.initialFile, "a.xy");
+    EXPECT_EQ(request.filters,
+              (std::vector<std::string>{"Fitted Pattern File (*.xy)|*.xy", "All Files (*.*)|*.*"}));
+    EXPECT_EQ(core::OUTFILE(1), path("fit.xy"));
+    EXPECT_EQ(core::BUSY, 0);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The pattern plot painted into a recording device context at 96 dpi, with a
+// plain window of 800 by 600 client pixels standing in for the graphics
+// window, and a synthetic pattern written into the pattern store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/axis_tables.h"
+#include "core/start_values.h"
+#include "core/state.h"
+#include "corrections/state.h"
+#include "display/pattern_plot.h"
+#include "display/state.h"
+#include "lib/convert.h"
+#include "multi/state.h"
+#include "patternfit/state.h"
+#include "peaks/state.h"
+#include "platform/dc.h"
+#include "platform/fmtio.h"
+#include "platform/intercept.h"
+#include "platform/win.h"
+#include "plot/axes.h"
+#include "plot/plot_device.h"
+#include "plot/state.h"
+#include "plot/vector_text.h"
+#include "window/state.h"
+
+namespace displaytest {
+
+using platform::DrawOp;
+using platform::Point;
+
+inline constexpr int kWidth = 800;
+inline constexpr int kHeight = 600;
+inline constexpr int kDpi = 96;
+// The frame of an 800 by 600 client at 96 dpi, cm (client - 2, client - 1.9).
+inline constexpr float kFrameW = 800.0f / (96.0f / 2.54f) - 2.0f;
+inline constexpr float kFrameH = 600.0f / (96.0f / 2.54f) - 1.9f;
+
+inline int PAINTS = 0;  // WM_PAINT messages the stand-in window received
+
+inline platform::LResult plotWindowProc(platform::Handle w, unsigned m, platform::WParam wp, platform::LParam lp) {
+    if (m == platform::WM_PAINT) ++PAINTS;
+    return platform::DefWindowProc(w, m, wp, lp);
+}
+
+inline bool near(const Point& a, const Point& b, int tolerance = 3) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+}
+
+// Moves and lines only: what a figure looks like, whatever pens it used.
+inline std::vector<DrawOp> strokes(const std::vector<DrawOp>& ops) {
+    std::vector<DrawOp> out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Move || op.kind == DrawOp::Line) out.push_back(op);
+    return out;
+}
+
+// Whether the strokes of `part` occur in those of `ops` as one run.
+inline bool drawsFigure(const std::vector<DrawOp>& ops, const std::vector<DrawOp>& part) {
+    const std::vector<DrawOp> all = strokes(ops), want = strokes(part);
+    if (want.empty()) return false;
+    for (std::size_t start = 0; start + want.size() <= all.size(); ++start) {
+        bool same = true;
+        for (std::size_t k = 0; k < want.size() && same; ++k) {
+            same = all[start + k].kind == want[k].kind && all[start + k].points.size() == want[k].points.size();
+            for (std::size_t p = 0; same && p < want[k].points.size(); ++p)
+                same = near(all[start + k].points[p], want[k].points[p], 2);
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+// The Line ops drawn while the pen had this colour and width (logical units).
+inline std::vector<DrawOp> linesInPen(const std::vector<DrawOp>& ops, platform::ColorRef colour, int width) {
+    std::vector<DrawOp> out;
+    bool in = false;
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::Pen) in = op.color == colour && op.penWidth == width;
+        if (in && op.kind == DrawOp::Line) out.push_back(op);
+    }
+    return out;
+}
+
+inline std::vector<DrawOp> textOps(const std::vector<DrawOp>& ops) {
+    std::vector<DrawOp> out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Text) out.push_back(op);
+    return out;
+}
+
+class PatternPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::intercept::Off();
+        platform::intercept::On();
+        platform::intercept::SetFailureHandler(
+            [](const std::string& what) { ADD_FAILURE() << "unanswered interaction: " << what; });
+        core::InitProgramDefaults();
+        peaks::PEAKS.fill(0.0f);
+        peaks::NPEAKS = 0;
+        multi::NMULTI = 0;
+        multi::PATTSLOT = 0;
+        multi::PFCHEBORDER = 1;
+        multi::PFRFACTOR = 0.0f;
+        multi::DISPLINT = 0.0f;
+        corrections::BKGTYPE = 0;
+        corrections::CRYSTALLINITY = 0.0f;
+        patternfit::SHOWPROF = 0;
+        patternfit::FITZERO = 0.0f;
+        display::PROFILECURVE = nullptr;
+        display::PRINTING = 0;
+        display::PLOTWARNARMED = 1;
+        core::FILEBASE = "quartz";
+        core::DIR = "/data/";
+        core::FILENAME = "quartz.xy";
+        core::PATTERN.fill(0.0f);
+        for (int k = 1; k <= core::kColumns; ++k) core::MSTEP(k) = 0;
+        platform::fmt::SetHooks({.writeConsoleText = [this](int, std::string_view t) { console.emplace_back(t); }});
+        platform::RegisterWindowClass({"PATTERNPLOTTEST", plotWindowProc, 0});
+        graph = platform::CreateFrameWindow("PATTERNPLOTTEST", "plot", 0);
+        platform::ShowWindow(graph, platform::SW_SHOW);
+        platform::MoveWindow(graph, 0, 0, kWidth, kHeight, true);
+        window::HWNDGRAPH = graph;
+        const platform::Rect client = platform::GetClientRect(graph);
+        ASSERT_EQ(client.width(), kWidth);
+        ASSERT_EQ(client.height(), kHeight);
+        dc = platform::CreateRecordingDC(kWidth, kHeight, kDpi);
+    }
+    void TearDown() override {
+        platform::DeleteDC(dc);
+        platform::DestroyWindow(graph);
+        window::HWNDGRAPH = 0;
+        display::PRINTING = 0;
+        display::PROFILECURVE = nullptr;
+        platform::fmt::SetHooks({});
+        EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
+    }
+
+    // Column `column` on the grid first, first + step, ... (n points) with
+    // value(i); column 1 also sets the axis tables of the main grid.
+    static void setColumn(int column, int n, float first, float step, const std::function<float(int)>& value) {
+        core::MSTEP(column) = n;
+        core::CMIN(column) = first;
+        core::CDIF(column) = step;
+        core::CMAX(column) = first + static_cast<float>(n - 1) * step;
+        for (int i = 1; i <= n; ++i) core::PATTERN(column, i) = value(i);
+        core::ComputeAxisTables();
+    }
+    static void setPattern(int n, float first, float step, const std::function<float(int)>& value) {
+        setColumn(1, n, first, step, value);
+    }
+    // Extra pattern m (column m + 4) from its file name.
+    static void addExtraPattern(int m, const std::string& file, int n, float first, float step,
+                                const std::function<float(int)>& value) {
+        multi::NMULTI = m;
+        multi::PATTSLOT = 1;
+        multi::MULTIFILE(m) = file;
+        setColumn(m + 4, n, first, step, value);
+    }
+
+    void paint() {
+        platform::ClearRecordedOps(dc);
+        display::DrawPatternPlot(dc);
+    }
+    const std::vector<DrawOp>& ops() const { return platform::RecordedOps(dc); }
+
+    // The screen frame's origin (its lower left corner) in plot cm from the
+    // logical origin, and the printed one.
+    float originX() const { return display::PRINTING ? 1.0f + 1.35f : 1.35f; }
+    float originY() const { return display::PRINTING ? -1.0f - 0.54f - 10.0f : -0.54f - kFrameH; }
+    // A point of the plot, cm from the frame's lower left corner, in logical units.
+    Point at(float x, float y) const {
+        const float u = plot::PLOTUNITS;
+        return {lib::SaturatingInt(u * (originX() + x)), lib::SaturatingInt(u * (originY() + y))};
+    }
+    // The y of a value on the drawn y axis.
+    float yCm(float v) const {
+        return (v - display::YPLOTMIN) * (display::PRINTING ? 10.0f : kFrameH) /
+               (display::YPLOTMAX - display::YPLOTMIN);
+    }
+    float xCm(float x) const {
+        return (x - display::XPLOTMIN) * (display::PRINTING ? 16.0f : kFrameW) /
+               (display::XPLOTMAX - display::XPLOTMIN);
+    }
+
+    // The strokes of a figure drawn alone on a fresh plot of the same kind
+    // with the origin at the frame's lower left corner.
+    std::vector<DrawOp> alone(const std::function<void()>& draw) const {
+        const platform::Handle other = platform::CreateRecordingDC(kWidth, kHeight, kDpi);
+        plot::BeginPlot(other, graph, display::PRINTING);
+        plot::ShiftPlotOrigin(1.35f, display::PRINTING ? -0.54f - 10.0f : -0.54f - kFrameH);
+        platform::ClearRecordedOps(other);
+        draw();
+        std::vector<DrawOp> result = platform::RecordedOps(other);
+        plot::EndPlot();
+        platform::DeleteDC(other);
+        return result;
+    }
+
+    platform::Handle graph = 0;
+    platform::Handle dc = 0;
+    std::vector<std::string> console;
+};
+
+}  // namespace displaytest
