@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/axis_tables.h"
@@ -78,14 +79,29 @@ inline bool drawsFigure(const std::vector<DrawOp>& ops, const std::vector<DrawOp
     return false;
 }
 
-// The Line ops drawn while the pen had this colour and width (logical units).
-inline std::vector<DrawOp> linesInPen(const std::vector<DrawOp>& ops, platform::ColorRef colour, int width) {
+// The moves and lines drawn while the pen had this colour and width
+// (logical units).
+inline std::vector<DrawOp> strokesInPen(const std::vector<DrawOp>& ops, platform::ColorRef colour, int width) {
     std::vector<DrawOp> out;
     bool in = false;
     for (const DrawOp& op : ops) {
         if (op.kind == DrawOp::Pen) in = op.color == colour && op.penWidth == width;
-        if (in && op.kind == DrawOp::Line) out.push_back(op);
+        if (in && (op.kind == DrawOp::Line || op.kind == DrawOp::Move)) out.push_back(op);
     }
+    return out;
+}
+// The end points of the lines among them.
+inline std::vector<Point> lineEnds(const std::vector<DrawOp>& ops) {
+    std::vector<Point> out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Line) out.push_back(op.points.back());
+    return out;
+}
+// Colour and width of every pen selected, in order.
+inline std::vector<std::pair<platform::ColorRef, int>> pens(const std::vector<DrawOp>& ops) {
+    std::vector<std::pair<platform::ColorRef, int>> out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Pen) out.emplace_back(op.color, op.penWidth);
     return out;
 }
 

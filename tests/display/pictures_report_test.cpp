@@ -108,8 +108,9 @@ TEST_F(ReportPage, NarrowRangeGoesToTenths) {
     paint();
     const std::vector<Point> c = curve();
     ASSERT_EQ(c.size(), 50u);
-    // x0 = 20.0 and x1 = 28.0: 24 cm over 8 degrees.
-    EXPECT_TRUE(near(c[0], paper(kOriginX - (10.0 - 9.9) * (kW / 0.2), kOriginY + 0.03 * 3.0), 3));
+    // x0 = 20.0 and x1 = 28.0: 24 cm over 8 degrees; the constant counts
+    // are widened to 9 .. 11, so they stand in the middle of the frame.
+    EXPECT_TRUE(near(c[0], paper(kOriginX - kW / 2.0, kOriginY + 0.03 * 3.0), 3));
 }
 
 TEST_F(ReportPage, LogScalePlotsNonPositiveCountsAtZero) {

@@ -1,0 +1,42 @@
+#include "files/header_numbers.h"
+
+#include "platform/fmtio.h"
+
+namespace files {
+
+namespace fmt = platform::fmt;
+
+namespace {
+
+std::string fixed(float v, int width, int decimals) {
+    return fmt::Format("(f" + std::to_string(width) + "." + std::to_string(decimals) + ")", {v});
+}
+
+bool readsBackAs(const std::string& text, float v) {
+    float back = 0.0f;
+    return text.find('*') == std::string::npos && fmt::ReadText(text, "(f40.0)", {back}) == fmt::Ok && back == v;
+}
+
+// The zero before the point is dropped only when the field is full.
+bool keepsLeadingZero(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" -");
+    return first != std::string::npos && text[first] != '.';
+}
+
+}  // namespace
+
+std::string headerNumber(float v, int width, int decimals) {
+    const std::string own = fixed(v, width, decimals);
+    if (readsBackAs(own, v)) return own;
+    for (int d = width - 2; d > decimals; --d) {
+        const std::string more = fixed(v, width, d);
+        if (more.find('*') == std::string::npos && keepsLeadingZero(more)) return more;
+    }
+    return own;
+}
+
+std::string padded(const std::string& text, std::size_t length) {
+    return text.size() >= length ? text : text + std::string(length - text.size(), ' ');
+}
+
+}  // namespace files

@@ -1,0 +1,19 @@
+// Numbers of the header lines the gdf, std and powder CIF writers write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace files {
+
+// v right-justified in `width` columns by F editing, with the zero before the
+// point ("(f10.3)" of 0.02 is "     0.020"). `decimals` are the format's own;
+// where they would round v (a step of 0.0167 at 3 decimals reads back as
+// 0.017), as many decimals as the field holds, the zero kept, so the value
+// reads back as the same 32-bit float.
+std::string headerNumber(float v, int width, int decimals);
+
+// The text blank-padded to `length` characters (a longer text stays whole).
+std::string padded(const std::string& text, std::size_t length);
+
+}  // namespace files
