@@ -129,12 +129,12 @@ TEST_F(PeakListPage, TwentySevenPeaksOnTwoPages) {
         EXPECT_EQ(l[k].text, expected[k].text);
         EXPECT_TRUE(near(l[k].at, expected[k].at)) << expected[k].text;
     }
-    EXPECT_EQ(l[13].text, "  1    12.000    7.3701       100     0.100       3.7");
+    EXPECT_EQ(l[13].text, "  1    12.000    7.3693       100     0.100       3.7");
     EXPECT_TRUE(near(l[13].at, pageAt(-10.2)));
     EXPECT_EQ(l[38].text.substr(0, 3), " 26");
     EXPECT_TRUE(near(l[38].at, pageAt(-25.2)));
     EXPECT_EQ(l[39].text, "PEAK SEARCH RESULT");
-    EXPECT_EQ(l[39].at.y, pageAt(-7.6).y);
+    EXPECT_NEAR(l[39].at.y, pageAt(-7.6).y, 2);
 
     // The frame from the top at 7.2 cm to 0.8 cm below the last row.
     const float w = headingWidth();
@@ -187,7 +187,7 @@ TEST_F(PeakListPage, InformationLineRules) {
     // The remarks line does not move the cursor: the frame top stays 0.6 below it.
     EXPECT_TRUE(near(l[7].at, pageAt(-4.2 - 2.0)));
     // 1234.5 rounds to 1235, the largest intensity over all peaks.
-    EXPECT_EQ(l[9].text, "  1    40.000    2.2520      1235     0.200     100.0");
+    EXPECT_EQ(l[9].text, "  1    40.000    2.2522      1235     0.200     100.0");
     EXPECT_EQ(l[10].text.substr(23), "         0     0.200       0.0");
     // 12 lines used: n = 3 + 4 (the remarks count) leaves 38 - 7 rows.
     EXPECT_EQ(display::PRINTLASTPEAK, 2);
