@@ -3,6 +3,9 @@
 // mnemonic and a tab the accelerator label.
 #include "dialogs/resources.h"
 
+#include "dialogs/pattern_format_dialog.h"
+#include "dialogs/settings_dialogs.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -246,6 +249,8 @@ void InstallResources() {
     RegisterAcceleratorTemplate(MainAcceleratorTemplate());
     RegisterDialogTemplate(AboutDialogTemplate());
     RegisterDialogTemplate(PrintCancelDialogTemplate());
+    RegisterSettingsDialogTemplates();
+    RegisterPatternFormatDialogTemplate();
 }
 
 }  // namespace dialogs
