@@ -8,6 +8,7 @@
 
 #include "core/axis_tables.h"
 #include "core/ini_file.h"
+#include "core/main_program.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/pattern_format_dialog.h"
@@ -53,8 +54,6 @@ enum MenuId : unsigned {
     kOpenExtraPopup = 925, kCloseExtraPopup = 932, kAddPattern = 937, kDisplacePattern = 939,
     kFitPattern = 938, kSaveFittedPatterns = 940,
 };
-// Plot, Modify, Multiple pattern, Background, Peak search, Peak fit, Index.
-constexpr std::array<unsigned, 7> kPatternPopups = {637, 616, 924, 590, 625, 680, 670};
 
 struct OpenFormat {
     const char* description;
@@ -207,12 +206,6 @@ void savePattern(const std::string& description, const std::string& ext, const s
 }
 
 }  // namespace
-
-void SetPatternMenusEnabled(int flag) {
-    const unsigned state = flag != 0 ? platform::MF_ENABLED : platform::MF_GRAYED;
-    for (unsigned id : kPatternPopups) platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | state);
-    platform::DrawMenuBar(window::HWNDFRAME);
-}
 
 void CmdOpenPatternFile() {
     BUSY = 1;

@@ -16,7 +16,4 @@ void CmdSavePatternFile();
 // File > Save fitted pattern: the fitted-pattern listing as an xy file.
 void CmdSaveFittedPattern();
 
-// Enables (flag nonzero) or grays (0) the popups that need a pattern.
-void SetPatternMenusEnabled(int flag);
-
 }  // namespace core

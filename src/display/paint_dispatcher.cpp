@@ -6,6 +6,10 @@
 #include "core/state.h"
 #include "display/axis_units.h"
 #include "display/pattern_plot.h"
+#include "display/peak_list_print.h"
+#include "display/report_page.h"
+#include "display/size_plot.h"
+#include "display/width_plot.h"
 #include "display/state.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
@@ -33,14 +37,8 @@ bool nearPick(float twoTheta, int axis, float pick, float t) {
 
 }  // namespace
 
-void PrintPeakListPagePending(platform::Handle) {}
-void DrawWidthPlotPending(platform::Handle) {}
-void DrawSizePlotPending(platform::Handle) {}
-void DrawReportPagePending(platform::Handle) {}
-
 Painters& PlotPainters() {
-    static Painters painters{DrawPatternPlot, PrintPeakListPagePending, DrawWidthPlotPending, DrawSizePlotPending,
-                             DrawReportPagePending};
+    static Painters painters{DrawPatternPlot, PrintPeakListPage, DrawWidthPlot, DrawSizePlot, DrawReportPage};
     return painters;
 }
 

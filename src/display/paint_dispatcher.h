@@ -24,12 +24,6 @@ struct Painters {
 };
 Painters& PlotPainters();  // tests may replace entries
 
-// Painters still to come: each draws nothing.
-void PrintPeakListPagePending(platform::Handle hdc);
-void DrawWidthPlotPending(platform::Handle hdc);
-void DrawSizePlotPending(platform::Handle hdc);
-void DrawReportPagePending(platform::Handle hdc);
-
 // The confirmed pick at PICKXY(1), in the unit of the x axis: every peak
 // within 1.5 PLOTXSTEP of it is deleted; with none, a peak is appended there
 // (two-theta, intensity 1, the other rows 0) while the list has room. Clears

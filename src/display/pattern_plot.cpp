@@ -21,6 +21,7 @@
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
+#include "platform/dc.h"
 #include "platform/fmtio.h"
 #include "plot/axes.h"
 #include "plot/plot_device.h"
@@ -72,15 +73,17 @@ constexpr int kFirstExtraColumn = 5;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// Windows colour values, red in the low byte.
 void setColourTable() {
     static const int rgbs[kPlotColours][3] = {
-        {0, 0, 0},     {0, 128, 0},   {255, 128, 0}, {0, 0, 128},   {192, 0, 0},     {0, 128, 128},
-        {128, 0, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
-        {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+        {0, 0, 0},     {0, 128, 0},     {255, 128, 0},   {0, 0, 128},  // black, green, orange, navy
+        {192, 0, 0},   {0, 128, 128},   {128, 0, 0},     {192, 192, 192},  // dark red, teal, maroon, silver
+        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},     {0, 255, 255},  // grey, blue, lime, cyan
+        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},  // red, magenta, yellow, white
     };
     for (int k = 1; k <= kPlotColours; ++k) {
         const int* c = rgbs[k - 1];
-        COLOUR(k) = c[0] | (c[1] << 8) | (c[2] << 16);
+        COLOUR(k) = static_cast<int>(platform::rgb(c[0], c[1], c[2]));
     }
 }
 
@@ -502,7 +505,7 @@ std::vector<std::string> informationLines() {
     addIf("Diffractometer:", 25, core::DIFFRACTOMETER);
     addIf("Scan numbers:", 25, files::GDFINFO(3));
     addIf("Operator:", 26, files::GDFINFO(5));
-    add("Exposure time:", 25, ExposureText(files::GDFINFO(files::kExposureLine)));
+    add("Exposure time:", 25, ExposureTimeText(files::GDFINFO(files::kExposureLine)));
     if (multi::PFRFACTOR > 0.0f)
         lines.push_back(lib::fitField(
             platform::fmt::Format("(a,f8.5)", {platform::fmt::Padded("Profile R-value:", 25), multi::PFRFACTOR}),
@@ -537,7 +540,7 @@ bool sameRequest(const float req[4]) {
 
 }  // namespace
 
-std::string ExposureText(const std::string& exposureLine) {
+std::string ExposureTimeText(const std::string& exposureLine) {
     if (lib::fieldText(exposureLine).empty()) return "0";
     int s = 0;
     if (platform::fmt::ReadText(exposureLine, "(i10)", {s}) != platform::fmt::Ok) return {};

@@ -29,6 +29,6 @@ void DrawPatternPlot(platform::Handle hdc);
 // "2 h " (zero parts dropped, seconds dropped from an hour on, a trailing
 // blank that trimming removes); "0" for a blank line, empty for 0 or less or
 // for a line that does not read as a number.
-std::string ExposureText(const std::string& exposureLine);
+std::string ExposureTimeText(const std::string& exposureLine);
 
 }  // namespace display

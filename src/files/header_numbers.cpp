@@ -28,11 +28,14 @@ bool keepsLeadingZero(const std::string& text) {
 std::string headerNumber(float v, int width, int decimals) {
     const std::string own = fixed(v, width, decimals);
     if (readsBackAs(own, v)) return own;
-    for (int d = width - 2; d > decimals; --d) {
+    std::string best = own;
+    for (int d = decimals + 1; d <= width - 2; ++d) {
         const std::string more = fixed(v, width, d);
-        if (more.find('*') == std::string::npos && keepsLeadingZero(more)) return more;
+        if (more.find('*') != std::string::npos || !keepsLeadingZero(more)) break;
+        best = more;
+        if (readsBackAs(more, v)) break;
     }
-    return own;
+    return best;
 }
 
 std::string padded(const std::string& text, std::size_t length) {

@@ -9,8 +9,8 @@ namespace files {
 // v right-justified in `width` columns by F editing, with the zero before the
 // point ("(f10.3)" of 0.02 is "     0.020"). `decimals` are the format's own;
 // where they would round v (a step of 0.0167 at 3 decimals reads back as
-// 0.017), as many decimals as the field holds, the zero kept, so the value
-// reads back as the same 32-bit float.
+// 0.017), more decimals, the zero kept: the fewest that read back as the
+// same 32-bit float, or as many as the field holds.
 std::string headerNumber(float v, int width, int decimals);
 
 // The text blank-padded to `length` characters (a longer text stays whole).

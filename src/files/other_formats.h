@@ -16,6 +16,8 @@ int ReadXrdmlPattern(int slot, const std::string& name);
 int ReadBrukerTxtPattern(int slot, const std::string& name);
 int ReadCifPattern(int slot, const std::string& name);
 int ReadUxdPattern(int slot, const std::string& name);
+// A binary file of framed records: channel count, text, float32 counts.
+int ReadBinaryDatPattern(int slot, const std::string& name);
 
 int WriteGdfPattern();
 int WriteStdPattern();

@@ -23,6 +23,7 @@ enum class WindowKind { Frame, MdiClient, MdiChild, StatusBar, Dialog, Control }
 struct ScrollState {
     int minPos = 0, maxPos = 100, pos = 0;
     QPointer<QScrollBar> bar;  // nullptr: the window has no such bar
+    bool stale = false;        // the bar shows older values until the next present
 };
 
 struct WindowRecord {
@@ -41,6 +42,8 @@ struct WindowRecord {
     QRect invalid;
     bool erase = false;
     unsigned invalidSerial = 0;  // counts invalidations and validations
+    bool paintPosted = false;    // a paint request is on its way to the widget
+    QRect presentPending;        // backing pixels the widget has yet to show
     ScrollState scroll[2];
     QSize lastSize{-1, -1};     // the size last reported by WM_SIZE
     bool created = false;       // WM_CREATE has returned

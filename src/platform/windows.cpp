@@ -2,6 +2,8 @@
 // procedures; window geometry, painting, focus, scroll bars, caret and
 // clipboard; the client-area widget that turns Qt input into messages.
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -70,10 +73,90 @@ void ensureBacking(WindowRecord& rec) {
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     if (!rec.backing.isNull()) {
-        QPainter p(&image);
-        p.drawImage(0, 0, rec.backing);
+        const int rows = std::min(image.height(), rec.backing.height());
+        const auto bytes = static_cast<std::size_t>(std::min(image.width(), rec.backing.width())) * 4;
+        for (int y = 0; y < rows; ++y) std::memcpy(image.scanLine(y), rec.backing.constScanLine(y), bytes);
     }
     rec.backing = image;
+}
+
+// ---------------------------------------------------------------- presenting
+// Drawing goes into the backing image at once; what the widgets show of it
+// (the client pixels, the caret, the scroll bars) is brought up to date at
+// most once a frame. A long run of console output would otherwise repaint
+// the window, its scroll bars and its frame for every record, which costs
+// many times the output itself. Paint messages do not wait for this: an
+// invalidation asks for its WM_PAINT at the next pass of the event loop.
+constexpr int kPresentIntervalMs = 16;  // one frame of a 60 Hz screen
+
+// Custom event type: the paint request an invalidation posts to the widget.
+QEvent::Type paintRequestType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void syncScrollBar(ScrollState& s) {
+    s.stale = false;
+    if (!s.bar) return;
+    QSignalBlocker block(s.bar);
+    s.bar->setRange(s.minPos, s.maxPos);
+    s.bar->setValue(s.pos);
+    // An empty range hides the bar, as the program expects of its text
+    // windows while everything fits.
+    s.bar->setVisible(s.minPos != s.maxPos);
+}
+
+struct Presenter {
+    QElapsedTimer sinceLast;  // invalid until the first present
+    QPointer<QTimer> timer;
+};
+
+Presenter& presenter() {
+    static Presenter p;
+    return p;
+}
+
+void presentAll() {
+    presenter().sinceLast.start();
+    for (auto& [h, rec] : reg().windows) {
+        for (ScrollState& s : rec->scroll)
+            if (s.stale) syncScrollBar(s);
+        if (rec->presentPending.isEmpty()) continue;
+        const QRect r = rec->presentPending;
+        rec->presentPending = QRect();
+        if (rec->client) rec->client->update(r);
+    }
+}
+
+// Presents at once when the last present is a frame old, else when it is.
+void schedulePresent() {
+    Presenter& p = presenter();
+    if (p.timer && p.timer->isActive()) return;
+    const qint64 elapsed = p.sinceLast.isValid() ? p.sinceLast.elapsed() : kPresentIntervalMs;
+    if (elapsed >= kPresentIntervalMs || !QCoreApplication::instance()) {
+        presentAll();
+        return;
+    }
+    if (!p.timer) {
+        p.timer = new QTimer(QCoreApplication::instance());
+        p.timer->setSingleShot(true);
+        QObject::connect(p.timer, &QTimer::timeout, [] { presentAll(); });
+    }
+    p.timer->start(static_cast<int>(kPresentIntervalMs - elapsed));
+}
+
+void requestPresent(WindowRecord& rec, const QRect& rect) {
+    if (rect.isEmpty() || !rec.client) return;
+    rec.presentPending |= rect;
+    schedulePresent();
+}
+
+void requestPaint(WindowRecord& rec) {
+    if (rec.paintPosted || !rec.client) return;
+    rec.paintPosted = true;
+    // Low priority, as Qt's own update requests: input posted before is
+    // handled first.
+    QCoreApplication::postEvent(rec.client, new QEvent(paintRequestType()), Qt::LowEventPriority);
 }
 
 QRect caretRect() {
@@ -84,7 +167,7 @@ QRect caretRect() {
 void updateCaretArea() {
     const Caret& c = reg().caret;
     if (!c.exists) return;
-    if (WindowRecord* rec = FindWindowRecord(c.window); rec && rec->client) rec->client->update(caretRect());
+    if (WindowRecord* rec = FindWindowRecord(c.window)) requestPresent(*rec, caretRect());
 }
 
 Qt::CursorShape qtCursor(Cursor c) {
@@ -222,7 +305,7 @@ QImage* BackingImage(Handle window) {
 }
 
 void BackingImageChanged(Handle window, const QRect& rect) {
-    if (WindowRecord* rec = FindWindowRecord(window); rec && rec->client) rec->client->update(rect);
+    if (WindowRecord* rec = FindWindowRecord(window)) requestPresent(*rec, rect);
 }
 
 bool UpdateRegion(Handle window, QRect& rect, bool& erase) {
@@ -312,7 +395,10 @@ void ScrollBarAction(Handle window, int bar, int action) {
     // The bar shows what the procedure set, not where Qt's step put it; a
     // dragged thumb stays under the pointer until it is released.
     rec = FindWindowRecord(window);
-    if (rec && rec->scroll[bar].bar && code != SB_THUMBTRACK) rec->scroll[bar].bar->setSliderPosition(rec->scroll[bar].pos);
+    if (rec && rec->scroll[bar].bar && code != SB_THUMBTRACK) {
+        if (rec->scroll[bar].stale) syncScrollBar(rec->scroll[bar]);
+        rec->scroll[bar].bar->setSliderPosition(rec->scroll[bar].pos);
+    }
 }
 
 void ScrollBarReleased(Handle window, int bar) {
@@ -323,10 +409,7 @@ void ScrollBarReleased(Handle window, int bar) {
     SendMessage(window, message, static_cast<WParam>(SB_THUMBPOSITION | (static_cast<unsigned>(pos & 0xFFFF) << 16)), 0);
     SendMessage(window, message, SB_ENDSCROLL, 0);
     rec = FindWindowRecord(window);
-    if (rec && rec->scroll[bar].bar) {
-        QSignalBlocker block(rec->scroll[bar].bar);
-        rec->scroll[bar].bar->setValue(rec->scroll[bar].pos);
-    }
+    if (rec && rec->scroll[bar].bar) syncScrollBar(rec->scroll[bar]);
 }
 
 // ---------------------------------------------------------------- ClientArea
@@ -340,6 +423,18 @@ ClientArea::ClientArea(Handle window, QWidget* parent) : QWidget(parent), handle
 }
 
 bool ClientArea::event(QEvent* e) {
+    if (e->type() == paintRequestType()) {
+        WindowRecord* rec = FindWindowRecord(handle);
+        if (!rec) return true;
+        rec->paintPosted = false;
+        // A hidden widget is painted when it is shown, as Qt paints it.
+        if (!isVisible()) return true;
+        const QRect was = rec->invalid;
+        DispatchPaint(handle);
+        if ((rec = FindWindowRecord(handle))) requestPresent(*rec, was);
+        if (HasDeferredBoxes()) QTimer::singleShot(0, [] { FlushDeferredBoxes(); });
+        return true;
+    }
     if (e->type() == QEvent::ShortcutOverride) {
         // Keys are ours: no Qt shortcut (sub-window menus, menu actions) may
         // take them. Alt combinations stay with the menu bar's mnemonics.
@@ -615,12 +710,12 @@ void InvalidateRect(Handle window, const Rect* rect, bool erase) {
     rec->invalid |= add;
     rec->erase = rec->erase || erase;
     ++rec->invalidSerial;
-    if (rec->client) rec->client->update(add);
+    requestPaint(*rec);
 }
 
 void UpdateWindow(Handle window) {
     DispatchPaint(window);
-    if (WindowRecord* rec = FindWindowRecord(window); rec && rec->client) rec->client->update();
+    if (WindowRecord* rec = FindWindowRecord(window); rec && rec->client) requestPresent(*rec, rec->client->rect());
     FlushDeferredBoxes();
 }
 
@@ -628,19 +723,37 @@ void ScrollWindow(Handle window, int dx, int dy) {
     WindowRecord* rec = FindWindowRecord(window);
     if (!rec || !rec->hasBacking || (dx == 0 && dy == 0)) return;
     ensureBacking(*rec);
-    QImage moved(rec->backing.size(), rec->backing.format());
-    moved.setDotsPerMeterX(rec->backing.dotsPerMeterX());
-    moved.setDotsPerMeterY(rec->backing.dotsPerMeterY());
-    moved.fill(backgroundOf(*rec));
-    {
-        QPainter p(&moved);
-        p.drawImage(dx, dy, rec->backing);
+    QImage& image = rec->backing;
+    const int w = image.width(), h = image.height();
+    // The rows move within the image; what the move uncovers gets the class
+    // background.
+    const QRgb background = backgroundOf(*rec).rgb();
+    const int cols = std::max(0, w - std::abs(dx));
+    const int rows = std::max(0, h - std::abs(dy));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    const int fromX = std::max(0, -dx), toX = std::max(0, dx);
+    if (cols > 0) {
+        const auto bytes = static_cast<std::size_t>(cols) * sizeof(QRgb);
+        if (dy <= 0)
+            for (int y = 0; y < rows; ++y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
+        else
+            for (int y = h - 1; y >= dy; --y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
     }
-    rec->backing = moved;
-    int w = rec->backing.width(), h = rec->backing.height();
+    const int keptTop = std::max(0, dy), keptBottom = keptTop + rows;  // rows holding moved pixels
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = row(y);
+        if (y < keptTop || y >= keptBottom || cols == 0) {
+            std::fill(line, line + w, background);
+        } else {
+            std::fill(line, line + toX, background);
+            std::fill(line + toX + cols, line + w, background);
+        }
+    }
     QRect full(0, 0, w, h);
     if (!rec->invalid.isEmpty()) rec->invalid = rec->invalid.translated(dx, dy) & full;
-    if (rec->client) rec->client->update();
+    requestPresent(*rec, full);
     // The strips the move uncovered.
     if (dx > 0) { Rect r{0, 0, dx, h}; InvalidateRect(window, &r, true); }
     if (dx < 0) { Rect r{w + dx, 0, w, h}; InvalidateRect(window, &r, true); }
@@ -732,13 +845,14 @@ void SetScrollRange(Handle window, int bar, int minPos, int maxPos, bool) {
     s.minPos = minPos;
     s.maxPos = std::max(minPos, maxPos);
     s.pos = std::clamp(s.pos, s.minPos, s.maxPos);
-    if (s.bar) {
-        QSignalBlocker block(s.bar);
-        s.bar->setRange(s.minPos, s.maxPos);
-        s.bar->setValue(s.pos);
-        // An empty range hides the bar, as the program expects of its text
-        // windows while everything fits.
-        s.bar->setVisible(s.minPos != s.maxPos);
+    if (!s.bar) return;
+    // Showing or hiding the bar changes the client size (and WM_SIZE
+    // follows): that happens now; new values alone wait for the present.
+    if (s.bar->isHidden() == (s.minPos != s.maxPos)) {
+        syncScrollBar(s);
+    } else {
+        s.stale = true;
+        schedulePresent();
     }
 }
 
@@ -749,8 +863,8 @@ int SetScrollPos(Handle window, int bar, int pos, bool) {
     int previous = s.pos;
     s.pos = std::clamp(pos, s.minPos, s.maxPos);
     if (s.bar) {
-        QSignalBlocker block(s.bar);
-        s.bar->setValue(s.pos);
+        s.stale = true;
+        schedulePresent();
     }
     return previous;
 }

@@ -134,6 +134,9 @@ protected:
         display::PROFILECURVE = nullptr;
         display::PRINTING = 0;
         display::PLOTWARNARMED = 1;
+        core::DEPARTMENT.clear();
+        core::COMPANY.clear();
+        core::ADDRESS.clear();
         core::FILEBASE = "quartz";
         core::DIR = "/data/";
         core::FILENAME = "quartz.xy";
@@ -160,6 +163,7 @@ protected:
         EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
     }
 
+public:
     // Column `column` on the grid first, first + step, ... (n points) with
     // value(i); column 1 also sets the axis tables of the main grid.
     static void setColumn(int column, int n, float first, float step, const std::function<float(int)>& value) {
@@ -182,6 +186,7 @@ protected:
         setColumn(m + 4, n, first, step, value);
     }
 
+protected:
     void paint() {
         platform::ClearRecordedOps(dc);
         display::DrawPatternPlot(dc);

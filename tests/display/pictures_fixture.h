@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "display/plot_warning.h"
 #include "display/state.h"
+#include "files/state.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/fmtio.h"
@@ -140,6 +141,11 @@ protected:
         platform::intercept::SetFailureHandler(
             [](const std::string& what) { ADD_FAILURE() << "unanswered interaction: " << what; });
         core::InitProgramDefaults();
+        // The texts a reset keeps: blank them so no test sees another's.
+        for (std::string* text : {&core::DEPARTMENT, &core::COMPANY, &core::ADDRESS, &core::REMARKS, &core::SAMPLE,
+                                  &core::DIFFRACTOMETER, &core::COLLDATE, &core::DIR, &core::FILENAME})
+            text->clear();
+        for (int i = 1; i <= files::kGdfHeaderLines; ++i) files::GDFINFO(i).clear();
         peaks::PEAKS.fill(0.0f);
         peaks::NPEAKS = 0;
         display::PRINTING = 0;

@@ -170,6 +170,8 @@ TEST_F(PeakListPage, TwentySevenPeaksOnTwoPages) {
 TEST_F(PeakListPage, InformationLineRules) {
     // Blank values drop their lines, but the exposure line stays, empty; a
     // long path is cut with the line at 100 characters.
+    core::COMPANY = "Comp";
+    core::ADDRESS = "Addr";
     core::DIR = std::string(90, 'd');
     core::FILENAME = "pattern.xy";
     core::REMARKS = "kept";

@@ -1,0 +1,114 @@
+// Speed of the pattern plot: a 20,000-point pattern painted into an 800 by
+// 600 memory bitmap through the paint callback, and an xy file of 20,000
+// points opened (read, axis tables) and painted for the first time.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
+//   cmake --build build-bench --target bench_pattern_plot_bench && build-bench/bench_pattern_plot_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/axis_tables.h"
+#include "core/start_values.h"
+#include "core/state.h"
+#include "display/paint_dispatcher.h"
+#include "display/redraw.h"
+#include "display/state.h"
+#include "files/pattern_files.h"
+#include "platform/dc.h"
+#include "platform/win.h"
+#include "window/state.h"
+
+namespace {
+
+constexpr int kPoints = 20000;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+float intensity(int i) {
+    const float x = 5.0f + 0.005f * static_cast<float>(i - 1);
+    return 300.0f + 2000.0f * std::exp(-(x - 28.4f) * (x - 28.4f) / 0.02f) +
+           700.0f * std::exp(-(x - 47.3f) * (x - 47.3f) / 0.03f);
+}
+
+platform::LResult plainProc(platform::Handle w, unsigned m, platform::WParam wp, platform::LParam lp) {
+    return platform::DefWindowProc(w, m, wp, lp);
+}
+
+// A window of 800 by 600 client pixels stands in for the graphics window,
+// whose client size is what the plot measures.
+void makePlotWindow() {
+    if (window::HWNDGRAPH != 0) return;
+    platform::RegisterWindowClass({"PLOTBENCH", plainProc, 0});
+    window::HWNDGRAPH = platform::CreateFrameWindow("PLOTBENCH", "plot", 0);
+    platform::ShowWindow(window::HWNDGRAPH, platform::SW_SHOW);
+    platform::MoveWindow(window::HWNDGRAPH, 0, 0, kWidth, kHeight, true);
+}
+
+void paintOnce(platform::Handle bitmap) {
+    display::PLOTMODE = 1;
+    display::XPLOTMIN = display::XPLOTMAX = display::YPLOTMIN = display::YPLOTMAX = 0.0f;
+    display::PaintGraphicsWindow(bitmap);
+}
+
+void BM_PaintPattern(benchmark::State& state) {
+    makePlotWindow();
+    core::InitProgramDefaults();
+    core::MSTEP(1) = kPoints;
+    core::CMIN(1) = 5.0f;
+    core::CDIF(1) = 0.005f;
+    core::CMAX(1) = 5.0f + 0.005f * (kPoints - 1);
+    for (int i = 1; i <= kPoints; ++i) core::PATTERN(1, i) = intensity(i);
+    core::ComputeAxisTables();
+    platform::Handle bitmap = platform::CreateMemoryDC(kWidth, kHeight, 96);
+    platform::SetMapMode(bitmap, platform::MM_HIMETRIC);
+    for (auto _ : state) {
+        platform::FillRect(bitmap, {0, 0, kWidth * 2540 / 96, -kHeight * 2540 / 96}, platform::rgb(255, 255, 255));
+        paintOnce(bitmap);
+    }
+    platform::DeleteDC(bitmap);
+}
+BENCHMARK(BM_PaintPattern)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndFirstPaint(benchmark::State& state) {
+    makePlotWindow();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvane_bench_20000.xy";
+    {
+        std::ofstream out(file);
+        char line[64];
+        for (int i = 1; i <= kPoints; ++i) {
+            std::snprintf(line, sizeof line, "%10.4f%12.2f\n", 5.0 + 0.005 * (i - 1), intensity(i));
+            out << line;
+        }
+    }
+    platform::Handle bitmap = platform::CreateMemoryDC(kWidth, kHeight, 96);
+    platform::SetMapMode(bitmap, platform::MM_HIMETRIC);
+    for (auto _ : state) {
+        core::InitProgramDefaults();
+        if (files::ReadXyPattern(1, file.string()) != 1) {
+            state.SkipWithError("the xy file was not read");
+            break;
+        }
+        core::ComputeAxisTables();
+        paintOnce(bitmap);
+    }
+    platform::DeleteDC(bitmap);
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::InitPlatform(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

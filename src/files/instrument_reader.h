@@ -1,0 +1,35 @@
+// The reader frame of the instrument formats (Bruker uxd and txt, Philips udf
+// and xrdml), whose headers give the grid and the wavelengths: the grid is the
+// slot's CMIN and CDIF as the header left them, the column's wavelength
+// CWAV(slot) as the header set it, and the main pattern keeps the header's
+// wavelengths, with no defaults.
+#pragma once
+
+#include "core/state.h"
+#include "files/header_fields.h"
+#include "files/reader_frame.h"
+
+namespace files {
+
+class InstrumentReader : public ReaderFrame {
+public:
+    using ReaderFrame::ReaderFrame;
+
+protected:
+    void gridStartAndStep(float& cmin, float& cdif) const override {
+        cmin = core::CMIN(slot());
+        cdif = core::CDIF(slot());
+    }
+    float wavelength() const override { return core::CWAV(slot()); }
+    void setMainWavelengths() const override {}
+
+    // Slot 1 of the Bruker formats: the exposure from the step time, the
+    // instrument, blank remarks.
+    static void setBrukerTexts(float stepTime) {
+        setExposure(core::MSTEP(1), stepTime);
+        core::DIFFRACTOMETER = "Bruker D8 Advance";
+        core::REMARKS.clear();
+    }
+};
+
+}  // namespace files

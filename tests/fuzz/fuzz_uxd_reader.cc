@@ -1,0 +1,7 @@
+// libFuzzer target: arbitrary bytes as a Bruker uxd pattern file.
+#include "files/other_formats.h"
+#include "reader_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzzdriver::readInput(files::ReadUxdPattern, "uxd", data, size);
+}
