@@ -93,6 +93,13 @@ void BM_ScrollWindowOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollWindowOneLine)->Unit(benchmark::kMicrosecond);
 
+// The menu state the text window sets at every paint.
+void BM_EnableMenuItem(benchmark::State& state) {
+    for (auto _ : state) EnableMenuItem(window::HMENUMAIN, 583, MF_ENABLED);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EnableMenuItem)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -655,8 +655,17 @@ bool TextOut(Handle h, int x, int y, const std::string& text) {
     }
     if (text.empty()) return true;
     const Point at = toDevice(*dc, {x, y});
-    const QString s = DecodeProgramText(text);
     const internal::ResolvedFont& font = internal::ResolveFont(*dc);
+    QImage* raster = internal::RasterImage(*dc);
+    if (raster && dc->bkMode == OPAQUE) {
+        const QRect clip = internal::DrawableRect(*dc, *raster);
+        if (internal::DrawTextCells(*raster, clip, font, at, text, dc->textColor, dc->bkColor)) {
+            const QRect cell(at.x, at.y, static_cast<int>(text.size()) * font.aveWidth, font.height);
+            markDirty(*dc, cell.adjusted(-font.height, 0, font.height, 0) & clip);
+            return true;
+        }
+    }
+    const QString s = DecodeProgramText(text);
     const QRect cell(at.x, at.y, internal::TextWidthPixels(font, s), font.height);
     auto draw = [&](QPainter& p) {
         if (dc->bkMode == OPAQUE) p.fillRect(cell, internal::ToQColor(dc->bkColor));
@@ -664,7 +673,7 @@ bool TextOut(Handle h, int x, int y, const std::string& text) {
         p.setPen(internal::ToQColor(dc->textColor));
         p.drawText(QPointF(at.x, at.y + font.ascent), s);
     };
-    if (QImage* image = internal::RasterImage(*dc)) {
+    if (QImage* image = raster) {
         const QRect clip = internal::DrawableRect(*dc, *image);
         // Text ignores the raster operation.
         internal::RasterPaint(*image, clip, R2_COPYPEN, cell, dc->textColor,

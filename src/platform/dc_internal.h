@@ -91,16 +91,26 @@ int LogicalLengthX(const DeviceContext& dc, int device);
 int LogicalLengthY(const DeviceContext& dc, int device);
 
 // ---------------------------------------------------------------- text
+struct TextCells;  // dc_text.cpp
 struct ResolvedFont {
     QFont font;
     QFontMetricsF metrics{QFont()};
     int ascent = 0, descent = 0, height = 0;  // device pixels
     int aveWidth = 0, maxWidth = 0;
+    std::shared_ptr<TextCells> cells;  // fixed-pitch fonts: character cells drawn once, reused
 };
 // The context's selected font at the device size its mapping gives.
 const ResolvedFont& ResolveFont(const DeviceContext& dc);
 // Width of a decoded text in device pixels.
 int TextWidthPixels(const ResolvedFont& font, const QString& text);
+// Opaque text of a fixed-pitch font drawn from cells, each character drawn
+// through QPainter once per colour pair and then copied: the same pixels as
+// drawing the text whole, at a fraction of the cost. Within clip; the text
+// cell's top-left corner at `at` (device pixels). False, and nothing drawn,
+// for a text the cells cannot show exactly (a character outside printable
+// ASCII, one whose ink reaches into its neighbours): draw it whole then.
+bool DrawTextCells(QImage& image, const QRect& clip, const ResolvedFont& font, Point at, const std::string& text,
+                   ColorRef ink, ColorRef background);
 
 // ---------------------------------------------------------------- pixels
 // A one-pixel line from a to b in device pixels, without the pixel at b,

@@ -19,9 +19,26 @@ struct Part {
     int style = SBT_BORDERS;
 };
 
+// The parts have fixed widths in pixels, made for the system's 8-point sans
+// (11 pixels to the em): "Intensity" gets 43 pixels of a 50-pixel part. The
+// desktop's default sans at that size is a little too wide for it, so the
+// bar's font is its semi-condensed width (emulated where the face has none).
+constexpr int kFontPixels = 11;
+
+QFont statusBarFont(const QFont& base) {
+    QFont f = base;
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(kFontPixels);
+    f.setStretch(QFont::SemiCondensed);
+    return f;
+}
+
 class StatusBarWidget : public QWidget {
 public:
-    explicit StatusBarWidget(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+    explicit StatusBarWidget(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        setFont(statusBarFont(font()));
+    }
     std::vector<Part> parts;
 
 protected:

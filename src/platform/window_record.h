@@ -38,7 +38,9 @@ struct WindowRecord {
     QPointer<QWidget> outer;   // what MoveWindow moves: top-level, sub-window, bar, control
     QPointer<QWidget> client;  // whose size is the client rectangle
     bool hasBacking = false;   // frames and MDI children keep a backing image
-    QImage backing;
+    QImage backing;            // a view of rows backingTop .. of backingRows
+    QImage backingRows;        // twice the client's height, so a vertical scroll moves the view, not the pixels
+    int backingTop = 0;
     QRect invalid;
     bool erase = false;
     unsigned invalidSerial = 0;  // counts invalidations and validations

@@ -43,6 +43,10 @@ struct Registry {
     Handle capture = 0;
     Caret caret;
     int paintDepth = 0;
+    // The record found last: the procedures ask for the same window many
+    // times over while handling one message. Handles are never reused.
+    Handle lastFound = 0;
+    WindowRecord* lastRecord = nullptr;
 };
 
 Registry& reg() {
@@ -62,22 +66,98 @@ QSize clientSizeOf(const WindowRecord& rec) {
 }
 
 // The backing image always has the client's size (at least one pixel, so a
-// painter can always be opened on it).
+// painter can always be opened on it). It is a view of a buffer twice as
+// high: a vertical scroll moves the view down or up the buffer, and the
+// pixels move only when the view reaches an end of it.
+constexpr int kBackingPages = 2;
+constexpr int kDotsPerMeter = 3780;  // 96 dpi, the logical resolution of a screen device context
+
+void setBackingView(WindowRecord& rec, int width, int height) {
+    const qsizetype stride = rec.backingRows.bytesPerLine();
+    rec.backing = QImage(rec.backingRows.bits() + rec.backingTop * stride, width, height, stride, QImage::Format_RGB32);
+    rec.backing.setDotsPerMeterX(kDotsPerMeter);
+    rec.backing.setDotsPerMeterY(kDotsPerMeter);
+}
+
+bool backingViewIntact(const WindowRecord& rec) {
+    return !rec.backing.isNull() &&
+           rec.backing.constBits() == rec.backingRows.constBits() + rec.backingTop * rec.backingRows.bytesPerLine();
+}
+
+void copyRows(QImage& to, int toTop, const QImage& from, int rows, int width) {
+    const auto bytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    for (int y = 0; y < rows; ++y) std::memcpy(to.scanLine(toTop + y), from.constScanLine(y), bytes);
+}
+
 void ensureBacking(WindowRecord& rec) {
     if (!rec.hasBacking) return;
     QSize size = clientSizeOf(rec).expandedTo(QSize(1, 1));
-    if (rec.backing.size() == size) return;
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(backgroundOf(rec));
-    // 96 dpi, the logical resolution of a screen device context.
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    if (!rec.backing.isNull()) {
-        const int rows = std::min(image.height(), rec.backing.height());
-        const auto bytes = static_cast<std::size_t>(std::min(image.width(), rec.backing.width())) * 4;
-        for (int y = 0; y < rows; ++y) std::memcpy(image.scanLine(y), rec.backing.constScanLine(y), bytes);
+    if (rec.backing.size() == size) {
+        if (backingViewIntact(rec)) return;
+        // A copy of the view was kept while the view was drawn on, so the
+        // view now holds pixels of its own: they go back into the buffer.
+        const QImage own = rec.backing;
+        copyRows(rec.backingRows, rec.backingTop, own, size.height(), size.width());
+        setBackingView(rec, size.width(), size.height());
+        return;
     }
-    rec.backing = image;
+    const QImage old = rec.backing, oldRows = rec.backingRows;  // the view's pixels live in oldRows
+    rec.backing = QImage();
+    rec.backingRows = QImage(size.width(), size.height() * kBackingPages, QImage::Format_RGB32);
+    rec.backingRows.fill(backgroundOf(rec));
+    rec.backingTop = 0;
+    if (!old.isNull())
+        copyRows(rec.backingRows, 0, old, std::min(size.height(), old.height()), std::min(size.width(), old.width()));
+    setBackingView(rec, size.width(), size.height());
+}
+
+// Moves the pixels of the view by dx, dy within the view.
+void movePixels(QImage& image, int dx, int dy, QRgb background) {
+    const int w = image.width(), h = image.height();
+    const int cols = std::max(0, w - std::abs(dx));
+    const int rows = std::max(0, h - std::abs(dy));
+    auto row = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); };
+    const int fromX = std::max(0, -dx), toX = std::max(0, dx);
+    if (cols > 0) {
+        const auto bytes = static_cast<std::size_t>(cols) * sizeof(QRgb);
+        if (dy <= 0)
+            for (int y = 0; y < rows; ++y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
+        else
+            for (int y = h - 1; y >= dy; --y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
+    }
+    const int keptTop = std::max(0, dy), keptBottom = keptTop + rows;  // rows holding moved pixels
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = row(y);
+        if (y < keptTop || y >= keptBottom || cols == 0) {
+            std::fill(line, line + w, background);
+        } else {
+            std::fill(line, line + toX, background);
+            std::fill(line + toX + cols, line + w, background);
+        }
+    }
+}
+
+// A vertical move by less than the height: the view slides along the buffer
+// and only the uncovered rows are filled. At an end of the buffer the view's
+// rows go to the other end first, which leaves room for the moves to come.
+void slideView(WindowRecord& rec, int dy, QRgb background) {
+    const int w = rec.backing.width(), h = rec.backing.height();
+    const int total = rec.backingRows.height();
+    int top = rec.backingTop - dy;
+    if (top < 0 || top + h > total) {
+        const int relocated = dy < 0 ? 0 : total - h;
+        const qsizetype stride = rec.backingRows.bytesPerLine();
+        uchar* bits = rec.backingRows.bits();
+        std::memmove(bits + relocated * stride, bits + rec.backingTop * stride, static_cast<std::size_t>(h) * stride);
+        top = relocated - dy;
+    }
+    rec.backingTop = top;
+    setBackingView(rec, w, h);
+    const int from = dy < 0 ? h + dy : 0, to = dy < 0 ? h : dy;
+    for (int y = from; y < to; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(rec.backing.scanLine(y));
+        std::fill(line, line + w, background);
+    }
 }
 
 // ---------------------------------------------------------------- presenting
@@ -238,8 +318,13 @@ Handle NewHandle() { return nextHandle++; }
 
 WindowRecord* FindWindowRecord(Handle window) {
     if (window == 0) return nullptr;
-    auto it = reg().windows.find(window);
-    return it == reg().windows.end() ? nullptr : it->second.get();
+    Registry& r = reg();
+    if (window == r.lastFound) return r.lastRecord;
+    auto it = r.windows.find(window);
+    if (it == r.windows.end()) return nullptr;
+    r.lastFound = window;
+    r.lastRecord = it->second.get();
+    return r.lastRecord;
 }
 
 WindowRecord& AddWindowRecord(WindowKind kind, Handle parent) {
@@ -588,6 +673,7 @@ bool DestroyWindow(Handle window) {
     rec = FindWindowRecord(window);
     if (!rec) return true;
     QPointer<QWidget> widget = rec->outer;
+    if (r.lastFound == window) r.lastFound = 0;
     r.windows.erase(window);
     // Controls go with their dialog's widget. Others are deleted later: this
     // may run inside one of the widget's own event handlers.
@@ -723,34 +809,13 @@ void ScrollWindow(Handle window, int dx, int dy) {
     WindowRecord* rec = FindWindowRecord(window);
     if (!rec || !rec->hasBacking || (dx == 0 && dy == 0)) return;
     ensureBacking(*rec);
-    QImage& image = rec->backing;
-    const int w = image.width(), h = image.height();
-    // The rows move within the image; what the move uncovers gets the class
-    // background.
+    const int w = rec->backing.width(), h = rec->backing.height();
+    // What the move uncovers gets the class background.
     const QRgb background = backgroundOf(*rec).rgb();
-    const int cols = std::max(0, w - std::abs(dx));
-    const int rows = std::max(0, h - std::abs(dy));
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
-    const int fromX = std::max(0, -dx), toX = std::max(0, dx);
-    if (cols > 0) {
-        const auto bytes = static_cast<std::size_t>(cols) * sizeof(QRgb);
-        if (dy <= 0)
-            for (int y = 0; y < rows; ++y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
-        else
-            for (int y = h - 1; y >= dy; --y) std::memmove(row(y) + toX, row(y - dy) + fromX, bytes);
-    }
-    const int keptTop = std::max(0, dy), keptBottom = keptTop + rows;  // rows holding moved pixels
-    for (int y = 0; y < h; ++y) {
-        QRgb* line = row(y);
-        if (y < keptTop || y >= keptBottom || cols == 0) {
-            std::fill(line, line + w, background);
-        } else {
-            std::fill(line, line + toX, background);
-            std::fill(line + toX + cols, line + w, background);
-        }
-    }
+    if (dx == 0 && std::abs(dy) < h)
+        slideView(*rec, dy, background);
+    else
+        movePixels(rec->backing, dx, dy, background);
     QRect full(0, 0, w, h);
     if (!rec->invalid.isEmpty()) rec->invalid = rec->invalid.translated(dx, dy) & full;
     requestPresent(*rec, full);

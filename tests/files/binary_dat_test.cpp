@@ -10,17 +10,10 @@
 
 #include "core/state.h"
 #include "files/other_formats.h"
-#include "pattern_fixture.h"
+#include "instrument_reference.h"
 
 namespace filestest {
 namespace {
-
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
 
 // A file of sequential records, each framed by its length (4 bytes,
 // little-endian) before and after it.

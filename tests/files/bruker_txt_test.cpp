@@ -12,13 +12,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
 const std::vector<std::string> kHeader = {
     ";RAW4.00",          "[RawHeader]",         "Date=03/26/2008",   "Time=13:41:51",
     "[HardwareConfiguration]", "Alpha1=1.5406", "Alpha2=1.54439",   "AlphaAverage=1.54184",
@@ -31,7 +24,7 @@ std::vector<std::string> withData(std::vector<std::string> lines, const std::vec
     return lines;
 }
 
-class BrukerTxtTest : public PatternFilesTest {};
+class BrukerTxtTest : public InstrumentReaderTest {};
 
 TEST_F(BrukerTxtTest, HeaderGivesGridWavelengthsDateAndExposure) {
     std::vector<std::string> data;
@@ -101,33 +94,15 @@ TEST_F(BrukerTxtTest, StopsAtTheColumnsSize) {
     EXPECT_EQ(MSTEP(1), core::kPoints);
 }
 
-struct FailureCase {
-    const char* what;
-    std::vector<std::string> lines;
-    const char* text;
-};
-
 TEST_F(BrukerTxtTest, Failures) {
-    const FailureCase cases[] = {
+    const std::vector<FailureCase> cases = {
         {"no [Data]", {"Start=10", "10,5"}, "Error reading txt file"},
         {"nothing after [Data]", {"Start=10", "[Data]"}, "Error reading txt file"},
         {"heading then end", {"Start=10", "Increment=0.02", "[Data]", "Angle,PSD"}, "Nothing read from txt file"},
         {"no positive count", {"Start=10", "Increment=0.02", "[Data]", "Angle,PSD", "10,0", "10.02,-1"},
          "Nothing read from txt file"},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        intercept::Off();
-        intercept::On();
-        expectBox();
-        EXPECT_EQ(files::ReadBrukerTxtPattern(1, file("f.txt", c.lines)), 0);
-        checkOneBox("File Error", c.text);
-    }
-    intercept::Off();
-    intercept::On();
-    expectBox();
-    EXPECT_EQ(files::ReadBrukerTxtPattern(1, path("missing.txt")), 0);
-    checkOneBox("File error", "Error opening txt file");
+    expectFailures(files::ReadBrukerTxtPattern, cases, "Error opening txt file");
 }
 
 TEST_F(BrukerTxtTest, ExtraPatternTakesOnlyItsGridAndWavelength) {

@@ -1,7 +1,8 @@
-// The real instrument files of the shared data folder and what an independent
-// reader (xylib's xyconv) made of them: the .xyconv.tsv beside each file holds
-// "#" lines, then x and y columns; a file of several ranges gives one block of
-// columns per range, each after its own "#" lines.
+// Tests of the instrument formats' readers: their failure boxes, and the real
+// files of the shared data folder against what an independent reader (xylib's
+// xyconv) made of them. The .xyconv.tsv beside each file holds "#" lines, then
+// x and y columns; a file of several ranges gives one block of columns per
+// range, each after its own "#" lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +15,47 @@
 #include <vector>
 
 #include "core/state.h"
+#include "pattern_fixture.h"
 #include "support/paths.h"
 
 namespace filestest {
+
+using core::CDIF;
+using core::CMAX;
+using core::CMIN;
+using core::CWAV;
+using core::MSTEP;
+using core::PATTERN;
+
+using Reader = int (*)(int slot, const std::string& name);
+
+// A file that a reader refuses, and the text of its "File Error" box.
+struct FailureCase {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* text;
+};
+
+class InstrumentReaderTest : public PatternFilesTest {
+protected:
+    // Each case read into column 1 gives 0 and its one box; then a missing
+    // file gives "File error" / openError.
+    void expectFailures(Reader reader, const std::vector<FailureCase>& cases, const char* openError) {
+        for (const FailureCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            intercept::Off();
+            intercept::On();
+            expectBox();
+            EXPECT_EQ(reader(1, file("refused", c.lines)), 0);
+            checkOneBox("File Error", c.text);
+        }
+        intercept::Off();
+        intercept::On();
+        expectBox();
+        EXPECT_EQ(reader(1, path("missing")), 0);
+        checkOneBox("File error", openError);
+    }
+};
 
 struct ReferenceBlock {
     std::vector<double> x, y;

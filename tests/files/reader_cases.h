@@ -51,8 +51,9 @@ protected:
         checkNoBox();
         EXPECT_FLOAT_EQ(CMIN(1), c.cmin);
         EXPECT_NEAR(CDIF(1), c.cdif, 1e-6);
-        for (std::size_t i = 0; i < c.values.size(); ++i)
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
             EXPECT_EQ(PATTERN(1, static_cast<long>(i + 1)), c.values[i]) << i;
+        }
         if (!c.values.empty() && c.values.back() > 0.0f) {
             EXPECT_EQ(MSTEP(1), static_cast<int>(c.values.size()));
         }

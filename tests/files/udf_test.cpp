@@ -13,13 +13,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
 const std::vector<std::string> kHeader = {
     "SampleIdent,Quartz standard,/",    "Title1,Philips Analytical,/",      "DiffrType,PW1710,/",
     "LabdaAlpha1, 1.54060,/",           "LabdaAlpha2, 1.54439,/",           "RatioAlpha21, 0.50000,/",
@@ -33,7 +26,7 @@ std::vector<std::string> withData(std::vector<std::string> lines, const std::vec
     return lines;
 }
 
-class UdfTest : public PatternFilesTest {};
+class UdfTest : public InstrumentReaderTest {};
 
 TEST_F(UdfTest, HeaderGivesGridWavelengthsTextsAndExposure) {
     const std::string name = file("a.udf", withData(kHeader, {kFullLine, kFullLine, "      66,      56,      45,/"}));
@@ -126,31 +119,13 @@ TEST_F(UdfTest, StopsOncePast19990Points) {
     EXPECT_EQ(PATTERN(1, 19993), 0.0f);
 }
 
-struct FailureCase {
-    const char* what;
-    std::vector<std::string> lines;
-    const char* text;
-};
-
 TEST_F(UdfTest, Failures) {
-    const FailureCase cases[] = {
+    const std::vector<FailureCase> cases = {
         {"no RawScan", {"DataAngleRange,1,2,/", kFullLine}, "Error reading udf file"},
         {"nothing after RawScan", {"DataAngleRange,1,2,/", "RawScan"}, "Nothing read from udf file"},
         {"no count above 0", {"DataAngleRange,1,2,/", "ScanStepSize,0.1,/", "RawScan", "0,-1,0"}, "Nothing read from udf file"},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        intercept::Off();
-        intercept::On();
-        expectBox();
-        EXPECT_EQ(files::ReadUdfPattern(1, file("f.udf", c.lines)), 0);
-        checkOneBox("File Error", c.text);
-    }
-    intercept::Off();
-    intercept::On();
-    expectBox();
-    EXPECT_EQ(files::ReadUdfPattern(1, path("missing.udf")), 0);
-    checkOneBox("File error", "Error opening udf file");
+    expectFailures(files::ReadUdfPattern, cases, "Error opening udf file");
 }
 
 TEST_F(UdfTest, BackgroundOrExtraPatternTakesOnlyItsGrid) {

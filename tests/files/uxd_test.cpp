@@ -12,13 +12,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
 // n pair lines from 10 degrees, count 100 + i.
 std::vector<std::string> pairLines(int n) {
     std::vector<std::string> lines;
@@ -37,7 +30,7 @@ const std::vector<std::string> kHeader = {
     "_STEPTIME=1.500000",             "_STEPSIZE=0.020000", "_START=10.000000",
     "_2THETACOUNTS"};
 
-class UxdTest : public PatternFilesTest {};
+class UxdTest : public InstrumentReaderTest {};
 
 TEST_F(UxdTest, HeaderGivesGridWavelengthsDateAndExposure) {
     const std::string name = file("a.uxd", withHeader(kHeader, pairLines(301)));
@@ -152,33 +145,15 @@ TEST_F(UxdTest, PointLimit) {
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
 }
 
-struct FailureCase {
-    const char* what;
-    std::vector<std::string> lines;
-    const char* text;
-};
-
 TEST_F(UxdTest, Failures) {
-    const FailureCase cases[] = {
+    const std::vector<FailureCase> cases = {
         {"no data key", {"_START=10.0", "10.0 5"}, "Error reading uxd file"},
         {"key then end", {"_START=10.0", "_2THETACOUNTS"}, "Nothing read from uxd file"},
         {"no positive count", {"_START=10.0", "_STEPSIZE=0.02", "_2THETACOUNTS", "10.0 0", "10.02 -3"},
          "Nothing read from uxd file"},
         {"lower-case data key", {"_START=10.0", "_2thetacounts", "10.0 5"}, "Error reading uxd file"},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        intercept::Off();
-        intercept::On();
-        expectBox();
-        EXPECT_EQ(files::ReadUxdPattern(1, file("f.uxd", c.lines)), 0);
-        checkOneBox("File Error", c.text);
-    }
-    intercept::Off();
-    intercept::On();
-    expectBox();
-    EXPECT_EQ(files::ReadUxdPattern(1, path("missing.uxd")), 0);
-    checkOneBox("File error", "Error opening uxd file");
+    expectFailures(files::ReadUxdPattern, cases, "Error opening uxd file");
 }
 
 TEST_F(UxdTest, ExtraPatternTakesOnlyItsGridAndWavelength) {

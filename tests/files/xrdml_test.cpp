@@ -12,13 +12,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
 // A pretty-printed file around the given list line and positions.
 std::vector<std::string> xrdml(const std::string& list, const std::string& start = "10",
                                const std::string& end = "11") {
@@ -51,7 +44,7 @@ std::vector<std::string> xrdml(const std::string& list, const std::string& start
             "</xrdMeasurements>"};
 }
 
-class XrdmlTest : public PatternFilesTest {};
+class XrdmlTest : public InstrumentReaderTest {};
 
 TEST_F(XrdmlTest, ScanGivesGridWavelengthsDateAndExposure) {
     const std::string name = file("a.xrdml", xrdml("<intensities unit=\"counts\">10 20 30</intensities>"));
@@ -152,35 +145,19 @@ TEST_F(XrdmlTest, TimeStampZones) {
     }
 }
 
-struct FailureCase {
-    const char* what;
-    std::vector<std::string> lines;
-};
-
 TEST_F(XrdmlTest, Failures) {
     std::vector<std::string> omegaOnly = xrdml("<intensities>1 2 3</intensities>");
     omegaOnly[17] = "<positions axis=\"Phi\" unit=\"deg\">";
-    const FailureCase cases[] = {
-        {"no intensities", xrdml("<comment>none</comment>")},
-        {"one value", xrdml("<intensities>5</intensities>")},
-        {"blank list", xrdml("<intensities>   </intensities>")},
-        {"no 2Theta positions", omegaOnly},
-        {"equal start and end", xrdml("<intensities>1 2 3</intensities>", "10", "10")},
+    const char* nothing = "Nothing read from xrdml file";
+    const std::vector<FailureCase> cases = {
+        {"no intensities", xrdml("<comment>none</comment>"), nothing},
+        {"one value", xrdml("<intensities>5</intensities>"), nothing},
+        {"blank list", xrdml("<intensities>   </intensities>"), nothing},
+        {"no 2Theta positions", omegaOnly, nothing},
+        {"equal start and end", xrdml("<intensities>1 2 3</intensities>", "10", "10"), nothing},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        intercept::Off();
-        intercept::On();
-        expectBox();
-        EXPECT_EQ(files::ReadXrdmlPattern(1, file("f.xrdml", c.lines)), 0);
-        checkOneBox("File Error", "Nothing read from xrdml file");
-        EXPECT_EQ(MSTEP(1), 0);
-    }
-    intercept::Off();
-    intercept::On();
-    expectBox();
-    EXPECT_EQ(files::ReadXrdmlPattern(1, path("missing.xrdml")), 0);
-    checkOneBox("File error", "Error opening xrdml file");
+    expectFailures(files::ReadXrdmlPattern, cases, "Error opening xrdml file");
+    EXPECT_EQ(MSTEP(1), 0);
 }
 
 TEST_F(XrdmlTest, ExtraPatternTakesOnlyItsGrid) {
