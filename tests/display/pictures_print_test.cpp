@@ -18,7 +18,9 @@
 #include "display/peak_list_print.h"
 #include "display/plot_warning.h"
 #include "display/report_page.h"
+#include "display/size_plot.h"
 #include "display/state.h"
+#include "display/width_plot.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
@@ -177,6 +179,30 @@ TEST_F(PicturePrinting, ReportPagePrintsThroughThePrintCommand) {
     EXPECT_EQ(pdfPages(pdf), 1);
     if (!havePdftoppm()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     EXPECT_GT(darkPixels(pdf, 1), 1000);
+}
+
+TEST_F(PicturePrinting, WidthAndSizePlotsPrintThroughThePrintCommand) {
+    peakList(8);
+    for (int i = 1; i <= 8; ++i) peaks::PEAKS(3, i) = 0.1f + 0.01f * static_cast<float>(i);
+    display::PlotPainters().widthPlot = display::DrawWidthPlot;
+    display::PlotPainters().sizePlot = display::DrawSizePlot;
+    struct Case {
+        int mode, kind;
+        const char* name;
+    };
+    for (const Case& c : {Case{3, 1, "fwhm"}, Case{3, 2, "shape"}, Case{4, 1, "size"}, Case{4, 2, "wh"}}) {
+        display::PLOTMODE = c.mode;
+        display::WIDTHPLOTKIND = c.kind;
+        const fs::path pdf = dir / (std::string(c.name) + ".pdf");
+        intercept::AnswerPrint(pdf.string());
+        platform::SendMessage(window::HWNDGRAPH, platform::WM_COMMAND, 585, 0);
+        ASSERT_TRUE(fs::exists(pdf)) << c.name;
+        EXPECT_EQ(pdfPages(pdf), 1) << c.name;
+        EXPECT_EQ(display::PRINTING, 0);
+        if (havePdftoppm()) {
+            EXPECT_GT(darkPixels(pdf, 1), 1000) << c.name;
+        }
+    }
 }
 
 TEST_F(PicturePrinting, EmptyListAndCancelledDialog) {

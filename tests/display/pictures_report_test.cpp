@@ -188,6 +188,19 @@ TEST_F(ReportPage, NothingToDraw) {
     ASSERT_EQ(platform::intercept::Boxes().size(), 1u);
     EXPECT_EQ(platform::intercept::Boxes()[0].text, "Too few points to plot");
     EXPECT_TRUE(only(ops(), DrawOp::Line).empty());
+    // Every point at 0 degrees: the rounded range is empty, one console line
+    // with its limits and nothing drawn.
+    core::MSTEP(1) = 3;
+    core::CMIN(1) = 0.0f;
+    core::CMAX(1) = 0.0f;
+    core::CDIF(1) = 0.0f;
+    for (int i = 1; i <= 3; ++i) core::PATTERN(1, i) = 5.0f * static_cast<float>(i);
+    core::ComputeAxisTables();
+    console.clear();
+    paint();
+    EXPECT_TRUE(only(ops(), DrawOp::Line).empty());
+    ASSERT_FALSE(console.empty());
+    EXPECT_EQ(console.back().substr(0, console.back().find_first_of("\r\n")), "    0.0000    0.0000");
 }
 
 TEST_F(ReportPage, ExposureAndWavelengthTexts) {

@@ -183,14 +183,22 @@ TEST_F(WidthPlot, ShapeQuadraticAndGammaText) {
 }
 
 TEST_F(WidthPlot, FailedFitDrawsThePointsAlone) {
-    // Three peaks and three terms: no fit, so no curve and no coefficients.
-    setPeak(1, 20.0f, 100.0f, 0.1f);
-    setPeak(2, 50.0f, 100.0f, 0.12f);
-    setPeak(3, 80.0f, 100.0f, 0.15f);
-    paint(1);
-    EXPECT_EQ(markerCentres(penRun(ops(), kBlack, 2), kMarkerHalf).size(), 3u);
-    EXPECT_TRUE(penRun(ops(), kBlack, 3).empty());
-    EXPECT_EQ(plot::PLOTACTIVE, 0);
+    // No fit, so no curve and no coefficients: three peaks for three terms,
+    // or four peaks at one angle, whose normal system is singular.
+    struct Case {
+        std::vector<float> twoTheta;
+    };
+    for (const Case& c : {Case{{20.0f, 50.0f, 80.0f}}, Case{{40.0f, 40.0f, 40.0f, 40.0f}}}) {
+        peaks::NPEAKS = 0;
+        for (std::size_t i = 0; i < c.twoTheta.size(); ++i)
+            setPeak(static_cast<int>(i) + 1, c.twoTheta[i], 100.0f, 0.1f + 0.01f * static_cast<float>(i));
+        for (int kind : {1, 2}) {
+            paint(kind);
+            EXPECT_EQ(markerCentres(penRun(ops(), kBlack, 2), kMarkerHalf).size(), c.twoTheta.size()) << kind;
+            EXPECT_TRUE(penRun(ops(), kBlack, 3).empty()) << c.twoTheta.size() << " peaks, kind " << kind;
+            EXPECT_EQ(plot::PLOTACTIVE, 0);
+        }
+    }
 }
 
 TEST_F(WidthPlot, PrintedFrameIsAtMost16By12) {
