@@ -231,6 +231,20 @@ TEST_F(CifWriterTest, CalculatedCurveOnTheGridOfTheCurrentColumnAndTheMainWavele
     EXPECT_EQ(CDIF(1), 0.0167f);
 }
 
+TEST_F(CifWriterTest, AStepFinerThanFiveDecimalsKeepsItsDigits) {
+    setColumn(1, 10.0f, 0.003333f, {5, 6, 7});
+    ownGrid(1);
+    core::OUTFILE(1) = path("fine.cif");
+    ASSERT_EQ(files::WritePowderCif(), 1);
+    const std::vector<std::string> out = lines(core::OUTFILE(1));
+    ASSERT_EQ(out.size(), 15u);
+    EXPECT_EQ(trimmed(out[6]), "_pd_meas_2theta_range_inc   0.003333");
+    ASSERT_EQ(files::ReadCifPattern(1, core::OUTFILE(1)), 1);
+    EXPECT_EQ(MSTEP(1), 3);
+    EXPECT_EQ(CMIN(1), 10.0f);
+    EXPECT_EQ(CDIF(1), 0.003333f);
+}
+
 TEST_F(CifWriterTest, EmptyRangeWritesTheFrameWithACountOfZero) {
     setColumn(1, 10.0f, 0.02f, {1, 2, 3});
     files::GRIDSTART = 30.0f;

@@ -61,8 +61,9 @@ struct ReferenceBlock {
     std::vector<double> x, y;
 };
 
-// The first block of x and y columns of a .xyconv.tsv.
-inline ReferenceBlock firstReferenceBlock(const std::filesystem::path& tsv) {
+// The first block of x and y columns of a .xyconv.tsv: x in column
+// xColumn (from 0), y in the column after it.
+inline ReferenceBlock firstReferenceBlock(const std::filesystem::path& tsv, int xColumn = 0) {
     ReferenceBlock block;
     std::ifstream in(tsv, std::ios::binary);
     std::string line;
@@ -72,8 +73,10 @@ inline ReferenceBlock firstReferenceBlock(const std::filesystem::path& tsv) {
             if (!block.x.empty()) break;
             continue;
         }
+        const char* at = line.c_str();
         char* end = nullptr;
-        block.x.push_back(std::strtod(line.c_str(), &end));
+        for (int k = 0; k < xColumn; ++k, at = end) std::strtod(at, &end);
+        block.x.push_back(std::strtod(at, &end));
         block.y.push_back(std::strtod(end, nullptr));
     }
     return block;
