@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -75,9 +76,13 @@ void runBuiltInEditor(const std::string& file) {
         QString s = edit->toPlainText();
         if (crlf) s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         std::string out = utf8 ? EncodeProgramText(s) : EncodeProgramTextAnsi(s);
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!f) QMessageBox::warning(&dlg, QStringLiteral("Editor"), QStringLiteral("Cannot write the file."));
+        // Through a temporary file that replaces the old one only when all
+        // of it was written: a failed save keeps the file as it was.
+        QSaveFile f(QFile::decodeName(QByteArray::fromStdString(file)));
+        const bool written = f.open(QIODevice::WriteOnly) &&
+                             f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
+                             f.commit();
+        if (!written) QMessageBox::warning(&dlg, QStringLiteral("Editor"), QStringLiteral("Cannot write the file."));
         else edit->document()->setModified(false);
     });
     dlg.exec();

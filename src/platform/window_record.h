@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct WindowRecord {
     QPointer<QWidget> client;  // whose size is the client rectangle
     bool hasBacking = false;   // frames and MDI children keep a backing image
     QImage backing;            // a view of rows backingTop .. of backingRows
-    QImage backingRows;        // twice the client's height, so a vertical scroll moves the view, not the pixels
+    std::shared_ptr<QImage> backingRows;  // twice the client's height: a vertical scroll moves the view
     int backingTop = 0;
     QRect invalid;
     bool erase = false;

@@ -69,46 +69,61 @@ QSize clientSizeOf(const WindowRecord& rec) {
 // painter can always be opened on it). It is a view of a buffer twice as
 // high: a vertical scroll moves the view down or up the buffer, and the
 // pixels move only when the view reaches an end of it.
+//
+// Every view holds a reference to its buffer, so a copy of the image taken
+// by anyone stays valid. Such a copy shares the pixels: drawing through the
+// view then leaves them to the copy (Qt copies on write), and before the
+// platform writes into the buffer itself, a buffer another image still uses
+// is left to that image and the window moves to a fresh one.
 constexpr int kBackingPages = 2;
 constexpr int kDotsPerMeter = 3780;  // 96 dpi, the logical resolution of a screen device context
 
+void releaseBackingRows(void* rows) { delete static_cast<std::shared_ptr<QImage>*>(rows); }
+
 void setBackingView(WindowRecord& rec, int width, int height) {
-    const qsizetype stride = rec.backingRows.bytesPerLine();
-    rec.backing = QImage(rec.backingRows.bits() + rec.backingTop * stride, width, height, stride, QImage::Format_RGB32);
+    QImage& rows = *rec.backingRows;
+    const qsizetype stride = rows.bytesPerLine();
+    rec.backing = QImage(rows.bits() + rec.backingTop * stride, width, height, stride, QImage::Format_RGB32,
+                         &releaseBackingRows, new std::shared_ptr<QImage>(rec.backingRows));
     rec.backing.setDotsPerMeterX(kDotsPerMeter);
     rec.backing.setDotsPerMeterY(kDotsPerMeter);
 }
 
 bool backingViewIntact(const WindowRecord& rec) {
-    return !rec.backing.isNull() &&
-           rec.backing.constBits() == rec.backingRows.constBits() + rec.backingTop * rec.backingRows.bytesPerLine();
+    return rec.backingRows && !rec.backing.isNull() &&
+           rec.backing.constBits() == rec.backingRows->constBits() + rec.backingTop * rec.backingRows->bytesPerLine();
 }
 
-void copyRows(QImage& to, int toTop, const QImage& from, int rows, int width) {
-    const auto bytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    for (int y = 0; y < rows; ++y) std::memcpy(to.scanLine(toTop + y), from.constScanLine(y), bytes);
+// A new buffer for a client of `size`, holding the top-left of `from` (which
+// may be the record's own view: it is read before it is replaced).
+void newBackingRows(WindowRecord& rec, QSize size, const QImage& from) {
+    auto rows = std::make_shared<QImage>(size.width(), size.height() * kBackingPages, QImage::Format_RGB32);
+    rows->fill(backgroundOf(rec));
+    if (!from.isNull()) {
+        const int height = std::min(size.height(), from.height());
+        const auto bytes = static_cast<std::size_t>(std::min(size.width(), from.width())) * sizeof(QRgb);
+        for (int y = 0; y < height; ++y) std::memcpy(rows->scanLine(y), from.constScanLine(y), bytes);
+    }
+    rec.backing = QImage();
+    rec.backingRows = std::move(rows);
+    rec.backingTop = 0;
+    setBackingView(rec, size.width(), size.height());
 }
 
 void ensureBacking(WindowRecord& rec) {
     if (!rec.hasBacking) return;
     QSize size = clientSizeOf(rec).expandedTo(QSize(1, 1));
-    if (rec.backing.size() == size) {
-        if (backingViewIntact(rec)) return;
-        // A copy of the view was kept while the view was drawn on, so the
-        // view now holds pixels of its own: they go back into the buffer.
-        const QImage own = rec.backing;
-        copyRows(rec.backingRows, rec.backingTop, own, size.height(), size.width());
-        setBackingView(rec, size.width(), size.height());
-        return;
-    }
-    const QImage old = rec.backing, oldRows = rec.backingRows;  // the view's pixels live in oldRows
-    rec.backing = QImage();
-    rec.backingRows = QImage(size.width(), size.height() * kBackingPages, QImage::Format_RGB32);
-    rec.backingRows.fill(backgroundOf(rec));
-    rec.backingTop = 0;
-    if (!old.isNull())
-        copyRows(rec.backingRows, 0, old, std::min(size.height(), old.height()), std::min(size.width(), old.width()));
-    setBackingView(rec, size.width(), size.height());
+    // A view that was drawn on while copied holds the pixels of its own.
+    if (rec.backing.size() == size && backingViewIntact(rec)) return;
+    newBackingRows(rec, size, rec.backing);
+}
+
+// Before the platform writes into the buffer: the record's view alone uses it.
+void ownBackingRows(WindowRecord& rec) {
+    ensureBacking(rec);
+    // The record and its view hold the buffer; any other holder is an image.
+    if (rec.backing.isDetached() && rec.backingRows.use_count() <= 2) return;
+    newBackingRows(rec, rec.backing.size(), rec.backing);
 }
 
 // Moves the pixels of the view by dx, dy within the view.
@@ -142,12 +157,13 @@ void movePixels(QImage& image, int dx, int dy, QRgb background) {
 // rows go to the other end first, which leaves room for the moves to come.
 void slideView(WindowRecord& rec, int dy, QRgb background) {
     const int w = rec.backing.width(), h = rec.backing.height();
-    const int total = rec.backingRows.height();
+    QImage& rows = *rec.backingRows;
+    const int total = rows.height();
     int top = rec.backingTop - dy;
     if (top < 0 || top + h > total) {
         const int relocated = dy < 0 ? 0 : total - h;
-        const qsizetype stride = rec.backingRows.bytesPerLine();
-        uchar* bits = rec.backingRows.bits();
+        const qsizetype stride = rows.bytesPerLine();
+        uchar* bits = rows.bits();
         std::memmove(bits + relocated * stride, bits + rec.backingTop * stride, static_cast<std::size_t>(h) * stride);
         top = relocated - dy;
     }
@@ -808,7 +824,7 @@ void UpdateWindow(Handle window) {
 void ScrollWindow(Handle window, int dx, int dy) {
     WindowRecord* rec = FindWindowRecord(window);
     if (!rec || !rec->hasBacking || (dx == 0 && dy == 0)) return;
-    ensureBacking(*rec);
+    ownBackingRows(*rec);
     const int w = rec->backing.width(), h = rec->backing.height();
     // What the move uncovers gets the class background.
     const QRgb background = backgroundOf(*rec).rgb();
