@@ -2,6 +2,7 @@
 // and the information block, on a recording device context.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,48 @@ TEST_F(PatternPlotTest, PeakMarksOnTheDAxis) {
     const std::vector<DrawOp> marks = strokesInPen(ops(), kGreen, kCurveWidth);
     ASSERT_EQ(lineEnds(marks).size(), 1u);
     EXPECT_TRUE(near(marks[0].points[0], at(xCm(d), -0.3f)));
+}
+
+// The background column lies on the main grid: alone on the d and Q axes it
+// takes column 1's range, not its own empty one.
+TEST_F(PatternPlotTest, BackgroundAloneOnTheDAndQAxesTakesTheMainRange) {
+    setShortPattern();
+    setColumn(2, 101, 10.0f, 0.1f, [](int i) { return 50.0f + static_cast<float>(i); });
+    for (int axis : {2, 3}) {
+        SCOPED_TRACE(axis);
+        core::XAXISMODE = axis;
+        display::PLOTSELECT = 2;
+        display::XPLOTMIN = display::XPLOTMAX = display::YPLOTMIN = display::YPLOTMAX = 0.0f;
+        paint();
+        const float lo = axis == 2 ? core::DMIN(1) : core::QMIN(1), hi = axis == 2 ? core::DMAX(1) : core::QMAX(1);
+        EXPECT_LE(display::XPLOTMIN, lo);
+        EXPECT_GE(display::XPLOTMAX, hi);
+        EXPECT_NEAR(display::XPLOTLO, 10.0f, 2e-3f);  // in two-theta
+        EXPECT_NEAR(display::XPLOTHI, 20.0f, 2e-3f);
+        EXPECT_EQ(lineEnds(strokesInPen(ops(), kBlack, kCurveWidth)).size(), 101u);
+    }
+}
+
+TEST_F(PatternPlotTest, NonFiniteValuesAreLeftOut) {
+    setShortPattern();
+    core::PATTERN(1, 30) = std::numeric_limits<float>::quiet_NaN();
+    core::PATTERN(1, 60) = std::numeric_limits<float>::infinity();
+    core::PATTERN(1, 70) = -std::numeric_limits<float>::infinity();
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        core::YAXISMODE = mode;
+        display::XPLOTMIN = display::XPLOTMAX = display::YPLOTMIN = display::YPLOTMAX = 0.0f;
+        paint();
+        EXPECT_TRUE(std::isfinite(display::YPLOTMIN));
+        EXPECT_TRUE(std::isfinite(display::YPLOTMAX));
+        EXPECT_LE(display::YPLOTMAX, mode == 1 ? 300.0f : 3.0f);
+        const std::vector<Point> curve = lineEnds(strokesInPen(ops(), kBlack, kCurveWidth));
+        EXPECT_EQ(curve.size(), 98u);
+        for (const Point& q : curve) {
+            EXPECT_GE(q.y, at(0.0f, 0.0f).y - 3);
+            EXPECT_LE(q.y, at(0.0f, kFrameH).y + 3);
+        }
+    }
 }
 
 std::vector<int> PROFILECALLS;

@@ -322,11 +322,17 @@ TEST_F(ProgramTest, HundredthTextWindowEndsTheProgram) {
     deathTestsInFreshProcess();
     EXPECT_EXIT(
         {
-            intercept::SetFailureHandler([](const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); });
+            // The box names itself; the console line written before it is
+            // the last line of "Input/Output" by then.
+            intercept::SetFailureHandler([](const std::string& what) {
+                const std::vector<std::string> shown = lines(HWNDIO);
+                std::fprintf(stderr, "%s\n[%s]\n", what.c_str(), shown.empty() ? "" : shown.back().c_str());
+            });
             openTextWindow(100, "w100", 100, 60);
         },
         ::testing::ExitedWithCode(0),
-        "System Error found! \"Maximun window allowed to open is 100\", program stop");
+        "message box \"System Error\": \"System Error found! \"Maximun window allowed to open is 100\", "
+        "program stop\"\n\\[ *error code = +0\\]");
 }
 
 TEST_F(ProgramTest, ScreenshotOfTheRunningFrame) {

@@ -170,6 +170,12 @@ TEST_F(SaveAndPrint, PrintsPageByPageAndByPageRange) {
     intercept::AnswerPrint(second.string(), 2, 2);
     command(io, 585);
     EXPECT_EQ(pdfPages(second), 1);
+
+    // A range beyond the text ends at the last line: 2..5 is lines 61..120.
+    const fs::path beyond = dir / "beyond.pdf";
+    intercept::AnswerPrint(beyond.string(), 2, 5);
+    command(io, 585);
+    EXPECT_EQ(pdfPages(beyond), 1);
     EXPECT_EQ(window::HWNDPRINTDLG, 0);
     EXPECT_EQ(window::PRINTCONTINUE, 1);
 }
