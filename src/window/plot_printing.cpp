@@ -27,7 +27,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMaxPrintPage = 32767;
 constexpr std::size_t kWritePiece = 65535;  // largest piece of one write call
 const char* const kDocumentName = "SARDELO_Graphics";
 const char* const kBoxCaption = "ZEVU";
@@ -213,15 +212,9 @@ void SaveGraphicsBitmap(const std::string& path, Handle window) {
 }
 
 void PrintGraphicsWindow(Handle window) {
-    PRINTCONTINUE = 1;
     // The page range and copies asked for are not used: one page is printed.
-    PrintDialogRequest request;
-    request.owner = window;
-    request.pageRange = true;
-    request.minPage = 1;
-    request.maxPage = kMaxPrintPage;
     PrintDialogResult chosen;
-    if (!PrintDialog(request, chosen)) return;
+    if (!ChoosePrinter(window, chosen)) return;
     const Handle dc = chosen.dc;
 
     SetAbortProc(dc, StockPrintAbortProc);

@@ -223,17 +223,21 @@ void SaveTextWindowNotesAs(Handle window) {
 
 int QuerySaveTextWindow(Handle, std::string&, std::string&) { return 1; }
 
-void PrintTextWindow(Handle window) {
-    TextWindowBlock* b = GetTextWindowBlock(window);
-    if (!b) return;
+bool ChoosePrinter(Handle owner, PrintDialogResult& chosen) {
     PRINTCONTINUE = 1;
     PrintDialogRequest request;
-    request.owner = window;
+    request.owner = owner;
     request.pageRange = true;
     request.minPage = 1;
     request.maxPage = kMaxPrintPage;
+    return PrintDialog(request, chosen);
+}
+
+void PrintTextWindow(Handle window) {
+    TextWindowBlock* b = GetTextWindowBlock(window);
+    if (!b) return;
     PrintDialogResult chosen;
-    if (!PrintDialog(request, chosen)) return;
+    if (!ChoosePrinter(window, chosen)) return;
     const Handle dc = chosen.dc;
     if (dc == 0) {
         MessageBox(window, "Cannot obtain Printer DC", kBoxCaption, MB_OK | MB_ICONWARNING);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/win.h"
 
 namespace window {
@@ -46,6 +47,9 @@ int WriteTextWindowFile(const std::string& fileName, platform::Handle window);
 // flag; the dialog procedure clears it on any command. Two equal pairs: the
 // stock one for text windows and the plot, the other for the printed pages.
 inline constexpr int kPrintCancelDialog = 200;
+// The print dialog of a print job (pages 1 to 32767 offered); false on
+// cancel. PRINTCONTINUE is set to 1 first.
+bool ChoosePrinter(platform::Handle owner, platform::PrintDialogResult& chosen);
 bool StockPrintAbortProc(platform::Handle dc, int error);
 platform::LResult StockDlgProcPrintCancel(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                           platform::LParam lParam);
