@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "lib/strings.h"
 #include "platform/dialogs.h"
 #include "platform/fmtio.h"
 #include "platform/win.h"
 #include "window/state.h"
-#include "window/text_fields.h"
 #include "window/text_window.h"
 
 namespace window {
@@ -167,7 +167,7 @@ void HookClearConsoleWindow(int unit) {
 }
 
 void ReportSystemError(const std::string& text, int code) {
-    std::string boxText = "System Error found! \"" + WithoutTrailingBlanks(text) + "\", program stop";
+    std::string boxText = "System Error found! \"" + lib::fieldText(text) + "\", program stop";
     if (boxText.size() > static_cast<std::size_t>(kErrorTextLength)) boxText.resize(kErrorTextLength);
     fmt::WriteFree(fmt::Console, {"error code = ", code});
     MessageBox(0, boxText, "System Error", MB_OK | MB_ICONERROR);
@@ -196,7 +196,7 @@ int ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 int ParseUnsignedDecimal(const std::string& text) {
-    const std::string digits = WithoutTrailingBlanks(text);
+    const std::string digits = lib::fieldText(text);
     int value = 0;
     for (char ch : digits) {
         if (ch == ' ') continue;

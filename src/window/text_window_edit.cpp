@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "lib/strings.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
@@ -74,18 +75,13 @@ constexpr int kLogicalPerInch = 100;  // print mapping: 100 logical units per in
 constexpr int kMaxPrintPage = 32767;
 const char* const kBoxCaption = "ZEVU";
 
-std::string withoutTrailingBlanks(const std::string& s) {
-    const std::size_t last = s.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : s.substr(0, last + 1);
-}
-
 int chooseSaveFile(std::string& path, std::string& title, const FileFilter& filter, const std::string& ext,
                    const std::string& caption) {
     FileDialogRequest request;
     request.owner = 0;
     request.title = caption;
     request.filters = {filter, {"All Files (*.*)", "*.*"}};
-    request.initialFile = withoutTrailingBlanks(path);
+    request.initialFile = lib::fieldText(path);
     request.defaultExt = ext;
     request.overwritePrompt = true;
     FileDialogResult result;
@@ -162,11 +158,11 @@ void BuildNotesProposal(Handle window) {
     NOTESPATH = GetDirectoryPart(NOTESPATH);
     NOTESTITLE = GetWindowText(window);
     if (NOTESTITLE == "Input/Output") NOTESTITLE = "Untitled";
-    NOTESPATH = withoutTrailingBlanks(NOTESPATH) + withoutTrailingBlanks(NOTESTITLE);
+    NOTESPATH = lib::fieldText(NOTESPATH) + lib::fieldText(NOTESTITLE);
 }
 
 int ChooseTextSaveFile(std::string& path, std::string& title) {
-    return chooseSaveFile(path, title, {"Text Files (*.txt)", "*.txt"}, "txt", withoutTrailingBlanks(title));
+    return chooseSaveFile(path, title, {"Text Files (*.txt)", "*.txt"}, "txt", lib::fieldText(title));
 }
 
 int ChooseBitmapSaveFile(std::string& path, std::string& title) {
@@ -176,7 +172,7 @@ int ChooseBitmapSaveFile(std::string& path, std::string& title) {
 int WriteTextWindowFile(const std::string& fileName, Handle window) {
     // Through a temporary file in the same folder: a failed save never
     // destroys the file saved before.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(withoutTrailingBlanks(fileName))));
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(lib::fieldText(fileName))));
     if (!file.open(QIODevice::WriteOnly)) {
         writeFailed("Cannot create file");
         return 0;

@@ -1,8 +1,8 @@
 // User menu items and timers.
 #include "window/user_menus.h"
 
+#include "lib/strings.h"
 #include "platform/win.h"
-#include "window/text_fields.h"
 
 namespace window {
 
@@ -28,7 +28,7 @@ UserMenuCallback UserMenuCallbackFor(int id) {
 int AppendUserMenuItem(int p, unsigned flags, const std::string& text, UserMenuCallback callback) {
     const Handle popup = GetSubMenu(HMENUMAIN, p - 1);
     if (popup == 0 || !userIdAvailable()) return 0;
-    if (!AppendMenuItem(popup, flags, NEXTMENUID, WithoutTrailingBlanks(text))) return 0;
+    if (!AppendMenuItem(popup, flags, NEXTMENUID, lib::fieldText(text))) return 0;
     takeUserId(callback);
     DrawMenuBar(HWNDFRAME);
     return 1;
@@ -39,12 +39,12 @@ int InsertUserMenuItem(int p, int q, unsigned flags, const std::string& text, Us
     if (q > 0) {
         const Handle popup = GetSubMenu(HMENUMAIN, p - 1);
         if (popup != 0 && userIdAvailable() &&
-            InsertMenuItem(popup, q - 1, flags, NEXTMENUID, WithoutTrailingBlanks(text))) {
+            InsertMenuItem(popup, q - 1, flags, NEXTMENUID, lib::fieldText(text))) {
             takeUserId(callback);
             result = 1;
         }
     } else {
-        result = InsertPopup(HMENUMAIN, p - 1, WithoutTrailingBlanks(text)) != 0 ? 1 : 0;
+        result = InsertPopup(HMENUMAIN, p - 1, lib::fieldText(text)) != 0 ? 1 : 0;
     }
     DrawMenuBar(HWNDFRAME);
     return result;
