@@ -31,8 +31,6 @@ float powerOfTen(int n) {
 // The remainder of a by b with the sign of a.
 float signedRemainder(float a, float b) { return a - b * std::trunc(a / b); }
 
-float sinDeg(float angle) { return std::sin(angle / kDegreesPerRadian); }
-float cosDeg(float angle) { return std::cos(angle / kDegreesPerRadian); }
 
 // Minor step, label step and alignment of a decimal axis: about four minor
 // steps per cm and at most one label per 2 cm (eleven at most), the ticks

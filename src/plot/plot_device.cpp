@@ -53,8 +53,6 @@ void lineToLogical(int lx, int ly) {
     PLOTCURY = ly;
 }
 
-float sinDeg(float angle) { return std::sin(angle / kDegreesPerRadian); }
-float cosDeg(float angle) { return std::cos(angle / kDegreesPerRadian); }
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 // EndPlot. Nothing is buffered; every call goes to the device context at once.
 #pragma once
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/win.h"
@@ -100,5 +102,7 @@ void PlotRectangle(float x, float y, float along, float across, float angle);
 
 // Degrees to radians as the plots convert them.
 inline constexpr float kDegreesPerRadian = 57.29578f;
+inline float sinDeg(float angle) { return std::sin(angle / kDegreesPerRadian); }
+inline float cosDeg(float angle) { return std::cos(angle / kDegreesPerRadian); }
 
 }  // namespace plot
