@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/qt_internal.h"
@@ -77,16 +80,16 @@ bool runFileDialog(bool save, const FileDialogRequest& request, FileDialogResult
     if (save) dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     QStringList filters;
     for (const FileFilter& f : request.filters) filters << nameFilter(f);
-    bool patternListed = false;
-    for (const QString& f : filters) patternListed = patternListed || f.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'));
-    if (!pattern.isEmpty() && !patternListed) filters.prepend(pattern);
+    // The initial pattern selects the filter that shows it, else a filter of its own.
+    auto showsPattern = [&](const QString& f) {
+        return f == pattern || f.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'));
+    };
+    if (!pattern.isEmpty() && std::none_of(filters.begin(), filters.end(), showsPattern)) filters.prepend(pattern);
     if (filters.isEmpty()) filters << QStringLiteral("*");
     dlg.setNameFilters(filters);
-    for (const QString& f : filters)
-        if (!pattern.isEmpty() && (f == pattern || f.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))) {
-            dlg.selectNameFilter(f);
-            break;
-        }
+    if (!pattern.isEmpty())
+        if (auto f = std::find_if(filters.begin(), filters.end(), showsPattern); f != filters.end())
+            dlg.selectNameFilter(*f);
     if (!request.defaultExt.empty()) dlg.setDefaultSuffix(DecodeProgramText(request.defaultExt));
     if (!name.empty()) dlg.selectFile(DecodeProgramText(name));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;

@@ -1,7 +1,8 @@
 #include "platform/intercept.h"
 
 #include <deque>
-
+#include <string>
+#include <utility>
 
 namespace platform::intercept {
 
@@ -35,6 +36,19 @@ State& state() {
 
 void fail(const std::string& what) {
     if (state().failure) state().failure(what);
+}
+
+// The first queued answer, or a failure naming the interaction.
+template <class T, class Describe>
+bool takeFirst(std::deque<T>& answers, T& out, bool& answered, Describe describe) {
+    answered = !answers.empty();
+    if (answered) {
+        out = std::move(answers.front());
+        answers.pop_front();
+    } else {
+        fail(describe());
+    }
+    return true;
 }
 
 }  // namespace
@@ -98,14 +112,8 @@ bool TakeBox(const BoxRecord& box, int& result, bool& answered) {
     State& s = state();
     if (!s.on) return false;
     s.boxLog.push_back(box);
-    answered = !s.boxes.empty();
-    if (answered) {
-        result = s.boxes.front();
-        s.boxes.pop_front();
-    } else {
-        fail("message box \"" + box.caption + "\": \"" + box.text + "\"");
-    }
-    return true;
+    return takeFirst(s.boxes, result, answered,
+                     [&] { return "message box \"" + box.caption + "\": \"" + box.text + "\""; });
 }
 
 bool TakeFile(const FileRequestRecord& request, std::string& path, bool& answered) {
@@ -128,27 +136,13 @@ bool TakeFile(const FileRequestRecord& request, std::string& path, bool& answere
 bool TakePrint(PrintAnswer& answer, bool& answered) {
     State& s = state();
     if (!s.on) return false;
-    answered = !s.prints.empty();
-    if (answered) {
-        answer = s.prints.front();
-        s.prints.pop_front();
-    } else {
-        fail("print dialog");
-    }
-    return true;
+    return takeFirst(s.prints, answer, answered, [] { return std::string("print dialog"); });
 }
 
 bool TakeEditor(std::function<void(const std::string&)>& action, bool& answered) {
     State& s = state();
     if (!s.on) return false;
-    answered = !s.editors.empty();
-    if (answered) {
-        action = std::move(s.editors.front());
-        s.editors.pop_front();
-    } else {
-        fail("external editor");
-    }
-    return true;
+    return takeFirst(s.editors, action, answered, [] { return std::string("external editor"); });
 }
 
 }  // namespace internal

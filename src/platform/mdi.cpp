@@ -30,13 +30,15 @@ const char* const kHandleProperty = "morvaneHandle";
 // does not report our own change back.
 bool activating = false;
 
-class FrameWidget : public QMainWindow {
+// The close box asks the window's procedure; DefFrameProc or DefMdiChildProc
+// destroys the window when the procedure passes WM_CLOSE on.
+template <class Base>
+class ClosedByProcedure : public Base {
 public:
-    explicit FrameWidget(Handle h) : handle(h) {}
+    explicit ClosedByProcedure(Handle h) : handle(h) {}
 
 protected:
     void closeEvent(QCloseEvent* e) override {
-        // The frame procedure decides; DefFrameProc destroys the frame.
         e->ignore();
         SendMessage(handle, WM_CLOSE, 0, 0);
     }
@@ -45,20 +47,8 @@ private:
     Handle handle;
 };
 
-class ChildFrame : public QMdiSubWindow {
-public:
-    explicit ChildFrame(Handle h) : handle(h) {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        // The close box asks the child's procedure; DefMdiChildProc destroys it.
-        e->ignore();
-        SendMessage(handle, WM_CLOSE, 0, 0);
-    }
-
-private:
-    Handle handle;
-};
+using FrameWidget = ClosedByProcedure<QMainWindow>;
+using ChildFrame = ClosedByProcedure<QMdiSubWindow>;
 
 QMdiArea* areaOf(const WindowRecord& client) { return qobject_cast<QMdiArea*>(client.outer.data()); }
 
@@ -109,22 +99,17 @@ Handle createChild(Handle client, const MdiCreateParams& params) {
     grid->setSpacing(0);
     auto* ca = new ClientArea(h, container);
     grid->addWidget(ca, 0, 0);
-    if (params.style & WS_VSCROLL) {
-        auto* sb = new QScrollBar(Qt::Vertical, container);
+    // The vertical bar right of the client area, the horizontal one below it.
+    auto addScrollBar = [&](int bar, Qt::Orientation orientation, int row, int column) {
+        auto* sb = new QScrollBar(orientation, container);
         sb->setRange(0, 100);
         sb->setPageStep(1);
-        grid->addWidget(sb, 0, 1);
-        rec.scroll[SB_VERT].bar = sb;
-        connectScrollBar(h, SB_VERT, sb);
-    }
-    if (params.style & WS_HSCROLL) {
-        auto* sb = new QScrollBar(Qt::Horizontal, container);
-        sb->setRange(0, 100);
-        sb->setPageStep(1);
-        grid->addWidget(sb, 1, 0);
-        rec.scroll[SB_HORZ].bar = sb;
-        connectScrollBar(h, SB_HORZ, sb);
-    }
+        grid->addWidget(sb, row, column);
+        rec.scroll[bar].bar = sb;
+        connectScrollBar(h, bar, sb);
+    };
+    if (params.style & WS_VSCROLL) addScrollBar(SB_VERT, Qt::Vertical, 0, 1);
+    if (params.style & WS_HSCROLL) addScrollBar(SB_HORZ, Qt::Horizontal, 1, 0);
     sub->setWidget(container);
     sub->setWindowTitle(DecodeProgramText(params.title));
     rec.outer = sub;

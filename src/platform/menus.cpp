@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <map>
+#include <utility>
 
 #include "platform/qt_internal.h"
 #include "platform/text_codec.h"
@@ -124,32 +125,31 @@ void itemChosen(Handle menu, int id) {
     if (frame) PostMessage(frame, WM_COMMAND, static_cast<WParam>(id), 0);
 }
 
-void addItemAction(QWidget* target, Handle menu, MenuEntry& e) {
-    QAction* a = nullptr;
-    if (auto* qm = qobject_cast<QMenu*>(target)) a = qm->addAction(DecodeProgramText(e.text));
-    else if (auto* mb = qobject_cast<QMenuBar*>(target)) a = mb->addAction(DecodeProgramText(e.text));
-    if (!a) return;
-    a->setShortcutContext(Qt::WidgetShortcut);
-    int id = e.id;
-    QObject::connect(a, &QAction::triggered, a, [menu, id] { itemChosen(menu, id); });
-    e.action = a;
+// Fills a QMenu or the QMenuBar (cleared first) with the entries of `menu`.
+template <class Target>
+void showEntries(Target* target, Handle menu, std::vector<MenuEntry>& entries) {
+    target->clear();
+    for (MenuEntry& e : entries) {
+        if (e.separator) {
+            e.action = target->addSeparator();
+        } else if (MenuRecord* sub = e.sub ? findMenu(e.sub) : nullptr) {
+            sub->qmenu->setTitle(DecodeProgramText(e.text));
+            e.action = target->addMenu(sub->qmenu);
+        } else {
+            QAction* a = target->addAction(DecodeProgramText(e.text));
+            a->setShortcutContext(Qt::WidgetShortcut);
+            const int id = e.id;
+            QObject::connect(a, &QAction::triggered, a, [menu, id] { itemChosen(menu, id); });
+            e.action = a;
+        }
+        applyState(e);
+    }
 }
 
 void rebuildPopup(Handle popup) {
     MenuRecord* m = findMenu(popup);
     if (!m || !m->qmenu) return;
-    m->qmenu->clear();
-    for (MenuEntry& e : m->entries) {
-        if (e.separator) {
-            e.action = m->qmenu->addSeparator();
-        } else if (MenuRecord* sub = e.sub ? findMenu(e.sub) : nullptr) {
-            sub->qmenu->setTitle(DecodeProgramText(e.text));
-            e.action = m->qmenu->addMenu(sub->qmenu);
-        } else {
-            addItemAction(m->qmenu, popup, e);
-        }
-        applyState(e);
-    }
+    showEntries(m->qmenu, popup, m->entries);
 }
 
 void rebuildFramesShowing(Handle bar) {
@@ -172,17 +172,25 @@ Handle newPopup(const std::string& title) {
     return h;
 }
 
+Handle buildPopup(const MenuItemTemplate& tmpl);
+
+// A template item as an entry; a popup gets its menu built.
+MenuEntry entryFromTemplate(const MenuItemTemplate& item) {
+    MenuEntry e;
+    e.id = item.id;
+    e.text = item.text;
+    e.grayed = item.grayed;
+    e.checked = item.checked;
+    e.separator = item.separator;
+    if (item.popup || !item.items.empty()) e.sub = buildPopup(item);
+    return e;
+}
+
 Handle buildPopup(const MenuItemTemplate& tmpl) {
     Handle h = newPopup(tmpl.text);
     for (const MenuItemTemplate& item : tmpl.items) {
-        MenuEntry e;
-        e.id = item.id;
-        e.text = item.text;
-        e.grayed = item.grayed;
-        e.checked = item.checked;
-        e.separator = item.separator;
-        if (item.popup || !item.items.empty()) e.sub = buildPopup(item);
-        menus()[h].entries.push_back(e);
+        MenuEntry e = entryFromTemplate(item);  // may add menus: look the record up after
+        menus()[h].entries.push_back(std::move(e));
     }
     rebuildPopup(h);
     return h;
@@ -216,21 +224,12 @@ bool insertEntry(Handle menu, int position, MenuEntry e) {
 void BuildMenuBar(Handle frame) {
     WindowRecord* fr = FindWindowRecord(frame);
     if (!fr || !fr->menuBar) return;
-    QMenuBar* mb = fr->menuBar;
-    mb->clear();
     MenuRecord* m = findMenu(fr->menu);
-    if (!m) return;
-    for (MenuEntry& e : m->entries) {
-        if (e.separator) {
-            e.action = mb->addSeparator();
-        } else if (MenuRecord* sub = e.sub ? findMenu(e.sub) : nullptr) {
-            sub->qmenu->setTitle(DecodeProgramText(e.text));
-            e.action = mb->addMenu(sub->qmenu);
-        } else {
-            addItemAction(mb, fr->menu, e);
-        }
-        applyState(e);
+    if (!m) {
+        fr->menuBar->clear();
+        return;
     }
+    showEntries(fr->menuBar.data(), fr->menu, m->entries);
 }
 
 void SetWindowList(Handle popup, int firstId, const std::vector<std::string>& titles, int checked) {
@@ -270,16 +269,7 @@ Handle LoadMenu(const std::string& name) {
     if (it == menuTemplates().end()) return 0;
     Handle bar = NewHandle();
     std::vector<MenuEntry> entries;
-    for (const MenuItemTemplate& p : it->second.popups) {
-        MenuEntry e;
-        e.id = p.id;
-        e.text = p.text;
-        e.grayed = p.grayed;
-        e.checked = p.checked;
-        e.separator = p.separator;
-        if (p.popup || !p.items.empty()) e.sub = buildPopup(p);
-        entries.push_back(e);
-    }
+    for (const MenuItemTemplate& p : it->second.popups) entries.push_back(entryFromTemplate(p));
     MenuRecord& m = menus()[bar];
     m.bar = true;
     m.entries = std::move(entries);

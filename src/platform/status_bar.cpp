@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/qt_internal.h"
 #include "platform/text_codec.h"
@@ -75,6 +77,13 @@ StatusBarWidget* barWidget(Handle bar) {
     return static_cast<StatusBarWidget*>(rec->outer.data());
 }
 
+// Part `part` (from 0) of the bar, or nullptr.
+Part* partOf(Handle bar, int part) {
+    StatusBarWidget* w = barWidget(bar);
+    if (!w || part < 0 || part >= static_cast<int>(w->parts.size())) return nullptr;
+    return &w->parts[static_cast<size_t>(part)];
+}
+
 }  // namespace
 }  // namespace internal
 
@@ -123,23 +132,21 @@ std::vector<int> StatusBarParts(Handle bar) {
 }
 
 void StatusBarSetText(Handle bar, int part, int style, const std::string& text) {
-    StatusBarWidget* w = barWidget(bar);
-    if (!w || part < 0 || part >= static_cast<int>(w->parts.size())) return;
-    w->parts[static_cast<size_t>(part)].text = text;
-    w->parts[static_cast<size_t>(part)].style = style;
-    w->update();
+    Part* p = partOf(bar, part);
+    if (!p) return;
+    p->text = text;
+    p->style = style;
+    barWidget(bar)->update();
 }
 
 std::string StatusBarGetText(Handle bar, int part) {
-    StatusBarWidget* w = barWidget(bar);
-    if (!w || part < 0 || part >= static_cast<int>(w->parts.size())) return {};
-    return w->parts[static_cast<size_t>(part)].text;
+    const Part* p = partOf(bar, part);
+    return p ? p->text : std::string();
 }
 
 int StatusBarGetStyle(Handle bar, int part) {
-    StatusBarWidget* w = barWidget(bar);
-    if (!w || part < 0 || part >= static_cast<int>(w->parts.size())) return 0;
-    return w->parts[static_cast<size_t>(part)].style;
+    const Part* p = partOf(bar, part);
+    return p ? p->style : 0;
 }
 
 }  // namespace platform

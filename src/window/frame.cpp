@@ -30,18 +30,23 @@ void setStatusPart(int part, bool borders, const std::string& text) {
     StatusBarSetText(HWNDSTATUS, part - 1, borders ? SBT_BORDERS : SBT_NOBORDERS, text);
 }
 
-LResult onCreate(Handle frame, WParam wParam, LParam lParam) {
-    HWNDSTATUS = CreateStatusBar(frame, "Hello");
-    ShowWindow(HWNDSTATUS, SW_SHOW);
-    StatusBarSetParts(HWNDSTATUS, StatusBarEdges(GetWindowRect(frame).width(), kStatusPartsAtCreation));
+// The texts every new set of parts gets; part 3 is set at creation only.
+void labelStatusParts() {
     setStatusPart(1, false, " ");
     setStatusPart(2, true, " ");
-    setStatusPart(3, false, " ");
     setStatusPart(4, false, "Twotheta");
     setStatusPart(5, true, " ");
     setStatusPart(6, false, "Intensity");
     setStatusPart(7, true, " ");
     UpdateWindow(HWNDSTATUS);
+}
+
+LResult onCreate(Handle frame, WParam wParam, LParam lParam) {
+    HWNDSTATUS = CreateStatusBar(frame, "Hello");
+    ShowWindow(HWNDSTATUS, SW_SHOW);
+    StatusBarSetParts(HWNDSTATUS, StatusBarEdges(GetWindowRect(frame).width(), kStatusPartsAtCreation));
+    setStatusPart(3, false, " ");
+    labelStatusParts();
     HWNDCLIENT = CreateMdiClient(frame, HWINDOWMENU, kFirstChildMenuId);
     return DefFrameProc(frame, HWNDCLIENT, WM_CREATE, wParam, lParam);
 }
@@ -53,13 +58,7 @@ LResult onSize(LParam lParam) {
     MoveWindow(HWNDCLIENT, 0, 0, w, h - b, true);
     MoveWindow(HWNDSTATUS, 0, h - b, w, b, true);
     StatusBarSetParts(HWNDSTATUS, StatusBarEdges(w, kStatusPartsAfterResize));
-    setStatusPart(1, false, " ");
-    setStatusPart(2, true, " ");
-    setStatusPart(4, false, "Twotheta");
-    setStatusPart(5, true, " ");
-    setStatusPart(6, false, "Intensity");
-    setStatusPart(7, true, " ");
-    UpdateWindow(HWNDSTATUS);
+    labelStatusParts();
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // WinMain: the start-up of the window environment, in its fixed order.
 #include "window/startup.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/dispatcher.h"
 #include "core/main_program.h"
 #include "dialogs/about_dialog.h"

@@ -277,11 +277,16 @@ void onCharacter(Handle window, TextWindowBlock& b, unsigned char ch) {
                 SendMessage(window, WM_KEYDOWN, VK_DELETE, 0);
             }
             break;
-        case 9:
+        case 9: {
+            // A line that fills the buffer takes no blank: the caret stays
+            // and the loop must end there.
+            int before = 0;
             do {
+                before = b.caretColumn;
                 SendMessage(window, WM_CHAR, ' ', 0);
-            } while (b.caretColumn % kTabWidth != 0);
+            } while (b.caretColumn != before && b.caretColumn % kTabWidth != 0);
             break;
+        }
         case 13: onEnter(window, b); break;
         default: onPlainCharacter(window, b, ch); break;
     }

@@ -10,7 +10,6 @@ using namespace platform;
 
 namespace {
 
-
 bool userIdAvailable() { return NEXTMENUID < kFirstUserMenuId + kUserMenuItems; }
 
 void takeUserId(UserMenuCallback callback) {

@@ -248,6 +248,19 @@ TEST_F(TextWindowTest, FullBufferDropsTheOldestLines) {
     EXPECT_EQ(lines(HWNDIO).back(), "after");
 }
 
+TEST_F(TextWindowTest, TabInALineThatFillsTheBufferTypesNothing) {
+    // The caret at column 1 of an open line, the line filled behind it.
+    output("x");
+    window::AppendTextToLine(HWNDIO, std::string(window::kTextBufferSize, 'x'));
+    window::TextWindowBlock& b = block(HWNDIO);
+    ASSERT_EQ(b.lineCount, 1);
+    ASSERT_EQ(b.caretColumn, 1);
+    ASSERT_EQ(window::GetTextLineString(HWNDIO, 1), std::string(window::kTextBufferSize, 'x'));
+    SendMessage(HWNDIO, WM_CHAR, 9, 0);
+    EXPECT_EQ(b.caretColumn, 1);
+    EXPECT_EQ(window::GetTextLineString(HWNDIO, 1), std::string(window::kTextBufferSize, 'x'));
+}
+
 TEST_F(TextWindowTest, FullLineTableDropsTheOldestLines) {
     std::string text;
     for (int i = 0; i < window::kMaxTextLines + 100; ++i) text += "x\r";
