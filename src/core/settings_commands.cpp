@@ -17,20 +17,10 @@ using namespace platform;
 namespace {
 
 constexpr int kWavelengthDialog = 440;
-constexpr unsigned kMenuXGrid = 1355;
-constexpr unsigned kMenuYGrid = 1356;
-constexpr unsigned kMenuTwotheta = 1052;  // 1052..1054: two-theta, d, Q
-constexpr unsigned kMenuQValues = 1054;
-constexpr unsigned kMenuLinear = 1056;    // 1056, 1057: linear, logarithmic
-constexpr unsigned kMenuLogarithmic = 1057;
-
-void setCheck(unsigned id, bool checked) {
-    CheckMenuItem(window::HMENUMAIN, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
 
 void toggleGrid(int& grid, unsigned id) {
     grid = grid != 0 ? 0 : 1;
-    setCheck(id, grid != 0);
+    setMenuCheck(id, grid != 0);
     InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
@@ -38,10 +28,15 @@ void toggleGrid(int& grid, unsigned id) {
 // counts as the first, one beyond the last checks none.
 void checkMode(unsigned first, unsigned last, int mode) {
     const unsigned chosen = mode <= 1 ? first : first + static_cast<unsigned>(mode) - 1;
-    for (unsigned id = first; id <= last; ++id) setCheck(id, id == chosen);
+    for (unsigned id = first; id <= last; ++id) setMenuCheck(id, id == chosen);
 }
 
 }  // namespace
+
+void setMenuCheck(unsigned id, bool checked) {
+    if (!window::HMENUMAIN) return;
+    CheckMenuItem(window::HMENUMAIN, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
 
 void CmdSetWavelengths() {
     if (script::SCRIPTMODE != 1) DialogBox(kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);

@@ -5,6 +5,18 @@
 
 namespace core {
 
+// The menu items whose check marks follow XAXISMODE, YAXISMODE, XGRID and YGRID.
+inline constexpr unsigned kMenuTwotheta = 1052;  // 1052..1054: two-theta, d, Q
+inline constexpr unsigned kMenuDValues = 1053;
+inline constexpr unsigned kMenuQValues = 1054;
+inline constexpr unsigned kMenuLinear = 1056;  // 1056, 1057: linear, logarithmic
+inline constexpr unsigned kMenuLogarithmic = 1057;
+inline constexpr unsigned kMenuXGrid = 1355;
+inline constexpr unsigned kMenuYGrid = 1356;
+
+// Sets or clears the check mark of a main-menu item; nothing before the menu exists.
+void setMenuCheck(unsigned id, bool checked);
+
 // Dialog 440 unless a script runs; when it was confirmed (DLGOK 1) the axis
 // tables follow the new wavelength and the plot is redrawn.
 void CmdSetWavelengths();

@@ -3,6 +3,7 @@
 // the summary-file state and the remaining dialog values survive it.
 #include "core/start_values.h"
 
+#include "core/settings_commands.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/state.h"
@@ -13,28 +14,11 @@
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
 #include "peaks/state.h"
-#include "platform/win.h"
 #include "script/state.h"
-#include "window/state.h"
 
 namespace core {
 
 namespace {
-
-// Settings menu items whose check marks follow the reset values.
-constexpr unsigned kMenuTwotheta = 1052;
-constexpr unsigned kMenuDValues = 1053;
-constexpr unsigned kMenuQValues = 1054;
-constexpr unsigned kMenuLinear = 1056;
-constexpr unsigned kMenuLogarithmic = 1057;
-constexpr unsigned kMenuXGrid = 1355;
-constexpr unsigned kMenuYGrid = 1356;
-
-void setCheck(unsigned id, bool checked) {
-    if (!window::HMENUMAIN) return;
-    platform::CheckMenuItem(window::HMENUMAIN, id,
-                            platform::MF_BYCOMMAND | (checked ? platform::MF_CHECKED : platform::MF_UNCHECKED));
-}
 
 // Block 1: every table value except the wavelengths, axes and plot limits.
 void resetTableValues() {
@@ -172,13 +156,13 @@ void InitProgramDefaults() {
     display::YPLOTMAX = 0.0f;
     ALPHA2RATIO = 0.0f;
 
-    setCheck(kMenuTwotheta, true);
-    setCheck(kMenuDValues, false);
-    setCheck(kMenuQValues, false);
-    setCheck(kMenuLinear, true);
-    setCheck(kMenuLogarithmic, false);
-    setCheck(kMenuXGrid, false);
-    setCheck(kMenuYGrid, false);
+    setMenuCheck(kMenuTwotheta, true);
+    setMenuCheck(kMenuDValues, false);
+    setMenuCheck(kMenuQValues, false);
+    setMenuCheck(kMenuLinear, true);
+    setMenuCheck(kMenuLogarithmic, false);
+    setMenuCheck(kMenuXGrid, false);
+    setMenuCheck(kMenuYGrid, false);
 }
 
 }  // namespace core

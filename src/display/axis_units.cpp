@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "plot/plot_device.h"
+#include "plot/vector_text.h"
 
 namespace display {
 
@@ -12,6 +13,12 @@ namespace {
 constexpr float kTwoPi = 6.283185f;
 
 }  // namespace
+
+std::string xAxisTitle(int unit) {
+    if (unit == 2) return "d (A)";
+    if (unit == 3) return std::string("Q (A") + plot::kSuperscriptMark + "-1" + plot::kSuperscriptMark + ")";
+    return "2|q";
+}
 
 float AxisValueOfTwoTheta(float twoTheta, int unit) {
     if (unit != 2 && unit != 3) return twoTheta;

@@ -4,7 +4,13 @@
 // as the axis tables compute them.
 #pragma once
 
+#include <string>
+
 namespace display {
+
+// The title of the x axis in the given unit: "2|q", "d (A)" or "Q (A-1)" with
+// the exponent raised; any other unit is two-theta.
+std::string xAxisTitle(int unit);
 
 // The position of a two-theta on the axis of the given unit; 0 on the d and Q
 // axes for a two-theta of 0 or below, which has no d.

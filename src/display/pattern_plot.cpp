@@ -362,8 +362,8 @@ void drawFrameAndAxes(const Plot& p) {
     if (p.axis == kAxisTwoTheta) {
         plot::PlotFramedAxis(p.W, p.lo, p.hi, p.xscale, kTick, kTextHeight, "2|q");
     } else {
-        const std::string title = p.axis == kAxisD ? std::string("d (A)") : std::string("Q (A\x9c-1\x9c)");
-        plot::PlotLabelledAxis(p.W, p.lo, p.hi, p.xscale, kTick, kTextHeight, 0.0f, lib::fitField(title, kTitleLength));
+        plot::PlotLabelledAxis(p.W, p.lo, p.hi, p.xscale, kTick, kTextHeight, 0.0f,
+                               lib::fitField(xAxisTitle(p.axis), kTitleLength));
     }
     plot::ShiftPlotOrigin(0.0f, kStrip);
     plot::PlotLabelledAxis(p.H, p.ymin, p.ymax, p.yscale, kTick, kTextHeight, -270.0f,
@@ -477,23 +477,11 @@ void drawCurveLabel(const Plot& p) {
 
 // ---------------------------------------------------------------- information block
 
-std::string padded(const std::string& label, std::size_t width) {
-    std::string s = label;
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
-}
-
-std::string wholeNumber(int v) {
-    std::string s = lib::FormatInteger(v, 10, 0);
-    lib::LeftJustify(s);
-    return s;
-}
-
 std::vector<std::string> informationLines() {
     using lib::fieldText;
     std::vector<std::string> lines;
     auto add = [&](const std::string& label, std::size_t width, const std::string& value) {
-        lines.push_back(lib::fitField(padded(label, width) + fieldText(value), kInfoLineLength));
+        lines.push_back(lib::fitField(lib::padField(label, width) + fieldText(value), kInfoLineLength));
     };
     auto addIf = [&](const std::string& label, std::size_t width, const std::string& value) {
         if (!fieldText(value).empty()) add(label, width, value);
@@ -545,13 +533,13 @@ std::string ExposureTimeText(const std::string& exposureLine) {
     int s = 0;
     if (platform::fmt::ReadText(exposureLine, "(i10)", {s}) != platform::fmt::Ok) return {};
     if (s <= 0) return {};
-    if (s < 60) return wholeNumber(s) + " s";
+    if (s < 60) return lib::integerText(s) + " s";
     if (s < 3600) {
         const int m = s / 60, r = s % 60;
-        return r == 0 ? wholeNumber(m) + " min " : wholeNumber(m) + " min " + wholeNumber(r) + " s";
+        return r == 0 ? lib::integerText(m) + " min " : lib::integerText(m) + " min " + lib::integerText(r) + " s";
     }
     const int h = s / 3600, m = (s % 3600) / 60;
-    return m == 0 ? wholeNumber(h) + " h " : wholeNumber(h) + " h " + wholeNumber(m) + " min";
+    return m == 0 ? lib::integerText(h) + " h " : lib::integerText(h) + " h " + lib::integerText(m) + " min";
 }
 
 void DrawPatternPlot(platform::Handle hdc) {

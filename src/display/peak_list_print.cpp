@@ -46,11 +46,7 @@ void pageText(float y, const std::string& text) {
     plot::PlotDeviceText(0.0f, y, lib::fitField(text, kPrintLineLength), 7);
 }
 
-std::string padded(const std::string& label) {
-    std::string s = label;
-    if (s.size() < kLabelWidth) s.resize(kLabelWidth, ' ');
-    return s;
-}
+std::string padded(const std::string& label) { return lib::padField(label, kLabelWidth); }
 
 // A labelled information line; the cursor moves down unless `stay`.
 void infoLine(PageCursor& c, const std::string& label, const std::string& value, bool stay = false) {
@@ -60,12 +56,6 @@ void infoLine(PageCursor& c, const std::string& label, const std::string& value,
 }
 
 bool blank(const std::string& text) { return lib::fieldText(text).empty(); }
-
-std::string numberText(long long value) {
-    std::string s = lib::FormatInteger(value, 10, 0);
-    lib::LeftJustify(s);
-    return s;
-}
 
 // The remarks of the current column; the columns beyond the three pattern
 // slots have none of their own and show REMARKS.
@@ -160,14 +150,14 @@ std::string ExposureText(bool zeroParts) {
     if (s <= 0) return std::string();
     if (s >= 3600) {
         const long long m = (s % 3600) / 60;
-        std::string t = numberText(s / 3600) + " h ";
-        if (m != 0 || zeroParts) t += numberText(m) + " min";
+        std::string t = lib::integerText(s / 3600) + " h ";
+        if (m != 0 || zeroParts) t += lib::integerText(m) + " min";
         return lib::fieldText(t);
     }
-    if (s < 60) return numberText(s) + " s";
+    if (s < 60) return lib::integerText(s) + " s";
     const long long r = s % 60;
-    std::string t = numberText(s / 60) + " min ";
-    if (r != 0 || zeroParts) t += numberText(r) + " s";
+    std::string t = lib::integerText(s / 60) + " min ";
+    if (r != 0 || zeroParts) t += lib::integerText(r) + " s";
     return lib::fieldText(t);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "display/axis_units.h"
 #include "display/peak_list_print.h"
 #include "display/plot_warning.h"
 #include "display/state.h"
@@ -67,12 +68,6 @@ void drawInformationStrip() {
     }
     stripRule(2.0f, 13.5f, 3.0f, 13.5f);
     stripText(2.66f, 13.83f, "Date:                Name:");
-}
-
-std::string xAxisTitle(int mode) {
-    if (mode == 2) return "d (A)";
-    if (mode == 3) return std::string("Q (A") + plot::kSuperscriptMark + "-1" + plot::kSuperscriptMark + ")";
-    return "2|q";
 }
 
 }  // namespace

@@ -44,7 +44,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/state.h"
 #include "files/header_numbers.h"
 #include "files/other_formats.h"
 #include "files/output_grid.h"
@@ -64,8 +63,6 @@ constexpr int kCifPointLimit = 19991;
 constexpr std::size_t kCifRecord = 260;  // written lines are padded to this
 constexpr int kValueWidth = 15;          // the fixed value field of a key
 constexpr int kHeaderWidth = 10, kHeaderDecimals = 5;
-constexpr int kCalculatedColumn = 4;
-constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
 
 constexpr ReaderFormat kCifFormat{"Error opening cif", "Nothing read from cif", "File Error",
                                   0 /* whole lines: loops run wide */, kCifPointLimit, PointTest::Positive};
@@ -310,7 +307,7 @@ int ReadCifPattern(int slot, const std::string& name) {
 
 int WritePowderCif() {
     const int icur = core::ICUR;
-    const int column = display::PLOTSELECT == kShowCalculated ? kCalculatedColumn : icur;
+    const int column = shownPatternColumn();
     GRIDSTART -= 0.5f * core::CDIF(icur);
     const OutputPoints p = prepareOutputGrid({column});
     const int n = p.n;
@@ -339,7 +336,7 @@ int WritePowderCif() {
             line = "_pd_meas_number_of_points " + lib::FormatInteger(n, 10, 0);
         else
             line = "#--eof--eof--eof--eof--eof--eof--#";
-        return padded(line, kCifRecord);
+        return lib::padField(line, kCifRecord);
     });
 }
 

@@ -141,11 +141,7 @@ std::string countText(float v) {
     return text;
 }
 
-std::string gridLine(float v) {
-    std::string text = headerNumber(v, kGridWidth, kGridDecimals);
-    lib::RemoveBlanks(text);
-    return text;
-}
+std::string gridLine(float v) { return unpaddedHeaderNumber(v, kGridWidth, kGridDecimals); }
 
 }  // namespace
 
@@ -164,7 +160,7 @@ int WriteGdfPattern() {
             GDFINFO(kStopLine) = gridLine(n > 0 ? p.x.back() : GRIDSTOP);
             GDFINFO(kStepLine) = gridLine(p.step);
         }
-        if (k <= kGdfHeaderLines) return padded(lib::fitField(GDFINFO(k), kGdfLineLength), kGdfLineLength);
+        if (k <= kGdfHeaderLines) return lib::fixedField(GDFINFO(k), kGdfLineLength);
         return countText(p.values[0][static_cast<std::size_t>(k - kGdfHeaderLines - 1)]);
     });
 }

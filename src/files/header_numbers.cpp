@@ -1,5 +1,6 @@
 #include "files/header_numbers.h"
 
+#include "lib/strings.h"
 #include "platform/fmtio.h"
 
 namespace files {
@@ -38,8 +39,10 @@ std::string headerNumber(float v, int width, int decimals) {
     return best;
 }
 
-std::string padded(const std::string& text, std::size_t length) {
-    return text.size() >= length ? text : text + std::string(length - text.size(), ' ');
+std::string unpaddedHeaderNumber(float v, int width, int decimals) {
+    std::string text = headerNumber(v, width, decimals);
+    lib::RemoveBlanks(text);
+    return text;
 }
 
 }  // namespace files

@@ -1,7 +1,6 @@
 // Numbers of the header lines the gdf, std and powder CIF writers write.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace files {
@@ -12,8 +11,7 @@ namespace files {
 // 0.017), more decimals, the zero kept: the fewest that read back as the
 // same 32-bit float, or as many as the field holds.
 std::string headerNumber(float v, int width, int decimals);
-
-// The text blank-padded to `length` characters (a longer text stays whole).
-std::string padded(const std::string& text, std::size_t length);
+// The same number with its blanks removed, as the comma-separated headers hold it.
+std::string unpaddedHeaderNumber(float v, int width, int decimals);
 
 }  // namespace files

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/state.h"
+#include "display/state.h"
 #include "files/grid.h"
 #include "files/reader_frame.h"
 #include "files/state.h"
@@ -20,9 +21,10 @@ namespace fmt = platform::fmt;
 namespace {
 
 constexpr int kWriterUnit = 22;            // file unit of the writers
-constexpr float kNaturalEnd = 1.0e30f;     // end slope meaning a natural spline end
 constexpr float kQuotientSlack = 1.0e-5f;  // GRIDSTEP / CDIF = 2.9999998 still counts as 3
 constexpr const char* kTempSuffix = ".morvane-tmp";
+constexpr int kCalculatedColumn = 4;
+constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
 
 // Groups of m points become their means at the group's centre; q = (n-1)/m
 // groups, so the last selected point never starts a group of its own.
@@ -57,7 +59,8 @@ void resample(OutputPoints& p) {
     std::vector<float> y2(static_cast<std::size_t>(p.n));
     for (std::vector<float>& v : p.values) {
         std::vector<float> resampled(size);
-        lib::SplineSecondDerivatives(p.x.data(), v.data(), p.n, kNaturalEnd, kNaturalEnd, y2.data());
+        lib::SplineSecondDerivatives(p.x.data(), v.data(), p.n, lib::kNaturalSplineSlope, lib::kNaturalSplineSlope,
+                                      y2.data());
         lib::EvaluateSpline(p.x.data(), v.data(), y2.data(), p.n, x.data(), resampled.data(), count);
         v = std::move(resampled);
     }
@@ -67,6 +70,10 @@ void resample(OutputPoints& p) {
 }
 
 }  // namespace
+
+int shownPatternColumn() {
+    return display::PLOTSELECT == kShowCalculated ? kCalculatedColumn : core::ICUR;
+}
 
 OutputPoints prepareOutputGrid(const std::vector<int>& columns) {
     const int icur = core::ICUR;

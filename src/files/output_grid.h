@@ -27,6 +27,10 @@ struct OutputPoints {
     std::vector<std::vector<float>> values;  // values[c][k], one table per carried column
 };
 
+// The column the xy and powder CIF writers save: the calculated pattern
+// (column 4) while it is shown, else column ICUR.
+int shownPatternColumn();
+
 // Runs the grid on column ICUR's x values, carrying the given PATTERN columns.
 // Changes GRIDSTEP when it resamples.
 OutputPoints prepareOutputGrid(const std::vector<int>& columns);

@@ -136,11 +136,7 @@ std::string countField(float v) {
     return (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
 }
 
-std::string gridText(float v) {
-    std::string text = headerNumber(v, kGridWidth, kGridDecimals);
-    lib::RemoveBlanks(text);
-    return text;
-}
+std::string gridText(float v) { return unpaddedHeaderNumber(v, kGridWidth, kGridDecimals); }
 
 }  // namespace
 
@@ -158,13 +154,13 @@ int WriteStdPattern() {
             // The grid of the points written.
             const float first = p.n > 0 ? p.x.front() : GRIDSTART;
             const float last = p.n > 0 ? p.x.back() : GRIDSTOP;
-            return padded(gridText(first) + "," + gridText(p.step) + "," + gridText(last), kStdRecord);
+            return lib::padField(gridText(first) + "," + gridText(p.step) + "," + gridText(last), kStdRecord);
         }
         std::string line;
         const int from = (k - 2) * kFieldsPerLine;
         for (int i = from; i < p.n && i < from + kFieldsPerLine; ++i)
             line += countField(p.values[0][static_cast<std::size_t>(i)]);
-        return padded(line, kStdRecord);
+        return lib::padField(line, kStdRecord);
     });
 }
 

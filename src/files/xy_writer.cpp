@@ -7,7 +7,6 @@
 // the calculated pattern (column 4) while it is shown, else column ICUR; the
 // xyw file column ICUR and column 1; both on column ICUR's output grid.
 #include "core/state.h"
-#include "display/state.h"
 #include "files/output_grid.h"
 #include "files/pattern_files.h"
 #include "lib/convert.h"
@@ -17,9 +16,7 @@ namespace files {
 
 namespace {
 
-constexpr int kCalculatedColumn = 4;
 constexpr int kObservedColumn = 1;
-constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
 
 std::string angleField(float x) {
     return lib::FormatReal(x, 8, 4);
@@ -31,8 +28,7 @@ std::string countField(float v) {
 }  // namespace
 
 int WriteXyPattern() {
-    const int column = display::PLOTSELECT == kShowCalculated ? kCalculatedColumn : core::ICUR;
-    const OutputPoints p = prepareOutputGrid({column});
+    const OutputPoints p = prepareOutputGrid({shownPatternColumn()});
     return writeOutputFile({"Error opening xy file", "Error writing xy file"}, p.n, [&](int k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
         return angleField(p.x[i]) + countField(p.values[0][i]);

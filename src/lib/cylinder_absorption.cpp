@@ -32,7 +32,7 @@ void CylinderTransmission(float mur, Table<float, kTransmissionPoints>& TRANSM) 
         theta[j - 1] = CylinderTheta(j);
         astar[j - 1] = y0 + (y1 - y0) * (mur - x0) / (x1 - x0) + c * (mur - x0) * (mur - x1);
     }
-    SplineSecondDerivatives(theta, astar, kCylinderThetaNodes, 1.0e30f, 1.0e30f, y2);
+    SplineSecondDerivatives(theta, astar, kCylinderThetaNodes, kNaturalSplineSlope, kNaturalSplineSlope, y2);
 
     float at[kTransmissionPoints], value[kTransmissionPoints];
     for (int l = 0; l < kTransmissionPoints; ++l) at[l] = 0.1f * static_cast<float>(l);

@@ -34,11 +34,7 @@ bool isNumberChar(char c) {
 }
 
 // A record as its full 80 columns.
-std::string columns(const std::string& record) {
-    std::string s = record.substr(0, std::min<std::size_t>(record.size(), kDataRecordLength));
-    s.resize(kDataRecordLength, ' ');
-    return s;
-}
+std::string columns(const std::string& record) { return fixedField(record, kDataRecordLength); }
 
 // The key of a record (4 columns), upper-cased for comparison.
 std::string upperKey(const std::string& record) {

@@ -117,6 +117,12 @@ std::string FormatInteger(std::int64_t value, int width, int mindigits) {
     return t;
 }
 
+std::string integerText(std::int64_t value) {
+    std::string t = FormatInteger(value, 10, 0);
+    LeftJustify(t);
+    return t;
+}
+
 void FormatAxisNumber(std::string& text, float value, int width, int decimals) {
     if (value == 0.0f) {
         text = "0.e0";

@@ -22,6 +22,8 @@ std::string FormatReal(float value, int width, int decimals);
 // gives "*" in every position.
 void FormatInteger(std::string& text, std::int64_t value, int width, int mindigits);
 std::string FormatInteger(std::int64_t value, int width, int mindigits);
+// The integer as FormatInteger writes it in 10 columns, leading blanks removed ("45", "-3").
+std::string integerText(std::int64_t value);
 
 // Mantissa, "e" and decimal exponent ("1.2345e4", ".5e-1"); 0 gives "0.e0"
 // at the left; a width below decimals + 6 gives "*" in every position.

@@ -12,12 +12,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string paddedTo(const std::string& text, std::size_t length) {
-    std::string s = text.substr(0, std::min(length, text.size()));
-    s.resize(length, ' ');
-    return s;
-}
-
 // ---- Laue class of a spaced symbol -------------------------------------
 
 // One word of the symbol reduced to the character that decides the class:
@@ -219,7 +213,7 @@ void LaueClassFromSpaceGroup(std::string& symbol, std::int32_t& cls) {
     LeftJustify(symbol);
     // The words after the lattice letter and one blank, split at single
     // blanks, at most 6 characters each.
-    std::string rest = paddedTo(symbol, kSpaceGroupLength).substr(2);
+    std::string rest = fixedField(symbol, kSpaceGroupLength).substr(2);
     LowcaseString(rest);
     char c[3];
     std::size_t p = 0;

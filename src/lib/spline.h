@@ -8,8 +8,10 @@ namespace lib {
 inline constexpr int kMaxSplinePoints = 20001;
 
 // An end slope above this counts as not given: that end is natural (second
-// derivative 0). Callers pass 1.0e30.
+// derivative 0).
 inline constexpr float kNaturalSplineEnd = 9.9e29f;
+// The end slope callers pass for a natural end.
+inline constexpr float kNaturalSplineSlope = 1.0e30f;
 
 // y2: second derivatives of the spline through (xa(i), ya(i)), i = 1..n,
 // xa strictly ascending; yp1 and ypn the first derivatives at the ends.

@@ -13,6 +13,16 @@ std::string fitField(const std::string& field, std::size_t length) {
     return fieldText(field.substr(0, std::min(length, field.size())));
 }
 
+std::string padField(const std::string& text, std::size_t length) {
+    return text.size() >= length ? text : text + std::string(length - text.size(), ' ');
+}
+
+std::string fixedField(const std::string& text, std::size_t length) {
+    std::string s = text.substr(0, std::min(length, text.size()));
+    s.resize(length, ' ');
+    return s;
+}
+
 void CleanNumberLine(std::string& line, int& empty) {
     empty = 1;
     std::string text = fieldText(line);

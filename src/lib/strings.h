@@ -17,6 +17,10 @@ inline constexpr std::size_t kKeyLength = 4;     // record keys
 std::string fieldText(const std::string& field);
 // The text cut to `length` characters, without trailing blanks.
 std::string fitField(const std::string& field, std::size_t length);
+// The text followed by blanks up to `length` characters; a longer text stays whole.
+std::string padField(const std::string& text, std::size_t length);
+// Exactly `length` characters: the text cut there or padded with blanks.
+std::string fixedField(const std::string& text, std::size_t length);
 
 // Turns a line of a user's data file into numbers separated by single commas:
 // every character but digits, "+", ",", "-", ".", "/", "E", "e" and blanks

@@ -121,7 +121,6 @@ std::string axisLabel(float v, bool exponentForm) {
     } else {
         const int decimals = v == 0.0f ? 1 : std::max(0, lib::SaturatingInt(3.0f - std::log10(std::fabs(v))));
         lib::FormatReal(text, v, 19, decimals);
-        lib::LeftJustify(text);
         while (!text.empty() && text.back() == '0') text.pop_back();  // the point stays
     }
     lib::LeftJustify(text);
