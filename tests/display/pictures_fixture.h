@@ -20,6 +20,7 @@
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/recorded_ops.h"
 #include "plot/plot_device.h"
 #include "plot/state.h"
 #include "plot/vector_text.h"
@@ -29,6 +30,8 @@ namespace picturetest {
 
 using platform::DrawOp;
 using platform::Point;
+using testsupport::near;
+using testsupport::only;
 
 inline constexpr int kClientWidth = 800;
 inline constexpr int kClientHeight = 600;
@@ -40,17 +43,6 @@ inline platform::LResult plainProc(platform::Handle w, unsigned m, platform::WPa
 // A point given in printed centimetres from the page's logical origin.
 inline Point paper(double x, double y) {
     return {static_cast<int>(std::trunc(x * 1000.0)), static_cast<int>(std::trunc(y * 1000.0))};
-}
-
-inline bool near(const Point& a, const Point& b, int tolerance = 2) {
-    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
-
-inline std::vector<DrawOp> only(const std::vector<DrawOp>& ops, DrawOp::Kind kind) {
-    std::vector<DrawOp> out;
-    for (const DrawOp& op : ops)
-        if (op.kind == kind) out.push_back(op);
-    return out;
 }
 
 // The texts drawn with the device font, in order.
@@ -117,20 +109,9 @@ inline std::vector<DrawOp> vectorTextAlone(platform::Handle hwnd, float dx, floa
     return result;
 }
 
-// Whether `part` occurs in `ops` as a contiguous run, points within tolerance.
+// Whether the text drawn alone (never empty) occurs in `ops`.
 inline bool containsRun(const std::vector<DrawOp>& ops, const std::vector<DrawOp>& part) {
-    if (part.empty()) return false;
-    for (std::size_t start = 0; start + part.size() <= ops.size(); ++start) {
-        bool all = true;
-        for (std::size_t k = 0; k < part.size() && all; ++k) {
-            const DrawOp& a = ops[start + k];
-            const DrawOp& b = part[k];
-            all = a.kind == b.kind && a.points.size() == b.points.size();
-            for (std::size_t p = 0; all && p < a.points.size(); ++p) all = near(a.points[p], b.points[p]);
-        }
-        if (all) return true;
-    }
-    return false;
+    return !part.empty() && testsupport::containsRun(ops, part);
 }
 
 class PictureTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "support/recorded_ops.h"
 #include "platform/fmtio.h"
 #include "plot/plot_device.h"
 #include "plot/state.h"
@@ -21,40 +22,16 @@ namespace plottest {
 
 using platform::DrawOp;
 using platform::Point;
+using testsupport::containsRun;
+using testsupport::near;
+using testsupport::only;
 
 inline Point cm(double x, double y) { return {static_cast<int>(x * 1000.0), static_cast<int>(y * 1000.0)}; }
-
-inline bool near(const Point& a, const Point& b, int tolerance = 2) {
-    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
 
 inline int count(const std::vector<DrawOp>& ops, DrawOp::Kind kind) {
     int n = 0;
     for (const DrawOp& op : ops) n += op.kind == kind ? 1 : 0;
     return n;
-}
-
-inline std::vector<DrawOp> only(const std::vector<DrawOp>& ops, DrawOp::Kind kind) {
-    std::vector<DrawOp> out;
-    for (const DrawOp& op : ops)
-        if (op.kind == kind) out.push_back(op);
-    return out;
-}
-
-// Whether `part` occurs in `ops` as a contiguous run, points within tolerance.
-inline bool containsRun(const std::vector<DrawOp>& ops, const std::vector<DrawOp>& part) {
-    if (part.empty()) return true;
-    for (std::size_t start = 0; start + part.size() <= ops.size(); ++start) {
-        bool all = true;
-        for (std::size_t k = 0; k < part.size() && all; ++k) {
-            const DrawOp& a = ops[start + k];
-            const DrawOp& b = part[k];
-            all = a.kind == b.kind && a.points.size() == b.points.size();
-            for (std::size_t p = 0; all && p < a.points.size(); ++p) all = near(a.points[p], b.points[p]);
-        }
-        if (all) return true;
-    }
-    return false;
 }
 
 class RecordingPlot : public ::testing::Test {
