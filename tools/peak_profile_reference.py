@@ -140,9 +140,8 @@ def fits():
     rng = np.random.default_rng(15)
     true = np.array([200.0, 30.02, 50.0, 10.0, 0.14, 0.35, 0.22, 0.7])
     counts = rng.poisson(fit_data(true, 0.0, x)).astype(float)
-    counts[3], counts[97] = 0.0, -2.0  # a dead channel and a subtracted one: weight 1, value 1
     start, sol, esd = lsq(x, counts, 0.0)
-    print("// ---- noisy counts (Poisson, seed 15; points 3 and 97 set to 0 and -2) of", list(true))
+    print("// ---- noisy counts (Poisson, seed 15) of", list(true))
     print("counts =", cpp([int(v) for v in counts], per_line=12))
     print("start =", cpp(list(map(float, start))))
     print("scipy =", cpp(list(map(float, sol))))

@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "peaks/peak_profile.h"
+#include "peaks/wavelength_guard.h"
 
 namespace {
 
@@ -18,20 +19,8 @@ using peaks::SplitPeakValue;
 
 class PeakProfile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = {core::LAMBDA1, core::LAMBDA2, core::ALPHA2RATIO};
-        core::LAMBDA1 = 1.5406f;
-        core::LAMBDA2 = 1.54433f;
-        core::ALPHA2RATIO = 0.0f;
-    }
-    void TearDown() override {
-        core::LAMBDA1 = saved[0];
-        core::LAMBDA2 = saved[1];
-        core::ALPHA2RATIO = saved[2];
-    }
-    std::vector<float> saved;
+    peakstest::WavelengthGuard wavelengths;
 };
-
 float valueAt(const SplitPeak& peak, float x) { return SplitPeakValue(PrepareSplitPeak(peak), x); }
 
 // Integral of the profile by Simpson's rule in double over [lo, hi].
