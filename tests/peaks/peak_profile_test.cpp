@@ -21,6 +21,7 @@ class PeakProfile : public ::testing::Test {
 protected:
     peakstest::WavelengthGuard wavelengths;
 };
+
 float valueAt(const SplitPeak& peak, float x) { return SplitPeakValue(PrepareSplitPeak(peak), x); }
 
 // Integral of the profile by Simpson's rule in double over [lo, hi].
