@@ -10,8 +10,6 @@ void SavePeakList() {}
 void LoadPeakList() {}
 void EditPeakFile() {}
 void ClearPeakList() {}
-void FitSinglePeak() {}
-void CmdSinglePeakFitOptions() {}
 void FitPeaksOneByOne() {}
 void FitMultiplePeaks() {}
 void CmdMultiplePeakFitOptions() {}
