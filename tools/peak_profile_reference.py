@@ -148,6 +148,37 @@ def fits():
     print("esd =", cpp(list(map(float, esd))))
 
 
+def zoomed_peak(path, lo, hi, halfwidths=3):
+    """Fit Single Peak on a real pattern, done again with scipy: the points of
+    the shown range on the program's grid (first two-theta, mean step, the
+    counts as read, all in float), a fit from the start rule, the window of
+    round(mean FWHM / step) * halfwidths points either side of the first point
+    at or above the fitted position, and a second fit over it from its own
+    start values."""
+    d = np.loadtxt(path)
+    n = len(d)
+    cmin = np.float32(d[0, 0])
+    cdif = np.float32((np.float32(d[-1, 0]) - cmin) / np.float32(n - 1))
+    grid = np.array([np.float32(cmin + np.float32(i) * cdif) for i in range(n)], dtype=np.float64)
+    inside = [i for i in range(n) if lo <= grid[i] <= hi]
+    x, y = grid[inside], d[inside, 1]
+    _, first, _ = lsq(x, y, 0.0)
+    k0 = next(j for j in range(len(x)) if x[j] >= first[1])
+    k = int(np.floor(0.5 * (first[4] + first[6]) / cdif + 0.5)) * halfwidths
+    a, b = max(0, k0 - k), min(len(x) - 1, k0 + k)
+    _, sol, esd = lsq(x[a:b + 1], y[a:b + 1], 0.0)
+    print(f"// ---- {path}: shown {lo} to {hi}, CMIN {cmin:.7g}, CDIF {cdif:.7g}")
+    print(f"// window: pattern points {inside[a] + 1} to {inside[b] + 1}")
+    print("scipy =", cpp(list(map(float, sol))))
+    print("esd =", cpp(list(map(float, esd))))
+
+
 if __name__ == "__main__":
+    import os
+    import sys
     profile_table()
     fits()
+    shared = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data/patterns"
+    nacl = os.path.join(shared, "xy", "fityk_nacl01.xy")
+    if os.path.exists(nacl):
+        zoomed_peak(nacl, 33.5, 36.5)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/paths.h"
 #include "window/state.h"
 
 namespace {
@@ -256,6 +258,56 @@ TEST(ScherrerSize, InstrumentalWidthByModel) {
     for (int k = 1; k <= 3; ++k) peaks::INSTUVW(k) = 0.0f;
     peaks::INSTMODE = 1;
     core::CWAV(1) = savedWavelength;
+}
+
+// The strongest peak of xy/fityk_nacl01.xy zoomed to 33.5 .. 36.5 degrees.
+// tools/peak_profile_reference.py did the same fit with scipy on the same
+// points (the grid of the file's first angle and mean step): its second
+// window is points 363 to 417, with these parameters and deviations.
+const float kNaclScipy[8] = {2383.99073f, 34.9412655f, 130.318835f, 7.96104641f,
+                             0.350763133f, 0.219963428f, 0.3627763f, 0.205392979f};
+const float kNaclEsd[8] = {20.4225063f, 0.00265123334f, 8.47298548f, 5.64185241f,
+                           0.00514110196f, 0.0282149703f, 0.00514402138f, 0.0275039125f};
+
+TEST_F(FitSinglePeakTest, ZoomedPeakOfAMeasuredPatternAgreesWithScipy) {
+    const std::filesystem::path data = testsupport::sharedData();
+    if (data.empty()) GTEST_SKIP() << "no shared instrument files";
+    const std::filesystem::path file = data / "patterns" / "xy" / "fityk_nacl01.xy";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << file;
+    intercept::AnswerOpenFile(file.string());
+    command(645);
+    ASSERT_EQ(core::MSTEP(1), 840);
+    for (int i = 1; i <= core::MSTEP(1); ++i) core::PATTERN(4, i) = -1.0f;
+    display::XPLOTLO = 33.5f;
+    display::XPLOTHI = 36.5f;
+    peaks::NPEAKS = 0;
+    answerResults(IDOK);
+    fitSinglePeak();
+
+    // Peak parameters as scipy's, well within its deviations (the background
+    // is not among the results). SPFRESULT element of each parameter:
+    const int fromResult[8] = {2, 1, 0, 0, 3, 6, 5, 8};
+    for (int k = 1; k <= 8; ++k) {
+        if (fromResult[k - 1] == 0) continue;
+        EXPECT_NEAR(SPFRESULT(fromResult[k - 1]), kNaclScipy[k - 1], 0.3f * kNaclEsd[k - 1]) << "parameter " << k;
+    }
+    // 57.29578 1.5406 / (cos(theta) (mean FWHM - 0.1)), about 360.4 Angstrom for scipy's widths
+    const float meanFwhm = 0.5f * (kNaclScipy[4] + kNaclScipy[6]);
+    const double size = 57.29578 * 1.5406 / (std::cos(kNaclScipy[1] / 2.0 / 57.29578) * (meanFwhm - 0.1));
+    EXPECT_NEAR(SPFRESULT(9), size, 0.02 * size);
+
+    ASSERT_EQ(peaks::NPEAKS, 1);
+    EXPECT_EQ(PEAKS(1, 1), SPFRESULT(1));
+    EXPECT_EQ(PEAKS(3, 1), SPFRESULT(4));
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        EXPECT_EQ(core::PATTERN(4, i) != -1.0f, i >= 363 && i <= 417) << i;
+    }
+    ASSERT_EQ(shown.size(), 9u);
+    // FormatReal's digits come from float remainders: within a unit of the last place.
+    EXPECT_NEAR(std::stod(shown[0]), SPFRESULT(1), 1e-3);
+    EXPECT_NEAR(std::stod(shown[1]), SPFRESULT(2), 0.05);
+    EXPECT_NEAR(std::stod(shown[8]), SPFRESULT(9), 0.5);
+    EXPECT_EQ(shown[8].back(), '.');
 }
 
 }  // namespace
