@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatcher.h"
-#include "core/main_program_fixture.h"
+#include "app/dispatcher.h"
+#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/single_peak_fit.h"
@@ -70,7 +70,7 @@ protected:
         });
     }
     // The menu command as the frame hands it on.
-    static void command(int id) { EXPECT_EQ(core::DispatchMenuCommand(id), 1); }
+    static void command(int id) { EXPECT_EQ(app::DispatchMenuCommand(id), 1); }
     static void fitSinglePeak() { command(681); }
     static std::array<float, 8> entry(int j) {
         std::array<float, 8> e{};
