@@ -172,14 +172,19 @@ void FitSinglePeak() {
     writeCalculatedCurve(points);
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
     showCalculatedCurve();
-    platform::DialogBox(dialogs::kSinglePeakFitResultsDialog, window::HWNDFRAME, dialogs::DlgProcSinglePeakFitResults);
+    // A dialog that could not open kept nothing.
+    if (platform::DialogBox(dialogs::kSinglePeakFitResultsDialog, window::HWNDFRAME,
+                            dialogs::DlgProcSinglePeakFitResults) < 0)
+        ISPFACCEPT = 0;
     if (ISPFACCEPT == 1) return;
     undoListChange(change);
     showCalculatedCurve();
 }
 
 void CmdSinglePeakFitOptions() {
-    platform::DialogBox(dialogs::kSinglePeakFitOptionsDialog, window::HWNDFRAME, dialogs::DlgProcSinglePeakFitOptions);
+    if (platform::DialogBox(dialogs::kSinglePeakFitOptionsDialog, window::HWNDFRAME,
+                            dialogs::DlgProcSinglePeakFitOptions) < 0)
+        return;
     if (SPFITACTION == 2) FitSinglePeak();
 }
 

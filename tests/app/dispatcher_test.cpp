@@ -181,6 +181,7 @@ protected:
         if (handler == "CmdSetWavelengths")
             intercept::AnswerDialog(440, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdPrintPeakList") intercept::AnswerBox(IDOK);  // "No peaks in list"
+        if (handler == "FitSinglePeak") intercept::AnswerBox(IDOK);     // "Peak fit error": no range shown
     }
 };
 
