@@ -56,6 +56,7 @@ inline int YGRID = 0;      // grid lines along y: 0 off, 1 on
 inline int BUSY = 0;       // a command or a paint is running: the graphics window ignores input
 inline int DEBUGMODE = 0;  // diagnostic boxes and lines
 inline int INTERRUPT = 0;  // soft interrupt requested (Ctrl+I)
+inline int WAITCURSOR = 0;  // the wait cursor's handle while a long computation shows it, else 0
 
 // ---------------------------------------------------------------- information texts
 inline std::string SAMPLE;          // sample name of the main pattern

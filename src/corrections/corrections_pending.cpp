@@ -20,7 +20,6 @@ void CmdConvertPattern() {}
 void CmdEnergyAngleConversion() {}
 void CmdCalibratePattern() {}
 void CmdEditPatternFile() {}
-void CmdUndoModification() {}
 void LoadUserBackground() {}
 void ApplyRefinedBackground() {}
 void ScaleBackground() {}
