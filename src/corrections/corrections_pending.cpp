@@ -8,7 +8,6 @@ void CmdAlpha2Stripping() {}
 void CmdCylinderAbsorptionCorrection() {}
 void CmdFlatPlateAbsorptionCorrection() {}
 void CmdZeroShift() {}
-void CmdTruncatePattern() {}
 void CmdExcludeRegions() {}
 void CmdAddPolynomial() {}
 void CmdLpCorrection() {}

@@ -5,6 +5,7 @@
 
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "dialogs/truncate_dialog.h"
 
 #include <initializer_list>
 #include <string>
@@ -251,6 +252,7 @@ void InstallResources() {
     RegisterDialogTemplate(PrintCancelDialogTemplate());
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
+    RegisterTruncateDialogTemplate();
 }
 
 }  // namespace dialogs
