@@ -27,7 +27,5 @@ void SubtractBackground() {}
 void CalcCrystallinity() {}
 void SaveBackground() {}
 void ClearBackground() {}
-void AutoSubtractBackground() {}
-void CmdAutoSubtractOptions() {}
 
 }  // namespace corrections

@@ -3,6 +3,7 @@
 // mnemonic and a tab the accelerator label.
 #include "dialogs/resources.h"
 
+#include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -253,6 +254,7 @@ void InstallResources() {
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
     RegisterTruncateDialogTemplate();
+    RegisterAutosubtractDialogTemplate();
 }
 
 }  // namespace dialogs

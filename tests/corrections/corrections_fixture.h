@@ -10,10 +10,18 @@
 
 #include "core/start_values.h"
 #include "core/state.h"
+#include "platform/dialogs.h"
 #include "window/graphics_fixture.h"
 #include "window/state.h"
 
 namespace correctionstest {
+
+// The control of a dialog template with the id (a default one when none has it).
+inline platform::ControlTemplate controlOf(const platform::DialogTemplate& t, int id) {
+    for (const platform::ControlTemplate& c : t.controls)
+        if (c.id == id) return c;
+    return {};
+}
 
 class Corrections : public windowtest::GraphicsWindow {
 protected:

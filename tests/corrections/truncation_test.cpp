@@ -243,11 +243,7 @@ TEST(TruncateTemplate, CaptionControlsAndDefaultButton) {
     const DialogTemplate t = dialogs::TruncateDialogTemplate();
     EXPECT_EQ(t.id, 221);
     EXPECT_EQ(t.caption, "Truncate pattern");
-    auto find = [&](int id) {
-        for (const ControlTemplate& c : t.controls)
-            if (c.id == id) return c;
-        return ControlTemplate{};
-    };
+    auto find = [&](int id) { return correctionstest::controlOf(t, id); };
     EXPECT_EQ(find(101).label, "New pattern limits:");
     EXPECT_EQ(find(102).label, "Lower");
     EXPECT_EQ(find(104).label, "Upper");
