@@ -15,7 +15,7 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
-#include "display/redraw.h"
+#include "core/redraw_request.h"
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -162,7 +162,7 @@ void AutoSubtractBackground() {
         return;
     }
     display::PLOTSELECT = kShowPatternAndBackground;
-    display::ShowPatternPlot();
+    core::requestPatternPlot();
     if (lib::AskOkCancel(window::HWNDFRAME, "Background subtraction", AutoSubtractQuestion(f)) == 1) {
         subtract(n);
         core::ICUR = kShowDifference;
@@ -173,7 +173,7 @@ void AutoSubtractBackground() {
     }
     for (unsigned id : kBackgroundItems)
         platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
-    display::ShowPatternPlot();
+    core::requestPatternPlot();
 }
 
 void CmdAutoSubtractOptions() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/axis_tables.h"
+#include "core/redraw_request.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
-#include "display/redraw.h"
 #include "script/state.h"
 
 namespace corrections {
@@ -48,7 +48,7 @@ void CmdUndoModification() {
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
     UNDOAVAIL = 0;
     ComputeAxisTables();
-    display::ShowPatternPlot();
+    core::requestPatternPlot();
 }
 
 void RunModification(const std::function<bool()>& options, const std::function<Changed()>& work) {
@@ -58,7 +58,7 @@ void RunModification(const std::function<bool()>& options, const std::function<C
         SavePatternForUndo();
     }
     if (work() == Changed::Grid) core::ComputeAxisTables();
-    if (!script) display::ShowPatternPlot();
+    if (!script) core::requestPatternPlot();
 }
 
 }  // namespace corrections
