@@ -3,9 +3,11 @@
 // mnemonic and a tab the accelerator label.
 #include "dialogs/resources.h"
 
+#include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
+#include "dialogs/truncate_dialog.h"
 
 #include <initializer_list>
 #include <string>
@@ -253,6 +255,8 @@ void InstallResources() {
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
     RegisterSinglePeakFitDialogTemplates();
+    RegisterTruncateDialogTemplate();
+    RegisterAutosubtractDialogTemplate();
 }
 
 }  // namespace dialogs
