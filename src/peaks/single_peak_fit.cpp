@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "display/state.h"
 #include "lib/convert.h"
@@ -13,7 +14,6 @@
 #include "peaks/commands.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
-#include "platform/dialogs.h"
 #include "platform/win.h"
 #include "window/state.h"
 
@@ -173,8 +173,7 @@ void FitSinglePeak() {
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
     showCalculatedCurve();
     // A dialog that could not open kept nothing.
-    if (platform::DialogBox(dialogs::kSinglePeakFitResultsDialog, window::HWNDFRAME,
-                            dialogs::DlgProcSinglePeakFitResults) < 0)
+    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitResultsDialog, dialogs::DlgProcSinglePeakFitResults) < 0)
         ISPFACCEPT = 0;
     if (ISPFACCEPT == 1) return;
     undoListChange(change);
@@ -182,8 +181,7 @@ void FitSinglePeak() {
 }
 
 void CmdSinglePeakFitOptions() {
-    if (platform::DialogBox(dialogs::kSinglePeakFitOptionsDialog, window::HWNDFRAME,
-                            dialogs::DlgProcSinglePeakFitOptions) < 0)
+    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitOptionsDialog, dialogs::DlgProcSinglePeakFitOptions) < 0)
         return;
     if (SPFITACTION == 2) FitSinglePeak();
 }

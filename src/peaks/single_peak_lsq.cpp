@@ -1,5 +1,6 @@
 #include "peaks/single_peak_lsq.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -77,10 +78,16 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
     constexpr int np = kSinglePeakParams;
     constexpr int ld = core::kMatrixDim;
     if (cycles) *cycles = 0;
+    n = std::min({n, static_cast<int>(aplot.size()), static_cast<int>(uplot.size()), static_cast<int>(cplot.size())});
     lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle, " ");
     const int m = n > 0 ? highestPoint(uplot, n) : -1;
     if (m <= 0 || m == n - 1) return 0;
-    startValues(aplot, uplot, n, m, P);
+    // Points of one two-theta give no slope and no width to start from.
+    SinglePeakParams start;
+    startValues(aplot, uplot, n, m, start);
+    for (int k = 1; k <= np; ++k)
+        if (!std::isfinite(start(k))) return -1;
+    P = start;
 
     // InvertNormalMatrix works on 1030-row column storage; only np columns are needed.
     std::vector<double> am(static_cast<std::size_t>(ld) * np);

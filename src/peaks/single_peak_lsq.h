@@ -21,8 +21,9 @@ using SinglePeakParams = lib::Table<float, kSinglePeakParams>;
 // cplot. 0 when it ended normally: a fit was made, or none was possible (no
 // point above 0, or the highest point first or last), in which case P, cplot
 // and the status bar are left alone. -1 when the normal matrix could not be
-// inverted (after the box "Error" / "Matrix inversion error") or a cycle gave
-// a value that is not finite; P then holds the last finite parameters.
+// inverted (after the box "Error" / "Matrix inversion error") or the start
+// values or a cycle gave a value that is not finite (no box); P then holds the
+// last finite parameters. n is cut to the length of the arrays.
 // cycles (when given) receives the cycle counter shown, 0 when no fit was made.
 int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot,
                             int n, SinglePeakParams& P, int* cycles = nullptr);

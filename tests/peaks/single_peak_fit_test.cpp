@@ -209,6 +209,11 @@ TEST_F(FitSinglePeakTest, NoFitChangesNothing) {
         display::XPLOTHI = r.hi;
         expectFailureChangesNothing();
     }
+    // A spike beyond what the float sums hold.
+    display::XPLOTLO = 29.0f;
+    display::XPLOTHI = 31.0f;
+    core::PATTERN(1, 201) = 1e19f;
+    expectFailureChangesNothing();
 }
 
 TEST_F(FitSinglePeakTest, OptionsDialogFitButtonRunsTheFit) {

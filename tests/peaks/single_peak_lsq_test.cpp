@@ -214,6 +214,26 @@ TEST_F(SinglePeakLeastSquares, FailedInversionShowsItsBox) {
     EXPECT_EQ(cycleText(), "");
 }
 
+TEST_F(SinglePeakLeastSquares, ValuesBeyondTheFloatRangeFailWithoutABox) {
+    // A spike of 1e19 counts: its squares overflow the sums. Points of one
+    // two-theta: no slope to start from.
+    std::vector<float> x, spike;
+    for (int i = 0; i < 12; ++i) {
+        x.push_back(10.0f + 0.1f * i);
+        spike.push_back(i == 6 ? 1e19f : 10.0f + i);
+    }
+    const std::vector<float> sameAngle(12, 1.0f);
+    const std::size_t before = platform::intercept::Boxes().size();
+    P.fill(-5.0f);
+    EXPECT_EQ(fit(sameAngle, spike), -1);
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(P(k), -5.0f);
+    EXPECT_EQ(fit(x, spike), -1);
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isfinite(P(k))) << k;
+    EXPECT_EQ(P(2), x[6]);  // the start values, no cycle completed
+    EXPECT_EQ(platform::intercept::Boxes().size(), before);
+    EXPECT_EQ(cycleText(), "");
+}
+
 // Random counts of 50 to 100 around one spike of 150, on which the fit
 // wanders without settling.
 const std::vector<float> kRestless = {81.5744934f, 91.1522598f, 84.0812607f, 69.5853729f, 82.3256531f, 55.3382454f,
