@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Reference values of tests/peaks/peak_profile_test.cpp and single_peak_lsq_test.cpp.
+"""Reference values of tests/peaks/peak_profile_test.cpp, single_peak_lsq_test.cpp and
+single_peak_fit_test.cpp.
 
 Run once with Debian's python3, numpy 1.24 and scipy 1.10 (apt-get install
 python3-numpy python3-scipy); the printed tables are pasted into the tests.
