@@ -75,3 +75,30 @@ inline int count(const std::vector<std::string>& lines, const std::string& text)
 }
 
 }  // namespace itotest
+
+namespace itotest {
+
+// A routine called on its own: a fresh ITO state whose output unit writes
+// into the test's folder.
+class ItoRoutine : public testsupport::ScratchFilesTest {
+protected:
+    void SetUp() override {
+        ScratchFilesTest::SetUp();
+        ito::STATE = ito::State{};
+        ito::STATE.ITOOUT = ito::kOutputUnit;
+        out_ = path("ito.out");
+        ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
+    }
+    void TearDown() override {
+        platform::fmt::Close(ito::kOutputUnit);
+        ScratchFilesTest::TearDown();
+    }
+    // The lines printed so far; the output unit is closed.
+    std::vector<std::string> report() {
+        platform::fmt::Close(ito::kOutputUnit);
+        return lines(out_);
+    }
+    std::string out_;
+};
+
+}  // namespace itotest
