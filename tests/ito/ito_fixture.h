@@ -102,3 +102,38 @@ protected:
 };
 
 }  // namespace itotest
+
+namespace itotest {
+
+// An 80-column card with each text placed to end in its last column.
+struct Field {
+    int last;
+    std::string text;
+};
+inline std::string card(std::initializer_list<Field> fields) {
+    std::string c(80, ' ');
+    for (const Field& f : fields) {
+        const std::size_t start = static_cast<std::size_t>(f.last) - f.text.size();
+        c.replace(start, f.text.size(), f.text);
+    }
+    const std::size_t last = c.find_last_not_of(' ');
+    c.resize(last == std::string::npos ? 0 : last + 1);
+    return c;
+}
+
+// reader on its own, on cards written by the test: the outputs of one call.
+class ItoReader : public ItoRoutine {
+protected:
+    std::vector<std::string> read(const std::vector<std::string>& cards) {
+        const std::string in = file("ito.inp", cards);
+        ito::STATE.ITOINP = ito::kInputUnit;
+        EXPECT_EQ(platform::fmt::Open(ito::kInputUnit, in, platform::fmt::Mode::Read), platform::fmt::Ok);
+        ito::reader(nz1, nz2, nr, nsolmx, wmol, dobs, prntmr, prntln, ntst);
+        platform::fmt::Close(ito::kInputUnit);
+        return report();
+    }
+    int nz1 = 0, nz2 = 0, nr = 0, nsolmx = 0, ntst = 0;
+    float wmol = 0, dobs = 0, prntmr = 0, prntln = 0;
+};
+
+}  // namespace itotest
