@@ -84,9 +84,13 @@ class ItoRoutine : public testsupport::ScratchFilesTest {
 protected:
     void SetUp() override {
         ScratchFilesTest::SetUp();
+        out_ = path("ito.out");
+        restart();
+    }
+    // A fresh state and an empty report, for the next case of a test.
+    void restart() {
         ito::STATE = ito::State{};
         ito::STATE.ITOOUT = ito::kOutputUnit;
-        out_ = path("ito.out");
         ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
     }
     void TearDown() override {

@@ -60,10 +60,10 @@ const ReductionCase kCases[] = {
 
 class Norm3 : public itotest::ItoRoutine {
 protected:
-    void reduce(const ReductionCase& c) {
+    void reduce(const ReductionCase& c, int itest = 1) {
         ito::STATE.QEQTOL = c.qeqtol;
         ito::STATE.QMINABC = c.qminabc;
-        ito::STATE.ITEST = 1;
+        ito::STATE.ITEST = itest;
         for (int i = 1; i <= 6; ++i) ito::STATE.CEL(i) = c.in[static_cast<std::size_t>(i - 1)];
         ito::norm3();
     }
@@ -73,7 +73,7 @@ TEST_F(Norm3, ReducesTheListedLatticesAsTheReferenceDoes) {
     for (const ReductionCase& c : kCases) {
         SCOPED_TRACE(::testing::Message() << "lattice " << c.in[0] << " " << c.in[1] << " " << c.in[2] << " "
                                           << c.in[3] << " " << c.in[4] << " " << c.in[5]);
-        ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
+        restart();
         reduce(c);
         if (c.out[0] == 0.0f) {
             EXPECT_EQ(ito::STATE.CEL(1), 0.0f);  // the discard mark
@@ -102,12 +102,7 @@ TEST_F(Norm3, PrintsEachStageWithTheConstantsAndEntryEight) {
 }
 
 TEST_F(Norm3, PrintsNothingWithoutTestOutput) {
-    reduce(kCases[2]);
-    ito::STATE.ITEST = 0;
-    for (int i = 1; i <= 6; ++i) ito::STATE.CEL(i) = kCases[3].in[static_cast<std::size_t>(i - 1)];
-    platform::fmt::Close(ito::kOutputUnit);
-    ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
-    ito::norm3();
+    reduce(kCases[3], 0);
     EXPECT_TRUE(report().empty());
     EXPECT_NEAR(ito::STATE.CEL(1), 62.5f, 1e-3f);
 }

@@ -58,9 +58,7 @@ TEST_F(ItoReader, PairsTheFirstLinesWithoutSecondOrders) {
             EXPECT_EQ(st.ROSTER(i, 3), 0.0f);
         }
         EXPECT_NE(find(out, "0the program will combine the first  3 lines with the first  6"), -1);
-        ito::STATE = ito::State{};
-        ito::STATE.ITOOUT = ito::kOutputUnit;
-        ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
+        restart();
     }
 }
 
@@ -82,9 +80,7 @@ TEST_F(ItoReader, TestOutputFollowsColumnFiftyAndTheSectionNumber) {
     EXPECT_NE(find(out, "0testrun, all test results are printed."), -1);
     EXPECT_NE(find(out, "0the q-values with their limits of error,q +/- tolerance (tolg)"), -1);
 
-    ito::STATE = ito::State{};
-    ito::STATE.ITOOUT = ito::kOutputUnit;
-    ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
+    restart();
     out = read(cubicCards(card({{4, "9004"}, {80, "3"}})));
     EXPECT_EQ(ntst, 3);
     EXPECT_EQ(ito::STATE.ITEST, 0);
@@ -103,9 +99,7 @@ TEST_F(ItoReader, AToleranceGivenOnTheCardIsKept) {
         const auto out = read(cubicCards(card({{4, "9004"}, {78, c.field}})));
         EXPECT_NEAR(ito::STATE.tolg, c.tolg, 1e-7f) << c.field;
         EXPECT_EQ(find(out, " * the overall tolerance is changed into  0.05 *") != -1, c.box) << c.field;
-        ito::STATE = ito::State{};
-        ito::STATE.ITOOUT = ito::kOutputUnit;
-        ASSERT_EQ(platform::fmt::Open(ito::kOutputUnit, out_, platform::fmt::Mode::Write), platform::fmt::Ok);
+        restart();
     }
 }
 
