@@ -27,7 +27,9 @@ bool inplat() {
     for (int i = 0; i < 3; ++i) {
         WAR[i] = WAR[i + 3] = WAAR[i];
         const float angle = WAAR[i + 3] / 57.29578f;
-        CL[i] = CL[i + 3] = std::cos(angle);
+        // A right angle has no cosine left over from the radian conversion,
+        // so that its cross terms come out as zero, not as -0.00.
+        CL[i] = CL[i + 3] = WAAR[i + 3] == 90.0f ? 0.0f : std::cos(angle);
         SN[i] = std::sin(angle);
     }
     const float V = 1.0f - CL[0] * CL[0] - CL[1] * CL[1] - CL[2] * CL[2] + 2.0f * CL[0] * CL[1] * CL[2];
@@ -41,6 +43,7 @@ bool inplat() {
         WAAR[i] = K * (t * t);
         // The cross term of the other two axes: 2 K (cos_j cos_k - cos_i) / (len_j len_k).
         WAAR[i + 3] = 2.0f * K * (CL[i + 1] * CL[i + 2] - CL[i]) / (WAR[i + 1] * WAR[i + 2]);
+        if (WAAR[i + 3] == 0.0f) WAAR[i + 3] = 0.0f;  // a negative zero would print as -0.00
     }
     for (int i = 0; i < 6; ++i) st.ROSTER(st.ILAT, i + 1) = WAAR[i];
     return true;

@@ -68,9 +68,7 @@ TEST_F(ItoRun, FrontEndFileGivesTheHeadOfTheReport) {
         "  4800.0       5200.0       5600.0       6400.0       6800.0       7200.0       7600.0       8000.0       8400.0       8800.0    ",
         "  9600.0      10000.0      10400.0      10800.0      11600.0    ",
     };
-    const int start = find(out, expected[0]);
-    ASSERT_NE(start, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + start, out.begin() + start + 12), expected);
+    EXPECT_EQ(itotest::blockAt(out, expected), expected);
 
     const std::vector<std::string> tail = {
         "0" + std::string(20, ' ') + std::string(50, '*'),
@@ -125,9 +123,7 @@ TEST_F(ItoRun, SkipsAProblemOfFewerThanTwentyLines) {
         " this problem is skipped",
         "1this program tries to find the unitcell from the  powder pattern of",
     };
-    const int at = find(out, message[0]);
-    ASSERT_NE(at, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + at, out.begin() + at + 5), message);
+    EXPECT_EQ(itotest::blockAt(out, message), message);
     EXPECT_EQ(itotest::count(out, "0the program will combine the first  3 lines with the first  6"), 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ inline int find(const std::vector<std::string>& lines, const std::string& text, 
         if (lines[static_cast<std::size_t>(i)] == text) return i;
     }
     return -1;
+}
+
+// The lines from the first one equal to block's first line on, as many as
+// block has (fewer at the end of the report; none when it is not there).
+inline std::vector<std::string> blockAt(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+    const int at = find(lines, block.empty() ? std::string() : block[0]);
+    if (at < 0) return {};
+    const std::size_t end = std::min(lines.size(), static_cast<std::size_t>(at) + block.size());
+    return std::vector<std::string>(lines.begin() + at, lines.begin() + static_cast<long>(end));
 }
 
 inline int count(const std::vector<std::string>& lines, const std::string& text) {

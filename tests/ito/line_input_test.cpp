@@ -59,9 +59,7 @@ TEST_F(ItoReader, RecognisesDValuesAndQValues) {
                                            "+                        q-values.",
                                            "    45.0         70.0         95.0        120.0        145.0        "
                                            "170.0        195.0        220.0        245.0        270.0    "};
-    const int at = find(out, kind[0]);
-    ASSERT_NE(at, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + at, out.begin() + at + 4), kind);
+    EXPECT_EQ(itotest::blockAt(out, kind), kind);
     EXPECT_EQ(find(out, "0the input leads to the following q-values   "), -1);
     EXPECT_EQ(ito::STATE.OBS(1), 45.0f);
 }
@@ -88,6 +86,24 @@ TEST_F(ItoReader, ShowsEveryInputLineButKeepsTheFirstForty) {
     EXPECT_NE(find(out, "0the number of lines that will be used is  40"), -1);
     EXPECT_EQ(ito::STATE.NOBS, 40);
     EXPECT_NEAR(ito::STATE.TWTHET(40), 98.0f, 1e-4f);
+}
+
+TEST_F(ItoReader, HoldsAtMostOneHundredAndNinetyInputLines) {
+    // 25 cards of eight values: the count is cut back to 190 after the 24th and
+    // the 25th card; what the 25th card held beyond the 190th line is lost.
+    std::vector<std::string> cards = {"many lines", kCardTolerance, ""};
+    for (int c = 0; c < 25; ++c) {
+        std::vector<platform::fmt::Out> values;
+        for (int i = 0; i < 8; ++i) values.emplace_back(10.0 + 0.5 * (8 * c + i));
+        cards.push_back(platform::fmt::Format("(8f10.4)", values));
+    }
+    cards.push_back("");
+    const auto out = read(cards);
+    EXPECT_NE(find(out, "0the input consisted of the following 190 lines "), -1);
+    EXPECT_NE(find(out, "  100.000      100.500      101.000      101.500      102.000      102.500      103.000      "
+                        "103.500      104.000      104.500   "),
+              -1);
+    EXPECT_EQ(ito::STATE.NOBS, 40);
 }
 
 TEST_F(ItoReader, AppliesTheZeroCorrection) {
@@ -124,9 +140,7 @@ TEST_F(ItoReader, WarnsOfCloseLinesThatLowerTheEqualityLimit) {
         " " + std::string(39, 'x'),
         "0q-values will be considered to be equal when they differ less than 0.5",
     };
-    const int at = find(out, warning[0]);
-    ASSERT_NE(at, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + at, out.begin() + at + 7), warning);
+    EXPECT_EQ(itotest::blockAt(out, warning), warning);
 
     q.insert(q.begin() + 2, 60.9);  // 0.9 apart, before the other pair
     restart();
@@ -147,9 +161,7 @@ TEST_F(ItoReader, SkipsAProblemWhoseCellWouldBeTooLarge) {
         "0from your data one expects a very large unit cell.  this requires an accuracy that is better than",
         " 0.005 degrees two theta in your observations.",
     };
-    const int at = find(out, message[0]);
-    ASSERT_NE(at, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + at, out.begin() + at + 4), message);
+    EXPECT_EQ(itotest::blockAt(out, message), message);
     EXPECT_EQ(ito::STATE.NAME, "next");
 }
 

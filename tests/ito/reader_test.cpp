@@ -37,6 +37,8 @@ TEST_F(ItoReader, BlankFirstCardGivesTheDefaults) {
     // Column 1 is blank, not "9": the manual comes first.
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "1          ***  instruction  manual  ***                    ---  version 9  ---");
+    EXPECT_NE(find(out, " 11-15   f5.2    tol2   3.0 (qu)  tolerance(range) on 2-dimensional search."), -1);
+    EXPECT_NE(find(out, " 34      i1      k (enl) 0        gives output of intermediate results, if k .ge. 1"), -1);
     EXPECT_LT(find(out, " column  format  name   default   meaning"),
               find(out, "1this program tries to find the unitcell from the  powder pattern of"));
     EXPECT_EQ(find(out, "1 instructions for special features *** version 9 ***"), -1);
