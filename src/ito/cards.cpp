@@ -33,7 +33,9 @@ void print(std::string_view format, std::initializer_list<fmt::Out> values) {
     print(format, std::span<const fmt::Out>(values.begin(), values.size()));
 }
 
-void printText(std::string_view record) { fmt::WriteLine(STATE.ITOOUT, record); }
+void printText(std::string_view record) {
+    fmt::WriteLine(STATE.ITOOUT, record);
+}
 
 void printEmpty(int count) {
     for (int i = 0; i < count; ++i) fmt::WriteLine(STATE.ITOOUT, "");

@@ -19,7 +19,8 @@ struct CardFailure {};
 // The next card of the input file, cut to its first 80 columns.
 std::string readCard();
 // Reads the fields of a card by a format; a field that is not a number throws.
-void readFields(const std::string& card, std::string_view format, std::initializer_list<platform::fmt::In> places);
+void readFields(const std::string& card, std::string_view format,
+                std::initializer_list<platform::fmt::In> places);
 void readFields(const std::string& card, std::string_view format, std::span<const platform::fmt::In> places);
 
 // One or more records on the output file; the first character of each is its

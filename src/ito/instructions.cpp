@@ -98,15 +98,13 @@ void prtman() {
     printAll({" the usual input of this program should consist of",
               " 1.a title card, containing up to 80 characters",
               " 2.a parameter card, which may be completely blank",
-              " 3.another parameter card. can also be blank.",
-              " 4.a number of lines cards.",
+              " 3.another parameter card. can also be blank.", " 4.a number of lines cards.",
               "   30 to 35 lines give the best results, 20 lines are the minimum and only the first 40",
               "   lines are used. give the lines in ascending order of two-theta, that is in descending",
               "   order of d. two-theta, q or d values are read in the format 8f10.5; positions may be",
               "   left blank. only the first six lines must be in order, after which all lines are",
               "   sorted. a line is dropped by giving it a minus sign.",
-              " 5.a blank card (or a zero in col. 1 if you wish",
-              "   to end the lines of one problem.",
+              " 5.a blank card (or a zero in col. 1 if you wish", "   to end the lines of one problem.",
               "0  repeat the points 1-4 as many times as problems",
               " 6.a card containing the word -- end -- in the first three columns, to finish the input."});
     printEmpty();
@@ -158,8 +156,7 @@ void prtspec() {
     printText("1");
     printText(heading("col 43-44   **nr**"));
     printAll({" your own trial lattices may be given after the lines, 6 data per card (format 6f10.2):",
-              " the coefficients a..f of",
-              "  q=h*h*a+k*k*b+l*l*c+k*l*d+l*h*e+h*k*f",
+              " the coefficients a..f of", "  q=h*h*a+k*k*b+l*l*c+k*l*d+l*h*e+h*k*f",
               " where q=10000/(d*d)  (d=interplanar spacing in a)",
               "0a direct lattice in angstrom and decimal degrees may be entered instead.",
               " the list ends with a card with zero or blank in columns 1-10."});
@@ -172,7 +169,9 @@ void prtspec() {
               " the zone and lattice searches and by the refinement. 4.0 or 3.5 for very accurate data."});
     printText(heading("col  79-80  *ntst**"));
     printText(" limits the test output to one part of the program, given by its number.");
-    printText("0multiplying the number of the part by 11 makes the test output continue to the end (88 for the last part).");
+    printText(
+        "0multiplying the number of the part by 11 makes the test output continue to the end (88 for the "
+        "last part).");
     printEmpty(2);
     printText(heading("col 1-10  **prntmr**"));
     printText(" lattices with a lower figure of merit are not printed. 4.0 is the absolute minimum.");

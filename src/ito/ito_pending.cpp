@@ -4,10 +4,11 @@
 
 namespace ito {
 
-void zonphase(int& /*nz1*/, int& /*nz2*/, int& /*nr*/, int& /*NSTMAX*/, int& /*ntst*/, ZoneStore& /*STORE*/) {}
+void zonphase(int& /*nz1*/, int& /*nz2*/, int& /*nr*/, int& /*NSTMAX*/, int& /*ntst*/, ZoneStore& /*STORE*/) {
+}
 
-void latphase(int& /*LATGIV*/, int& /*nr*/, int& /*nsolmx*/, float& /*wmol*/, float& /*dobs*/, float& /*prntmr*/,
-              float& /*prntln*/, int& /*ntst*/) {}
+void latphase(int& /*LATGIV*/, int& /*nr*/, int& /*nsolmx*/, float& /*wmol*/, float& /*dobs*/,
+              float& /*prntmr*/, float& /*prntln*/, int& /*ntst*/) {}
 
 void zerchk() {}
 

@@ -78,8 +78,10 @@ void convertDValues(float zercor) {
     for (int i = 1; i <= st.NOBS;) {
         float twoTheta = 0.0f;
         if (!twoThetaOfSine(st.wavel / (2.0f * st.OBS(i)), twoTheta)) {
-            print("(' the d-value',f10.5,' is smaller than half the wavelength: it has no two theta and is dropped')",
-                  {st.OBS(i)});
+            print(
+                "(' the d-value',f10.5,' is smaller than half the wavelength: it has no two theta and is "
+                "dropped')",
+                {st.OBS(i)});
             dropLine(i);
             continue;
         }
@@ -110,7 +112,9 @@ void printCriterion(float e) {
     printText(" every unit cell found is tested by a simplified criterion for the");
     printText(" reliability of a powder pattern indexing,");
     printText(" p.m. de wolff, j. appl. cryst. 1 (1968) 108-113.");
-    printText(" in order that the unit cell be able to pass the  test (m20 .gt. 10), and assuming that you did not");
+    printText(
+        " in order that the unit cell be able to pass the  test (m20 .gt. 10), and assuming that you did "
+        "not");
     printText(" miss too many lines (n20=50), the criterion demands that the mean error in your data is");
     const std::string margin(20, ' ');
     const std::string stars(50, '*');
@@ -161,11 +165,13 @@ void setEqualityLimit() {
         const float w = 57.295776f * st.wavel * delta / (200.0f * std::sqrt(st.OBS(i)));
         const std::string crosses(39, 'x');
         printText("0" + crosses);
-        print("(' the difference in q-values between line ',i3,' and the next is only ',f6.2)", {i - 1, delta});
+        print("(' the difference in q-values between line ',i3,' and the next is only ',f6.2)",
+              {i - 1, delta});
         print("(' this is only ',f5.2,' degrees two theta')", {w});
         printText("            please  check  your  input");
-        printText(" the program will continue, but may not give the correct answers since the limit for  *equal* "
-                  "values can be too low");
+        printText(
+            " the program will continue, but may not give the correct answers since the limit for  *equal* "
+            "values can be too low");
         printText(" " + crosses);
     }
     st.QEQTOL = std::max(s / 8.0f, 0.5f);
@@ -201,12 +207,26 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
         const std::string card = readCard();
         if (intens == "1") {
             readFields(card, "(8(f7.3,a2,1x))",
-                       {st.CEL(1), {INTY[0], 2}, st.CEL(2), {INTY[1], 2}, st.CEL(3), {INTY[2], 2}, st.CEL(4),
-                        {INTY[3], 2}, st.CEL(5), {INTY[4], 2}, st.CEL(6), {INTY[5], 2}, st.CEL(7), {INTY[6], 2},
-                        st.CEL(8), {INTY[7], 2}});
+                       {st.CEL(1),
+                        {INTY[0], 2},
+                        st.CEL(2),
+                        {INTY[1], 2},
+                        st.CEL(3),
+                        {INTY[2], 2},
+                        st.CEL(4),
+                        {INTY[3], 2},
+                        st.CEL(5),
+                        {INTY[4], 2},
+                        st.CEL(6),
+                        {INTY[5], 2},
+                        st.CEL(7),
+                        {INTY[6], 2},
+                        st.CEL(8),
+                        {INTY[7], 2}});
         } else {
-            readFields(card, "(8f10.5)",
-                       {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6), st.CEL(7), st.CEL(8)});
+            readFields(
+                card, "(8f10.5)",
+                {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6), st.CEL(7), st.CEL(8)});
         }
         float sum = 0.0f;
         for (int i = 1; i <= kLineCardValues; ++i) sum += std::abs(st.CEL(i));
@@ -266,8 +286,9 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
 
     if (st.NOBS < 20) {
         print("('0the number of useful lines  is',i4)", {st.NOBS});
-        printText(" since this is less than the minimum number of lines that the program needs (20),"
-                  "you cannot expect reliable  results.");
+        printText(
+            " since this is less than the minimum number of lines that the program needs (20),"
+            "you cannot expect reliable  results.");
         printEmpty();
         printText(" this problem is skipped");
         return;
@@ -288,7 +309,9 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
     print("('0the lower limit for the values of a,b,c is ',f8.2)", {st.QMINABC});
     print("(' the maximum edge of the unit cell is   ',f6.1,' angstrom ')", {maxEdge});
     if (st.QMINABC <= 2.0f) {
-        printText("0from your data one expects a very large unit cell.  this requires an accuracy that is better than");
+        printText(
+            "0from your data one expects a very large unit cell.  this requires an accuracy that is better "
+            "than");
         printText(" 0.005 degrees two theta in your observations.");
         printText(" see: j.w. visser, j. appl. cryst. 2 (1969) 89-95.");
         printText(" the program cannot handle this case without some modification. this problem is skipped.");

@@ -45,17 +45,20 @@ void printCalculated(int i, float& last) {
     const float s = q > 0.0f ? std::sqrt(q) : 0.0f;
     const float sinTheta = (st.wavel / 200.0f) * s;
     const float cosSquared = 1.0f - sinTheta * sinTheta;
-    const float twoTheta = cosSquared > 0.0f ? std::atan(sinTheta / std::sqrt(cosSquared)) * 114.59156f : 180.0f;
+    const float twoTheta =
+        cosSquared > 0.0f ? std::atan(sinTheta / std::sqrt(cosSquared)) * 114.59156f : 180.0f;
     const float d = s > 0.0f ? 100.0f / s : 0.0f;
     separate(twoTheta, last);
-    print("(1x,f10.2,f10.3,2x,3i4,f8.1)", {twoTheta, d, st.INSTOR(i, 1), st.INSTOR(i, 2), st.INSTOR(i, 3), q});
+    print("(1x,f10.2,f10.3,2x,3i4,f8.1)",
+          {twoTheta, d, st.INSTOR(i, 1), st.INSTOR(i, 2), st.INSTOR(i, 3), q});
 }
 
 void printObserved(int j, const MatchCounts& NMATCH, float& last) {
     State& st = STATE;
     const float d = st.OBS(j) > 0.0f ? 100.0f / std::sqrt(st.OBS(j)) : 0.0f;
     separate(st.TWTHET(j), last);
-    print("(1x,f10.2,f10.3,'     *observed',f8.1,5x,a2)", {st.TWTHET(j), d, st.OBS(j), fmt::Padded(st.INTSY(j), 2)});
+    print("(1x,f10.2,f10.3,'     *observed',f8.1,5x,a2)",
+          {st.TWTHET(j), d, st.OBS(j), fmt::Padded(st.INTSY(j), 2)});
     if (NMATCH(j) == 0) print("('+',50x,' xxxxxxxxxxx')");
 }
 

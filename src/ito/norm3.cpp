@@ -20,19 +20,31 @@ constexpr float kScanStart = 9990.0f;
 constexpr float kNegativeQ = -0.1f;
 constexpr float kChangeLimit = 0.1f;
 
-float& a() { return STATE.CEL(1); }
-float& b() { return STATE.CEL(2); }
-float& c() { return STATE.CEL(3); }
-float& d() { return STATE.CEL(4); }
-float& e() { return STATE.CEL(5); }
-float& f() { return STATE.CEL(6); }
+float& a() {
+    return STATE.CEL(1);
+}
+float& b() {
+    return STATE.CEL(2);
+}
+float& c() {
+    return STATE.CEL(3);
+}
+float& d() {
+    return STATE.CEL(4);
+}
+float& e() {
+    return STATE.CEL(5);
+}
+float& f() {
+    return STATE.CEL(6);
+}
 
 void trace(char control, std::string_view label) {
     const State& st = STATE;
     if (st.ITEST == 0) return;
     const char controlText[2] = {control, '\0'};
-    print("(a1,a10,6f8.1,f8.0)", {controlText, fmt::Padded(label, 10), st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4),
-                                  st.CEL(5), st.CEL(6), st.CEL(8)});
+    print("(a1,a10,6f8.1,f8.0)", {controlText, fmt::Padded(label, 10), st.CEL(1), st.CEL(2), st.CEL(3),
+                                  st.CEL(4), st.CEL(5), st.CEL(6), st.CEL(8)});
 }
 
 // Q(h,k,l), summed in the order a h^2, b k^2, c l^2, d kl, e hl, f hk.
@@ -40,7 +52,8 @@ float qOf(int h, int k, int l) {
     const float fh = static_cast<float>(h);
     const float fk = static_cast<float>(k);
     const float fl = static_cast<float>(l);
-    return a() * (fh * fh) + b() * (fk * fk) + c() * (fl * fl) + d() * (fk * fl) + e() * (fh * fl) + f() * (fh * fk);
+    return a() * (fh * fh) + b() * (fk * fk) + c() * (fl * fl) + d() * (fk * fl) + e() * (fh * fl) +
+           f() * (fh * fk);
 }
 
 // QVAL, indexed by h, k, l from -2 to 2.
@@ -49,7 +62,9 @@ struct QGrid {
     float& operator()(int h, int k, int l) { return v[h + 2][k + 2][l + 2]; }
 };
 
-void discard() { a() = 0.0f; }
+void discard() {
+    a() = 0.0f;
+}
 
 // One sweep: rotate the axes, then fold the centred settings. False when the
 // lattice is discarded.
@@ -128,7 +143,8 @@ bool shortestCandidate(QGrid& qval, Vec& chosen) {
 }
 
 int determinant(const Vec& v1, const Vec& v2, const Vec& v3) {
-    return v3.h * (v1.k * v2.l - v1.l * v2.k) + v3.k * (v1.l * v2.h - v1.h * v2.l) + v3.l * (v1.h * v2.k - v1.k * v2.h);
+    return v3.h * (v1.k * v2.l - v1.l * v2.k) + v3.k * (v1.l * v2.h - v1.h * v2.l) +
+           v3.l * (v1.h * v2.k - v1.k * v2.h);
 }
 
 // New axes on the three shortest non-coplanar vectors of the thirteen

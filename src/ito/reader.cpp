@@ -21,8 +21,9 @@ bool columnsHold(const std::string& card, std::size_t from, std::string_view tex
 }
 
 // The end card: "end" in columns 1-3 or 2-4, in lower case.
-bool isEndCard(const std::string& card) { return columnsHold(card, 0, "end") || columnsHold(card, 1, "end"); }
-
+bool isEndCard(const std::string& card) {
+    return columnsHold(card, 0, "end") || columnsHold(card, 1, "end");
+}
 
 void printHeading() {
     State& st = STATE;
@@ -41,8 +42,9 @@ void printHeading() {
     printText(" " + stars);
     printEmpty(2);
     printText(" finding the unit cell  depends for 95 percent on the quality of the input data.");
-    printText(" a random error of 0.03 degrees twotheta can usually be tolerated, but a systematic "
-              "(zero point) error of 0.02 degrees");
+    printText(
+        " a random error of 0.03 degrees twotheta can usually be tolerated, but a systematic "
+        "(zero point) error of 0.02 degrees");
     printText(" is probably disastrous.  check your input lines against their higher orders.");
     printEmpty();
     printText(" do not use a debije-scherrer camera  unless the unit cell to be expected is small.");
@@ -72,7 +74,8 @@ int readTrialLattices(bool keep) {
     State& st = STATE;
     int i = 0;
     for (;;) {
-        readFields(readCard(), "(6f10.2)", {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6)});
+        readFields(readCard(), "(6f10.2)",
+                   {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6)});
         if (st.CEL(1) < 0.01f) break;
         if (!keep) continue;
         if (i < kMaxTrialLattices) {
@@ -87,7 +90,7 @@ int readTrialLattices(bool keep) {
             }
             i = row;
             print("(' input lattice nr.',i3,6f10.2)", {i, st.ROSTER(i, 1), st.ROSTER(i, 2), st.ROSTER(i, 3),
-                                                      st.ROSTER(i, 4), st.ROSTER(i, 5), st.ROSTER(i, 6)});
+                                                       st.ROSTER(i, 4), st.ROSTER(i, 5), st.ROSTER(i, 6)});
         } else {
             ++i;
             if (i == kMaxTrialLattices + 1) {
@@ -167,9 +170,10 @@ void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, 
         std::string man, instr, intens;
         int linco = 0, lzerck = 0, k = 0, nq1 = 0, indat = 0, jtest = 0;
         readFields(readCard(), "(3a1,i1,3i2,2f5.2,f10.5,i2,2i1,8i2,2f10.5,f8.4,i2)",
-                   {{man, 1}, {instr, 1}, {intens, 1}, nsolmx, st.nsyst(1), st.nsyst(2), st.nsyst(3), st.tol2,
-                    st.tol3, st.wavel, linco, lzerck, k, nq1, st.nq2, nz1, nz2, nr, indat, st.list, jtest, wmol,
-                    dobs, st.tolg, ntst});
+                   {{man, 1}, {instr, 1}, {intens, 1}, nsolmx, st.nsyst(1), st.nsyst(2), st.nsyst(3),
+                    st.tol2,  st.tol3,    st.wavel,    linco,  lzerck,      k,           nq1,
+                    st.nq2,   nz1,        nz2,         nr,     indat,       st.list,     jtest,
+                    wmol,     dobs,       st.tolg,     ntst});
         st.NROST = linco;
 
         if (man != "9") prtman();

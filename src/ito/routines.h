@@ -20,8 +20,8 @@ void testout(int ntst, int s);
 void itonoop();
 
 // Input of one problem.
-void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr,
-            float& prntln, int& ntst);
+void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr, float& prntln,
+            int& ntst);
 void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, float& TOLGIN);
 void srtlin(int direction);
 bool inplat();  // false: the direct cell has no reciprocal lattice (volume factor <= 0)

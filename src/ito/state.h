@@ -8,18 +8,18 @@
 
 namespace ito {
 
-inline constexpr int kMaxObs = 40;          // observed lines in use
-inline constexpr int kSymbols = 50;         // intensity symbols (1..40 used)
-inline constexpr int kMaxInput = 200;       // line values held while reading
+inline constexpr int kMaxObs = 40;     // observed lines in use
+inline constexpr int kSymbols = 50;    // intensity symbols (1..40 used)
+inline constexpr int kMaxInput = 200;  // line values held while reading
 inline constexpr int kRosterRows = 150;
 inline constexpr int kRosterCols = 10;
-inline constexpr int kStoreRows = 200;      // zone store of the zone phase
+inline constexpr int kStoreRows = 200;  // zone store of the zone phase
 inline constexpr int kStoreCols = 6;
 inline constexpr int kMaxTrialLattices = 150;
 inline constexpr int kMaxCombinationCards = 40;
-inline constexpr int kMaxCalc = 200;        // calculated lines of one listing
+inline constexpr int kMaxCalc = 200;  // calculated lines of one listing
 inline constexpr int kMatchEntries = 45;
-inline constexpr int kEndMark = 12345;      // ITOINP after the end card
+inline constexpr int kEndMark = 12345;  // ITOINP after the end card
 inline constexpr int kInputUnit = 1;
 inline constexpr int kOutputUnit = 2;
 
@@ -37,13 +37,13 @@ struct State {
     int ITEST = 0;   // test output printed in the current section
 
     // Parameter cards.
-    float tol2 = 0.0f;   // zone-search tolerance, q units
-    float tol3 = 0.0f;   // lattice-search tolerance, q units
-    float wavel = 0.0f;  // wavelength, Angstrom
-    float tolg = 0.0f;   // two-theta tolerance, degrees
+    float tol2 = 0.0f;         // zone-search tolerance, q units
+    float tol3 = 0.0f;         // lattice-search tolerance, q units
+    float wavel = 0.0f;        // wavelength, Angstrom
+    float tolg = 0.0f;         // two-theta tolerance, degrees
     lib::Table<int, 3> nsyst;  // orthorhombic, monoclinic, triclinic preference
-    int list = 0;        // solutions with a full line list
-    int nq2 = 0;         // first lines used as second partner of the pairs
+    int list = 0;              // solutions with a full line list
+    int nq2 = 0;               // first lines used as second partner of the pairs
 
     // Observed lines, q = 10^4 / d^2 ascending.
     int NOBS = 0;

@@ -17,7 +17,8 @@ bool inplat() {
     const bool directCell =
         (WAAR[3] != 0.0f || WAAR[5] != 0.0f) && std::abs(WAAR[4]) >= 2.0f * std::sqrt(WAAR[0] * WAAR[2]);
     if (!directCell) return true;
-    print("(' input lattice of direct cell ',6f10.4)", {WAAR[0], WAAR[1], WAAR[2], WAAR[3], WAAR[4], WAAR[5]});
+    print("(' input lattice of direct cell ',6f10.4)",
+          {WAAR[0], WAAR[1], WAAR[2], WAAR[3], WAAR[4], WAAR[5]});
 
     // Lengths and cosines repeated, so that the cyclic partners of axis i
     // stand at i + 1 and i + 2.

@@ -23,7 +23,8 @@ std::vector<std::string> cubicProblem(const std::string& title) {
 
 TEST_F(ItoRun, EndCardAloneGivesOnlyTheClosingLine) {
     for (const char* end : {"end", " end", "end of the input"}) {
-        EXPECT_EQ(run({end, "cards after the end are not read"}), std::vector<std::string>{" end of program"});
+        EXPECT_EQ(run({end, "cards after the end are not read"}),
+                  std::vector<std::string>{" end of program"});
         EXPECT_EQ(ierr, 0);
     }
 }
@@ -56,16 +57,20 @@ TEST_F(ItoRun, FrontEndFileGivesTheHeadOfTheReport) {
 
     const std::vector<std::string> expected = {
         "0the input consisted of the following  25 lines ",
-        "   17.725       25.168       30.953       35.892       40.301       44.341       51.666       55.056       58.311       61.456   ",
-        "   64.509       67.486       70.401       76.084       78.870       81.630       84.371       87.098       89.819       92.540   ",
+        "   17.725       25.168       30.953       35.892       40.301       44.341       51.666       "
+        "55.056       58.311       61.456   ",
+        "   64.509       67.486       70.401       76.084       78.870       81.630       84.371       "
+        "87.098       89.819       92.540   ",
         "   98.005      100.762      103.544      106.359      112.123   ",
         "0the input consisted of",
         "+                        two thetas.",
         "0the wavelength is    1.5406",
         "0the number of lines that will be used is  25",
         "0the input leads to the following q-values   ",
-        "   400.0        800.0       1200.0       1600.0       2000.0       2400.0       3200.0       3600.0       4000.0       4400.0    ",
-        "  4800.0       5200.0       5600.0       6400.0       6800.0       7200.0       7600.0       8000.0       8400.0       8800.0    ",
+        "   400.0        800.0       1200.0       1600.0       2000.0       2400.0       3200.0       3600.0 "
+        "      4000.0       4400.0    ",
+        "  4800.0       5200.0       5600.0       6400.0       6800.0       7200.0       7600.0       8000.0 "
+        "      8400.0       8800.0    ",
         "  9600.0      10000.0      10400.0      10800.0      11600.0    ",
     };
     EXPECT_EQ(itotest::blockAt(out, expected), expected);
@@ -93,7 +98,8 @@ TEST_F(ItoRun, FrontEndFileGivesTheHeadOfTheReport) {
     const int box = find(out, tail[0]);
     ASSERT_NE(box, -1);
     EXPECT_EQ(std::vector<std::string>(out.begin() + box, out.end()), tail);
-    EXPECT_EQ(find(out, "1          ***  instruction  manual  ***                    ---  version 9  ---"), -1);
+    EXPECT_EQ(find(out, "1          ***  instruction  manual  ***                    ---  version 9  ---"),
+              -1);
 }
 
 TEST_F(ItoRun, TwoProblemsGiveTwoReports) {
@@ -142,7 +148,8 @@ TEST_F(ItoRun, FailedRunsReportErrorOne) {
     // A numeric field that is not a number, and an input that ends before the end card.
     const std::vector<std::vector<std::string>> bad = {
         withEnd(itotest::problem("bad tol2", "9004 0 0 0 x.yz", itotest::secondCard(), kCubicTwoTheta)),
-        withEnd(itotest::problem("bad line", itotest::frontEndCard(), itotest::secondCard(), {17.7246, 25.1684})),
+        withEnd(
+            itotest::problem("bad line", itotest::frontEndCard(), itotest::secondCard(), {17.7246, 25.1684})),
         cubicProblem("no end card"),
         {"title only"},
     };
@@ -169,8 +176,8 @@ TEST(Testout, SelectsSectionsByTheirNumber) {
         int ntst, s;
         bool selected;
     };
-    const Case cases[] = {{22, 1, false}, {22, 2, true}, {22, 9, true}, {99, 1, true}, {99, 7, true},
-                          {0, 1, false},  {0, 5, false}, {3, 3, true},  {3, 4, false}, {20, 1, true},
+    const Case cases[] = {{22, 1, false}, {22, 2, true},  {22, 9, true}, {99, 1, true}, {99, 7, true},
+                          {0, 1, false},  {0, 5, false},  {3, 3, true},  {3, 4, false}, {20, 1, true},
                           {15, 1, false}, {88, 7, false}, {88, 8, true}};
     ito::STATE = ito::State{};
     ito::STATE.ITOOUT = 99;  // not open: the header goes nowhere

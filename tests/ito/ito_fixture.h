@@ -18,8 +18,8 @@ namespace itotest {
 // 1.5406; made with numpy: 2 asin(1.5406 sqrt(400 N) / 200) in degrees,
 // N = 1 2 3 4 5 6 8 9 10 11 12 13 14 16 17 18 19 20 21 22 24 25 26 27 29.
 inline const std::vector<double> kCubicTwoTheta = {
-    17.7246, 25.1684, 30.9526, 35.8919, 40.3012, 44.3415, 51.6657, 55.0557, 58.3109,
-    61.4555, 64.5088, 67.4864, 70.4010, 76.0842, 78.8705, 81.6304, 84.3708, 87.0984,
+    17.7246, 25.1684, 30.9526, 35.8919,  40.3012,  44.3415,  51.6657, 55.0557, 58.3109,
+    61.4555, 64.5088, 67.4864, 70.4010,  76.0842,  78.8705,  81.6304, 84.3708, 87.0984,
     89.8194, 92.5400, 98.0048, 100.7617, 103.5441, 106.3594, 112.1232};
 
 // The first parameter card as the front end writes it.
@@ -71,7 +71,8 @@ inline int find(const std::vector<std::string>& lines, const std::string& text, 
 
 // The lines from the first one equal to block's first line on, as many as
 // block has (fewer at the end of the report; none when it is not there).
-inline std::vector<std::string> blockAt(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+inline std::vector<std::string> blockAt(const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& block) {
     const int at = find(lines, block.empty() ? std::string() : block[0]);
     if (at < 0) return {};
     const std::size_t end = std::min(lines.size(), static_cast<std::size_t>(at) + block.size());

@@ -36,9 +36,10 @@ TEST_F(ItoReader, ConvertsTwoThetaToQWithItsWindow) {
 
 // The cubic lines as d = 5 / sqrt(N) in descending order (q 400 N), and as q.
 TEST_F(ItoReader, RecognisesDValuesAndQValues) {
-    const std::vector<double> d = {5.00000, 3.53553, 2.88675, 2.50000, 2.23607, 2.04124, 1.76777, 1.66667, 1.58114,
-                                   1.50756, 1.44338, 1.38675, 1.33631, 1.25000, 1.21268, 1.17851, 1.14708, 1.11803,
-                                   1.09109, 1.06600, 1.02062, 1.00000, 0.98058, 0.96225, 0.92848};
+    const std::vector<double> d = {5.00000, 3.53553, 2.88675, 2.50000, 2.23607, 2.04124, 1.76777,
+                                   1.66667, 1.58114, 1.50756, 1.44338, 1.38675, 1.33631, 1.25000,
+                                   1.21268, 1.17851, 1.14708, 1.11803, 1.09109, 1.06600, 1.02062,
+                                   1.00000, 0.98058, 0.96225, 0.92848};
     std::vector<std::string> cards = {"d values", kCardTolerance, ""};
     for (double v : d) cards.push_back(platform::fmt::Format("(f10.5)", {v}));
     cards.push_back("");
@@ -49,16 +50,18 @@ TEST_F(ItoReader, RecognisesDValuesAndQValues) {
     const int n[] = {1, 2, 3, 4, 5};
     for (int i = 1; i <= 5; ++i) EXPECT_NEAR(ito::STATE.OBS(i), 400.0f * n[i - 1], 0.05f * n[i - 1]);
     // d to five decimals: two-theta within 0.001 degrees.
-    for (int i = 1; i <= 25; ++i) EXPECT_NEAR(ito::STATE.TWTHET(i), kCubicTwoTheta[static_cast<std::size_t>(i - 1)], 1e-3);
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_NEAR(ito::STATE.TWTHET(i), kCubicTwoTheta[static_cast<std::size_t>(i - 1)], 1e-3);
 
     std::vector<double> q;
     for (int v = 45; v <= 570; v += 25) q.push_back(v);
     restart();
     out = read(linesProblem(q));
-    const std::vector<std::string> kind = {"0the number of lines that will be used is  22", "0the input consisted of",
-                                           "+                        q-values.",
-                                           "    45.0         70.0         95.0        120.0        145.0        "
-                                           "170.0        195.0        220.0        245.0        270.0    "};
+    const std::vector<std::string> kind = {
+        "0the number of lines that will be used is  22", "0the input consisted of",
+        "+                        q-values.",
+        "    45.0         70.0         95.0        120.0        145.0        "
+        "170.0        195.0        220.0        245.0        270.0    "};
     EXPECT_EQ(itotest::blockAt(out, kind), kind);
     EXPECT_EQ(find(out, "0the input leads to the following q-values   "), -1);
     EXPECT_EQ(ito::STATE.OBS(1), 45.0f);
@@ -75,6 +78,24 @@ TEST_F(ItoReader, DropsNegativeAndSmallValuesAndEndsAtASmallSum) {
     const auto out = read(cards);
     EXPECT_EQ(ito::STATE.NOBS, 25);
     EXPECT_NE(find(out, "0the input consisted of the following  25 lines "), -1);
+}
+
+TEST_F(ItoReader, SkipsAProblemWithoutLines) {
+    std::vector<std::string> cards = {"no lines", kCardTolerance, "", ""};
+    for (const std::string& c : itotest::problem("next", kCardTolerance, "", kCubicTwoTheta))
+        cards.push_back(c);
+    const auto out = read(cards);
+    const std::vector<std::string> skipped = {"0the input consisted of the following   0 lines ",
+                                              "",
+                                              "0the input consisted of",
+                                              "+                        two thetas.",
+                                              "0the wavelength is    1.5406",
+                                              "0the number of lines that will be used is   0",
+                                              "0the input leads to the following q-values   ",
+                                              "",
+                                              "0the number of useful lines  is   0"};
+    EXPECT_EQ(itotest::blockAt(out, skipped), skipped);
+    EXPECT_EQ(ito::STATE.NAME, "next");
 }
 
 TEST_F(ItoReader, ShowsEveryInputLineButKeepsTheFirstForty) {
@@ -100,9 +121,11 @@ TEST_F(ItoReader, HoldsAtMostOneHundredAndNinetyInputLines) {
     cards.push_back("");
     const auto out = read(cards);
     EXPECT_NE(find(out, "0the input consisted of the following 190 lines "), -1);
-    EXPECT_NE(find(out, "  100.000      100.500      101.000      101.500      102.000      102.500      103.000      "
-                        "103.500      104.000      104.500   "),
-              -1);
+    EXPECT_NE(
+        find(out,
+             "  100.000      100.500      101.000      101.500      102.000      102.500      103.000      "
+             "103.500      104.000      104.500   "),
+        -1);
     EXPECT_EQ(ito::STATE.NOBS, 40);
 }
 
@@ -135,7 +158,8 @@ TEST_F(ItoReader, WarnsOfCloseLinesThatLowerTheEqualityLimit) {
         " the difference in q-values between line   4 and the next is only   1.20",
         " this is only  0.05 degrees two theta",
         "            please  check  your  input",
-        " the program will continue, but may not give the correct answers since the limit for  *equal* values can "
+        " the program will continue, but may not give the correct answers since the limit for  *equal* "
+        "values can "
         "be too low",
         " " + std::string(39, 'x'),
         "0q-values will be considered to be equal when they differ less than 0.5",
@@ -153,7 +177,8 @@ TEST_F(ItoReader, SkipsAProblemWhoseCellWouldBeTooLarge) {
     std::vector<double> q = {34};
     for (int v = 60; v <= 500; v += 20) q.push_back(v);
     std::vector<std::string> cards = linesProblem(q);
-    for (const std::string& c : itotest::problem("next", kCardTolerance, "", kCubicTwoTheta)) cards.push_back(c);
+    for (const std::string& c : itotest::problem("next", kCardTolerance, "", kCubicTwoTheta))
+        cards.push_back(c);
     const auto out = read(cards);
     const std::vector<std::string> message = {
         "0the lower limit for the values of a,b,c is     2.00",
@@ -167,13 +192,16 @@ TEST_F(ItoReader, SkipsAProblemWhoseCellWouldBeTooLarge) {
 
 TEST_F(ItoReader, DropsLinesThatHaveNoTwoTheta) {
     // d = 0.7 lies below half the wavelength (0.7703); q = 17000 beyond (200 / 1.5406)^2 = 16853.1.
-    std::vector<double> d = {5.00000, 3.53553, 2.88675, 2.50000, 2.23607, 2.04124, 1.76777, 1.66667, 1.58114,
-                             1.50756, 1.44338, 1.38675, 1.33631, 1.25000, 1.21268, 1.17851, 1.14708, 1.11803,
-                             1.09109, 1.06600, 0.7};
+    std::vector<double> d = {5.00000, 3.53553, 2.88675, 2.50000, 2.23607, 2.04124, 1.76777,
+                             1.66667, 1.58114, 1.50756, 1.44338, 1.38675, 1.33631, 1.25000,
+                             1.21268, 1.17851, 1.14708, 1.11803, 1.09109, 1.06600, 0.7};
     auto out = read(linesProblem(d));
     EXPECT_EQ(ito::STATE.NOBS, 20);
-    EXPECT_NE(find(out, " the d-value   0.70000 is smaller than half the wavelength: it has no two theta and is dropped"),
-              -1);
+    EXPECT_NE(
+        find(
+            out,
+            " the d-value   0.70000 is smaller than half the wavelength: it has no two theta and is dropped"),
+        -1);
     EXPECT_NE(find(out, "0the number of lines that will be used is  20"), -1);
     for (int i = 1; i <= 20; ++i) EXPECT_TRUE(std::isfinite(ito::STATE.OBS(i)));
 
@@ -183,7 +211,8 @@ TEST_F(ItoReader, DropsLinesThatHaveNoTwoTheta) {
     restart();
     out = read(linesProblem(q));
     EXPECT_EQ(ito::STATE.NOBS, 20);
-    EXPECT_NE(find(out, " the q-value  17000.00 lies beyond the largest q of the wavelength: it is dropped"), -1);
+    EXPECT_NE(find(out, " the q-value  17000.00 lies beyond the largest q of the wavelength: it is dropped"),
+              -1);
 }
 
 TEST_F(ItoReader, CarriesIntensitySymbolsWithTheirLines) {
@@ -194,7 +223,8 @@ TEST_F(ItoReader, CarriesIntensitySymbolsWithTheirLines) {
         const std::string s1 = "s" + std::to_string(i % 10);
         if (i + 1 < values.size()) {
             const std::string s2 = "w" + std::to_string((i + 1) % 10);
-            cards.push_back(platform::fmt::Format("(f7.3,a2,1x,f7.3,a2,1x)", {values[i], s1, values[i + 1], s2}));
+            cards.push_back(
+                platform::fmt::Format("(f7.3,a2,1x,f7.3,a2,1x)", {values[i], s1, values[i + 1], s2}));
         } else {
             cards.push_back(platform::fmt::Format("(f7.3,a2,1x)", {values[i], s1}));
         }
@@ -207,9 +237,11 @@ TEST_F(ItoReader, CarriesIntensitySymbolsWithTheirLines) {
     // Input 11 (index 10) held the larger value: after sorting it stands twelfth.
     EXPECT_EQ(ito::STATE.INTSY(11), "w1");
     EXPECT_EQ(ito::STATE.INTSY(12), "s0");
-    EXPECT_NE(find(out, "   17.725 s0    25.168 w1    30.953 s2    35.892 w3    40.301 s4    44.342 w5    51.666 s6 "
-                        "   55.056 w7    58.311 s8    61.456 w9"),
-              -1);
+    EXPECT_NE(
+        find(out,
+             "   17.725 s0    25.168 w1    30.953 s2    35.892 w3    40.301 s4    44.342 w5    51.666 s6 "
+             "   55.056 w7    58.311 s8    61.456 w9"),
+        -1);
 }
 
 }  // namespace

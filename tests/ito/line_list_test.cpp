@@ -31,7 +31,8 @@ protected:
         st.NCALC = static_cast<int>(q.size());
         for (int n = 1; n <= st.NCALC; ++n) {
             st.QQSTOR(n) = q[static_cast<std::size_t>(n - 1)];
-            for (int c = 1; c <= 3; ++c) st.INSTOR(n, c) = hkl[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(c - 1)];
+            for (int c = 1; c <= 3; ++c)
+                st.INSTOR(n, c) = hkl[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(c - 1)];
         }
     }
     ito::MatchCounts NMATCH;

@@ -38,7 +38,8 @@ TEST_F(ItoReader, BlankFirstCardGivesTheDefaults) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "1          ***  instruction  manual  ***                    ---  version 9  ---");
     EXPECT_NE(find(out, " 11-15   f5.2    tol2   3.0 (qu)  tolerance(range) on 2-dimensional search."), -1);
-    EXPECT_NE(find(out, " 34      i1      k (enl) 0        gives output of intermediate results, if k .ge. 1"), -1);
+    EXPECT_NE(
+        find(out, " 34      i1      k (enl) 0        gives output of intermediate results, if k .ge. 1"), -1);
     EXPECT_LT(find(out, " column  format  name   default   meaning"),
               find(out, "1this program tries to find the unitcell from the  powder pattern of"));
     EXPECT_EQ(find(out, "1 instructions for special features *** version 9 ***"), -1);
@@ -51,8 +52,8 @@ TEST_F(ItoReader, PairsTheFirstLinesWithoutSecondOrders) {
         const auto out = read(cubicCards(first));
         const ito::State& st = ito::STATE;
         ASSERT_EQ(st.NROST, 14);
-        const float pairs[14][2] = {{400, 400},   {400, 800},   {400, 1200},  {400, 2000},  {400, 2400},
-                                    {800, 800},   {800, 1200},  {800, 1600},  {800, 2000},  {800, 2400},
+        const float pairs[14][2] = {{400, 400},   {400, 800},   {400, 1200},  {400, 2000}, {400, 2400},
+                                    {800, 800},   {800, 1200},  {800, 1600},  {800, 2000}, {800, 2400},
                                     {1200, 1200}, {1200, 1600}, {1200, 2000}, {1200, 2400}};
         for (int i = 1; i <= 14; ++i) {
             EXPECT_NEAR(st.ROSTER(i, 1), pairs[i - 1][0], 0.01f);
@@ -138,8 +139,8 @@ TEST_F(ItoReader, ReadsGivenLineCombinations) {
 }
 
 TEST_F(ItoReader, PrintsThePreferencesAndTheGivenWeightAndDensity) {
-    const auto out = read(cubicCards(card({{4, "9004"}, {6, "1"}, {8, "-1"}, {10, "1"}, {60, "123.456"},
-                                          {70, "2.5"}})));
+    const auto out =
+        read(cubicCards(card({{4, "9004"}, {6, "1"}, {8, "-1"}, {10, "1"}, {60, "123.456"}, {70, "2.5"}})));
     const std::vector<std::string> expected = {
         " orthorhombic lattices are given an extra chance",
         " triclinic    lattices are given an extra chance",
@@ -151,12 +152,14 @@ TEST_F(ItoReader, PrintsThePreferencesAndTheGivenWeightAndDensity) {
 }
 
 TEST_F(ItoReader, SkipsLinesOfAnotherUnit) {
-    std::vector<std::string> cards = {"other unit", card({{4, "9004"}, {46, "7"}}), "", "next title",
-                                      itotest::frontEndCard(), itotest::secondCard()};
+    std::vector<std::string> cards = {"other unit", card({{4, "9004"}, {46, "7"}}), "",
+                                      "next title", itotest::frontEndCard(),        itotest::secondCard()};
     for (const std::string& c : lineCards(kCubicTwoTheta)) cards.push_back(c);
     cards.push_back("");
     const auto out = read(cards);
-    EXPECT_NE(find(out, "0the line positions are to be read from unit   7, but only the input file can be read."), -1);
+    EXPECT_NE(
+        find(out, "0the line positions are to be read from unit   7, but only the input file can be read."),
+        -1);
     // The next card is the title of the next problem, which is read.
     EXPECT_EQ(ito::STATE.NAME, "next title");
     EXPECT_EQ(ito::STATE.NOBS, 25);
@@ -165,7 +168,8 @@ TEST_F(ItoReader, SkipsLinesOfAnotherUnit) {
 TEST_F(ItoReader, PrintsTheInstructionsOnRequest) {
     const auto out = read(cubicCards(card({{1, "9"}, {2, "1"}, {4, "4"}})));
     EXPECT_EQ(out[0], "1 instructions for special features *** version 9 ***");
-    EXPECT_EQ(find(out, "1          ***  instruction  manual  ***                    ---  version 9  ---"), -1);
+    EXPECT_EQ(find(out, "1          ***  instruction  manual  ***                    ---  version 9  ---"),
+              -1);
     EXPECT_NE(find(out, "0" + std::string(10, ' ') + "col 43-44   **nr**"), -1);
     EXPECT_NE(find(out, "0" + std::string(11, ' ') + "col 11-15   **tol2**"), -1);
 }

@@ -58,11 +58,8 @@ TEST(Matinv, KeepsTheFirstOfEqualPivotsColumnByColumn) {
 
 // A non-symmetric 5 x 5 matrix; its determinant 2070.5 from numpy.linalg.det.
 TEST(Matinv, InvertsANonSymmetricMatrixWithTheSignedDeterminant) {
-    const float rows[5][5] = {{4, -2, 1, 0.5f, 3},
-                              {1, 5, -1, 2, 0},
-                              {0.5f, 1, 6, -2, 1},
-                              {2, 0, 1, 3, -1},
-                              {-1, 2, 0, 1, 4}};
+    const float rows[5][5] = {
+        {4, -2, 1, 0.5f, 3}, {1, 5, -1, 2, 0}, {0.5f, 1, 6, -2, 1}, {2, 0, 1, 3, -1}, {-1, 2, 0, 1, 4}};
     Matrix36 a{};
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 5; ++j) a[static_cast<std::size_t>(i + 5 * j)] = rows[i][j];
@@ -75,7 +72,8 @@ TEST(Matinv, InvertsANonSymmetricMatrixWithTheSignedDeterminant) {
     // The same matrix with two rows exchanged: the sign changes.
     Matrix36 swapped{};
     for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 5; ++j) swapped[static_cast<std::size_t>(i + 5 * j)] = rows[i == 0 ? 1 : i == 1 ? 0 : i][j];
+        for (int j = 0; j < 5; ++j)
+            swapped[static_cast<std::size_t>(i + 5 * j)] = rows[i == 0 ? 1 : i == 1 ? 0 : i][j];
     }
     float ds = 0.0f;
     ito::matinv(swapped, 5, ds, l, m);
@@ -100,7 +98,8 @@ TEST(Movmat, PacksAndUnpacksABlockInPlace) {
             // Packed: the block's columns 1, 7, 13 of the 6 x 6 layout follow each other.
             const float packedBlock[9] = {1, 2, 3, 7, 8, 9, 13, 14, 15};
             for (int i = 0; i < 9; ++i) EXPECT_EQ(w[static_cast<std::size_t>(i)], packedBlock[i]);
-            for (int i = 9; i < 36; ++i) EXPECT_EQ(w[static_cast<std::size_t>(i)], original[static_cast<std::size_t>(i)]);
+            for (int i = 9; i < 36; ++i)
+                EXPECT_EQ(w[static_cast<std::size_t>(i)], original[static_cast<std::size_t>(i)]);
             ito::movmat(unpackMode, 3, 3, 6, w, w);
             for (int j = 0; j < 3; ++j) {
                 for (int i = 0; i < 3; ++i) {

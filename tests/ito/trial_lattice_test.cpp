@@ -28,8 +28,9 @@ std::vector<std::string> withLattices(const std::vector<std::string>& lattices) 
 // numpy: 10^4 inv(G) of the direct metric G of 5, 6, 7, 90, 100, 90 gives
 // a..f = 412.4365, 277.7778, 210.4268, 0, 102.3126, 0.
 TEST_F(ItoReader, ConvertsADirectCellToReciprocalConstants) {
-    const auto out = read(withLattices({latticeCard({5, 6, 7, 90, 100, 90}), latticeCard({100, 200, 300, 0, 0, 0}),
-                                        latticeCard({50, 6, 50, 90, 90, 90})}));
+    const auto out =
+        read(withLattices({latticeCard({5, 6, 7, 90, 100, 90}), latticeCard({100, 200, 300, 0, 0, 0}),
+                           latticeCard({50, 6, 50, 90, 90, 90})}));
     const std::vector<std::string> expected = {
         "0input of complete lattices follows (refinement run only)",
         "",
@@ -73,10 +74,12 @@ TEST_F(ItoReader, ABlankFirstLatticeCardLeavesNoLattice) {
 
 TEST_F(ItoReader, DropsAnglesThatFormNoCell) {
     // cos 150 three times: 1 - 3 x 0.75 - 2 x 0.6495 < 0.
-    const auto out = read(withLattices({latticeCard({10, 10, 10, 150, 150, 150}), latticeCard({100, 200, 300, 0, 0, 0})}));
+    const auto out =
+        read(withLattices({latticeCard({10, 10, 10, 150, 150, 150}), latticeCard({100, 200, 300, 0, 0, 0})}));
     EXPECT_EQ(nr, 1);
     EXPECT_NE(find(out, " these lengths and angles do not form a unit cell: the lattice is dropped"), -1);
-    EXPECT_NE(find(out, " input lattice nr.  1    100.00    200.00    300.00      0.00      0.00      0.00"), -1);
+    EXPECT_NE(find(out, " input lattice nr.  1    100.00    200.00    300.00      0.00      0.00      0.00"),
+              -1);
 }
 
 class ItoSkip : public itotest::ItoRun {};
@@ -100,7 +103,8 @@ TEST_F(ItoSkip, PassesOverTheCardsOfASkippedProblem) {
         const auto out = run(cards);
         EXPECT_EQ(ierr, 0);
         EXPECT_NE(find(out, std::string(20, ' ') + "solved" + std::string(74, ' ')), -1);
-        EXPECT_EQ(itotest::count(out, "1this program tries to find the unitcell from the  powder pattern of"), 2);
+        EXPECT_EQ(itotest::count(out, "1this program tries to find the unitcell from the  powder pattern of"),
+                  2);
         EXPECT_EQ(out.back(), " end of program");
     }
 }
@@ -141,7 +145,8 @@ TEST_F(Srtlin, RemovesRepeatedValuesWithAWarningEach) {
     EXPECT_EQ(ito::STATE.OBS(1), 2.0f);
     EXPECT_EQ(ito::STATE.OBS(2), 5.0f);
     EXPECT_EQ(ito::STATE.INTSY(2), "d");
-    const std::vector<std::string> warning = {"0" + std::string(40, 'x'), " the input value    2.00000 appears twice ",
+    const std::vector<std::string> warning = {"0" + std::string(40, 'x'),
+                                              " the input value    2.00000 appears twice ",
                                               "           check your input", " " + std::string(40, 'x')};
     std::vector<std::string> twice = warning;
     twice.insert(twice.end(), warning.begin(), warning.end());
