@@ -94,5 +94,8 @@ inline lib::Table<float, 3> DEFSHAPE =  // default shape parameters g1, g2, g3
 // axis scale, the grids, the individual profiles); the program's commands
 // register it at start-up, and the start-value reset calls it.
 inline void (*RESETMENUCHECKS)() = nullptr;
+// The redraw request (the pattern display's ShowPatternPlot) for the
+// subsystems below the display; registered at start-up.
+inline void (*REDRAWREQUEST)() = nullptr;
 
 }  // namespace core

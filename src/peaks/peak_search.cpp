@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/redraw.h"
 #include "lib/convert.h"
 #include "lib/smoothing.h"
 #include "peaks/commands.h"
@@ -144,7 +143,7 @@ void SearchPeaks() {
         platform::DrawMenuBar(window::HWNDFRAME);
     }
     core::ICUR = 3;  // observed minus background becomes the current column
-    display::ShowPatternPlot();
+    if (core::REDRAWREQUEST) core::REDRAWREQUEST();
 }
 
 }  // namespace peaks

@@ -1,4 +1,4 @@
-#include "patternfit/peak_list_setup.h"
+#include "peaks/peak_list_setup.h"
 
 #include <algorithm>
 
@@ -9,10 +9,11 @@
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
-namespace patternfit {
+namespace peaks {
 
-using peaks::NPEAKS;
-using peaks::PEAKS;
+using patternfit::FITPOSMODE;
+using patternfit::LSMAX2TH;
+using patternfit::LSMIN2TH;
 
 namespace {
 
@@ -30,7 +31,7 @@ void keepPeaks(Keep keep) {
         if (!keep(j, kept)) continue;
         ++kept;
         if (kept != j)
-            for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, j);
+            for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, j);
     }
     NPEAKS = kept;
 }
@@ -38,7 +39,7 @@ void keepPeaks(Keep keep) {
 }  // namespace
 
 void SetUpPeakListForFit() {
-    NPEAKS = std::min(NPEAKS, peaks::kMaxPeaks);
+    NPEAKS = std::min(NPEAKS, kMaxPeaks);
     if (NPEAKS <= 0) return;
     if (FITPOSMODE == 1)
         for (int j = 1; j <= NPEAKS; ++j) PEAKS(7, j) = static_cast<float>(lib::kPackedHkl000);
@@ -46,7 +47,7 @@ void SetUpPeakListForFit() {
     keepPeaks([](int j, int) { return !(PEAKS(1, j) <= kLowestTwoTheta || PEAKS(1, j) > kHighestTwoTheta); });
     if (NPEAKS <= 1) return;
 
-    lib::SortMatrixColumns(PEAKS, peaks::kPeakRows, NPEAKS, 1);
+    lib::SortMatrixColumns(PEAKS, kPeakRows, NPEAKS, 1);
     const float merge = kMergeSteps * core::CDIF(1);
     keepPeaks([merge](int j, int kept) { return kept == 0 || !(PEAKS(1, j) - PEAKS(1, kept) <= merge); });
 
@@ -69,4 +70,4 @@ void SetUpPeakListForFit() {
                               " degrees,", weak, " with intensity below 0.99"});
 }
 
-}  // namespace patternfit
+}  // namespace peaks

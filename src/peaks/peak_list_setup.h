@@ -1,7 +1,7 @@
 // The peak list made ready for a fit with a position per peak.
 #pragma once
 
-namespace patternfit {
+namespace peaks {
 
 // Drops the peaks at two-theta 1 or below or above 170; then, with two or
 // more left, sorts by two-theta, merges each peak within 2.01 CDIF(1) of the
@@ -11,4 +11,4 @@ namespace patternfit {
 // that are not numbers pass every test.
 void SetUpPeakListForFit();
 
-}  // namespace patternfit
+}  // namespace peaks
