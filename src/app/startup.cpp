@@ -18,7 +18,7 @@ void RegisterCallbacks() {
     window::COMMANDDISPATCHER = &DispatchMenuCommand;
     window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
     core::RESETMENUCHECKS = &ResetMenuChecks;
-    core::REDRAWREQUEST = &display::ShowPatternPlot;
+    core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();
 }

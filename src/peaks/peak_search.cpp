@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/redraw_request.h"
 #include "core/state.h"
 #include "lib/convert.h"
 #include "lib/smoothing.h"
@@ -143,7 +144,7 @@ void SearchPeaks() {
         platform::DrawMenuBar(window::HWNDFRAME);
     }
     core::ICUR = 3;  // observed minus background becomes the current column
-    if (core::REDRAWREQUEST) core::REDRAWREQUEST();
+    core::requestPatternPlot();
 }
 
 }  // namespace peaks

@@ -186,6 +186,11 @@ protected:
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
+        if (handler == "CmdTruncatePattern")
+            intercept::AnswerDialog(221, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CmdAutoSubtractOptions")
+            intercept::AnswerDialog(1175, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "AutoSubtractBackground") intercept::AnswerBox(IDCANCEL);  // "Subtract now?"
     }
 };
 
