@@ -136,8 +136,10 @@ void WritePeakListingLine(int m) {
 void SearchPeaks() {
     NPEAKS = 0;  // the previous list is dropped at once
     const int found = FindPeaks();
-    for (int m = 1; m <= found; ++m) WritePeakListingLine(m);
+    // The list stands before the listing, whose lines pump messages: a
+    // command run meanwhile finds it whole, and what it does to it stays.
     NPEAKS = found;
+    for (int m = 1; m <= found; ++m) WritePeakListingLine(m);
     if (found > 0) {
         for (unsigned id : kItemsWithPeaks)
             platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
