@@ -12,6 +12,7 @@
 #include "lib/convert.h"
 #include "lib/message_boxes.h"
 #include "peaks/commands.h"
+#include "peaks/peak_list.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/win.h"
@@ -120,7 +121,7 @@ ListChange putIntoPeakList(float tol) {
         if (NPEAKS >= kMaxPeaks) return change;
         change.entry = ++NPEAKS;
         change.appended = true;
-        for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, change.entry) = 0.0f;
+        ClearNewPeakEntry(change.entry);
     }
     for (int r = 1; r <= kPeakRows; ++r) change.previous[r - 1] = PEAKS(r, change.entry);
     const std::array<int, 6> fromResult = {1, 2, 4, 7, 3, 6};
