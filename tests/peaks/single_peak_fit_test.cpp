@@ -4,6 +4,7 @@
 // after; the Scherrer size against hand values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "app/dispatcher.h"
 #include "app/main_program_fixture.h"
 #include "core/state.h"
+#include "display/axis_units.h"
+#include "display/paint_dispatcher.h"
 #include "display/state.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
@@ -274,13 +277,20 @@ const float kNaclScipy[8] = {2383.99073f, 34.9412655f, 130.318835f, 7.96104641f,
 const float kNaclEsd[8] = {20.4225063f, 0.00265123334f, 8.47298548f, 5.64185241f,
                            0.00514110196f, 0.0282149703f, 0.00514402138f, 0.0275039125f};
 
-TEST_F(FitSinglePeakTest, ZoomedPeakOfAMeasuredPatternAgreesWithScipy) {
+// Opens xy/fityk_nacl01.xy through File > Open; empty when the shared files are missing.
+std::string openNacl() {
     const std::filesystem::path data = testsupport::sharedData();
-    if (data.empty()) GTEST_SKIP() << "no shared instrument files";
+    if (data.empty()) return "no shared instrument files";
     const std::filesystem::path file = data / "patterns" / "xy" / "fityk_nacl01.xy";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << file;
+    if (!std::filesystem::exists(file)) return file.string();
     intercept::AnswerOpenFile(file.string());
-    command(645);
+    int id = 645;
+    app::DispatchMenuCommand(id);
+    return "";
+}
+
+TEST_F(FitSinglePeakTest, ZoomedPeakOfAMeasuredPatternAgreesWithScipy) {
+    if (const std::string missing = openNacl(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_EQ(core::MSTEP(1), 840);
     for (int i = 1; i <= core::MSTEP(1); ++i) core::PATTERN(4, i) = -1.0f;
     display::XPLOTLO = 33.5f;
@@ -313,6 +323,41 @@ TEST_F(FitSinglePeakTest, ZoomedPeakOfAMeasuredPatternAgreesWithScipy) {
     EXPECT_NEAR(std::stod(shown[1]), SPFRESULT(2), 0.05);
     EXPECT_NEAR(std::stod(shown[8]), SPFRESULT(9), 0.5);
     EXPECT_EQ(shown[8].back(), '.');
+}
+
+// The zoom of the real pattern plot, on the two-theta and on the d axis:
+// the plot publishes the shown range in two-theta, so both fit the same
+// points, and the fit leaves the zoom as it was.
+TEST_F(FitSinglePeakTest, ZoomOnTheDAxisFitsTheSamePoints) {
+    if (const std::string missing = openNacl(); !missing.empty()) GTEST_SKIP() << missing;
+    display::PlotPainters().patternPlot = savedPatternPlot;
+    std::vector<std::array<float, 9>> results;
+    for (int axis : {1, 2}) {
+        core::XAXISMODE = axis;
+        const float lo = display::AxisValueOfTwoTheta(33.5f, axis);
+        const float hi = display::AxisValueOfTwoTheta(36.5f, axis);
+        display::XPLOTMIN = std::min(lo, hi);
+        display::XPLOTMAX = std::max(lo, hi);
+        display::PLOTSELECT = 1;
+        InvalidateRect(window::HWNDGRAPH, nullptr, true);
+        UpdateWindow(window::HWNDGRAPH);
+        EXPECT_NEAR(display::XPLOTLO, 33.5f, 1e-3f) << axis;
+        EXPECT_NEAR(display::XPLOTHI, 36.5f, 1e-3f) << axis;
+        const float zoomLo = display::XPLOTMIN, zoomHi = display::XPLOTMAX;
+        peaks::NPEAKS = 0;
+        answerResults(IDOK);
+        fitSinglePeak();
+        UpdateWindow(window::HWNDGRAPH);
+        EXPECT_EQ(display::PLOTSELECT, 4);
+        EXPECT_EQ(display::XPLOTMIN, zoomLo) << axis;
+        EXPECT_EQ(display::XPLOTMAX, zoomHi) << axis;
+        std::array<float, 9> r{};
+        for (int k = 1; k <= 9; ++k) r[k - 1] = SPFRESULT(k);
+        results.push_back(r);
+    }
+    core::XAXISMODE = 1;
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NEAR(results[0][0], kNaclScipy[1], 0.3f * kNaclEsd[1]);
 }
 
 }  // namespace
