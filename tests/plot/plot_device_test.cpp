@@ -187,30 +187,58 @@ TEST_F(PlotDevice, RectangleRunsRoundItsFourCorners) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(lines[i].points[1], corners[i], 0)) << i;
 }
 
-TEST_F(PlotDevice, ScaledPolylineDrawsOneLinePerPoint) {
+TEST_F(PlotDevice, ScaledPolylineDrawsOnePolylinePerRun) {
     begin();
     // Three points, start 10 and 100, scales 0.5 and 0.01 cm per unit.
-    const float x[] = {10, 12, 14, 10, 0.5f, 20};
-    const float y[] = {100, 300, 200, 100, 0.01f, 400};
-    plot::PlotScaledPolyline(x, y, 3);
-    ASSERT_EQ(count(ops(), DrawOp::Move), 1);
-    const auto lines = only(ops(), DrawOp::Line);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(near(lines[0].points[0], lines[0].points[1], 0));  // zero length: draws nothing
-    EXPECT_TRUE(near(lines[1].points[1], cm(1, 2)));
-    EXPECT_TRUE(near(lines[2].points[1], cm(2, 1)));
+    const float x[] = {10, 12, 14};
+    const float y[] = {100, 300, 200};
+    plot::PlotScaledPolyline(x, y, 3, 10.0f, 0.5f, 100.0f, 0.01f);
+    const auto polylines = only(ops(), DrawOp::Polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(count(ops(), DrawOp::Line), 0);
+    // From the pen's position after the move, through every point: the
+    // first line has zero length and draws nothing.
+    const std::vector<Point> expected = {cm(0, 0), cm(0, 0), cm(1, 2), cm(2, 1)};
+    ASSERT_EQ(polylines[0].points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(near(polylines[0].points[i], expected[i])) << i;
+    // The pen ends on the last point, as after a chain of draws.
+    float px = 0.0f, py = 0.0f;
+    plot::GetPlotPosition(px, py);
+    EXPECT_NEAR(px, 2.0f, 1e-3f);
+    EXPECT_NEAR(py, 1.0f, 1e-3f);
 
-    // A missing value leaves a gap; no points only move to the origin.
+    // A missing value leaves a gap: one polyline on each side of it. No
+    // points only move to the origin.
     begin();
-    const float xg[] = {10, 12, 14, 16, 10, 1, 0};
-    const float yg[] = {0, std::numeric_limits<float>::quiet_NaN(), 1, 2, 0, 1, 0};
-    plot::PlotScaledPolyline(xg, yg, 4);
+    const float xg[] = {10, 12, 14, 16};
+    const float yg[] = {0, std::numeric_limits<float>::quiet_NaN(), 1, 2};
+    plot::PlotScaledPolyline(xg, yg, 4, 10.0f, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(count(ops(), DrawOp::Move), 2);
-    EXPECT_EQ(count(ops(), DrawOp::Line), 3);
+    ASSERT_EQ(count(ops(), DrawOp::Polyline), 2);
+    EXPECT_EQ(only(ops(), DrawOp::Polyline)[1].points.size(), 3u);
     begin();
-    plot::PlotScaledPolyline(xg, yg, 0);
+    plot::PlotScaledPolyline(xg, yg, 0, 10.0f, 1.0f, 0.0f, 1.0f);
     ASSERT_EQ(ops().size(), 1u);
     EXPECT_TRUE(near(ops()[0].points[0], cm(0, 0), 0));
+}
+
+// The polyline puts its points on the grid as a chain of draws would, the
+// keep-coordinate value 999 included.
+TEST_F(PlotDevice, ScaledPolylinePlacesPointsLikeDraws) {
+    const float x[] = {0.0f, 1.2345f, 999.0f, -3.3f, 7.77f};
+    const float y[] = {0.0f, 2.5f, 4.25f, 999.0f, -0.01f};
+    begin();
+    plot::PlotMoveTo(x[0], y[0]);
+    for (int i = 1; i < 5; ++i) plot::PlotDrawTo(x[i], y[i]);
+    std::vector<Point> drawn;
+    for (const DrawOp& line : only(ops(), DrawOp::Line)) drawn.push_back(line.points[1]);
+    begin();
+    plot::PlotScaledPolyline(x, y, 5, 0.0f, 1.0f, 0.0f, 1.0f);
+    const auto polylines = only(ops(), DrawOp::Polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    const std::vector<Point> points(polylines[0].points.begin() + 2, polylines[0].points.end());
+    ASSERT_EQ(points.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(near(points[i], drawn[i], 0)) << i;
 }
 
 TEST_F(PlotDevice, DeviceTextIsPlacedByItsAnchor) {
