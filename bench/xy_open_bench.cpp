@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/start_values.h"
 #include "files/pattern_files.h"
 #include "platform/fmtio.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::InitPlatform(argc, argv);
     platform::intercept::On();
-    if (window::StartForTest() != window::kStarted) return 1;
+    if (app::StartWindowEnvironment() != window::kStarted) return 1;
     window::HookPumpMessages();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
