@@ -4,13 +4,13 @@
 
 namespace core {
 
-WaitCursor::WaitCursor() : previous_(platform::SetCursor(platform::Cursor::Wait)) {
+WaitCursor::WaitCursor() : previous_(platform::SetCursor(platform::Cursor::Wait)), previousHandle_(WAITCURSOR) {
     WAITCURSOR = static_cast<int>(platform::Cursor::Wait);
 }
 
 WaitCursor::~WaitCursor() {
     platform::SetCursor(previous_);
-    WAITCURSOR = 0;
+    WAITCURSOR = previousHandle_;
 }
 
 }  // namespace core

@@ -6,7 +6,8 @@
 namespace core {
 
 // Shows the wait cursor and keeps its handle in WAITCURSOR for as long as the
-// object lives; the cursor shown before comes back on every way out.
+// object lives; the cursor shown before (and its handle) comes back on
+// every way out.
 class WaitCursor {
 public:
     WaitCursor();
@@ -16,6 +17,7 @@ public:
 
 private:
     platform::Cursor previous_;
+    int previousHandle_;
 };
 
 }  // namespace core
