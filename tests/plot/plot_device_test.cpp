@@ -1,6 +1,9 @@
 // The plot device: scales, pens, moves and draws, arcs, rectangles, device text.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "recording_plot.h"
 
@@ -285,3 +288,47 @@ TEST_F(PlotDevice, EndPlotDeletesThePenAndSelectsNothing) {
 }
 
 }  // namespace
+
+// On a bitmap the polyline sets exactly the pixels of the chain of draws it
+// replaces, solid and dashed, with a gap, and with a pen wider than a pixel.
+TEST(ScaledPolylinePixels, SameAsAChainOfDraws) {
+    constexpr int kCount = 400;
+    std::vector<float> x(kCount), y(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        x[i] = 0.5f + 0.04f * static_cast<float>(i);
+        y[i] = 3.0f + 2.5f * std::sin(0.13f * static_cast<float>(i)) + (i % 7 == 0 ? 0.8f : 0.0f);
+    }
+    y[150] = std::numeric_limits<float>::quiet_NaN();
+    auto picture = [&](int style, float width, bool polyline) {
+        const platform::Handle dc = platform::CreateMemoryDC(700, 300, 96);
+        platform::SetMapMode(dc, platform::MM_HIMETRIC);
+        plot::BeginPlot(dc, 0, 0);
+        plot::ShiftPlotOrigin(0.0f, -7.5f);
+        plot::SelectPlotPen(style, width, 0x0000ff);
+        if (polyline) {
+            plot::PlotScaledPolyline(x.data(), y.data(), kCount, 0.0f, 1.0f, 0.0f, 1.0f);
+        } else {
+            bool down = false;
+            for (int i = 0; i < kCount; ++i) {
+                if (!std::isfinite(y[i])) {
+                    down = false;
+                    continue;
+                }
+                if (!down) plot::PlotMoveTo(x[i], y[i]);
+                down = true;
+                plot::PlotDrawTo(x[i], y[i]);
+            }
+        }
+        plot::EndPlot();
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(dc, w, h);
+        platform::DeleteDC(dc);
+        return pixels;
+    };
+    for (int style : {1, 2, 3}) {
+        const std::vector<std::uint32_t> drawn = picture(style, 0.02f, false);
+        EXPECT_EQ(picture(style, 0.02f, true), drawn) << "style " << style;
+        EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0xff0000u), 300) << "the red curve was drawn";
+    }
+    EXPECT_EQ(picture(1, 0.1f, true), picture(1, 0.1f, false)) << "a pen of 4 pixels";
+}
