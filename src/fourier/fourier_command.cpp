@@ -54,7 +54,8 @@ void CmdFourierTransform() {
     corrections::TRUNCHIGH = static_cast<float>(nfft - 1) * core::CDIF(icur) + corrections::TRUNCLOW;
     corrections::CmdTruncatePattern();
     script::SCRIPTMODE = 0;
-    const int dropped = n - core::MSTEP(icur);
+    // Cut away, or (after a forward transform) zeroed beyond the transform.
+    const int dropped = n > kMaxTransform ? n - std::min(core::MSTEP(icur), kMaxTransform) : 0;
     if (dropped > 0)
         platform::fmt::Write(platform::fmt::Console, "(a,i6,a,i6,a)",
                              {"Fourier transform:", dropped, " points beyond the first", kMaxTransform, " dropped"});

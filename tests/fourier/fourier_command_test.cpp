@@ -148,6 +148,16 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
     run(kForward);
     EXPECT_EQ(core::MSTEP(1), 16384);
     EXPECT_EQ(consoleLines().size(), 3u);
+
+    // After a forward transform a longer column is not cut but zeroed beyond
+    // the transform: those points are lost all the same.
+    setColumn(2, 10.0f, 0.01f, 20000, [](int) { return 1.0f; });
+    core::ICUR = 2;
+    run(kForward);
+    EXPECT_EQ(core::MSTEP(2), 20000);
+    EXPECT_EQ(core::PATTERN(2, 16385), 0.0f);
+    EXPECT_EQ(core::PATTERN(2, 1), 16384.0f);
+    EXPECT_EQ(lastConsoleLine(), "Fourier transform:  3616 points beyond the first 16384 dropped");
 }
 
 TEST_F(FourierCommand, LengthIsThePowerOfTwoAboveThePointCount) {
