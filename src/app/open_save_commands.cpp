@@ -1,14 +1,14 @@
 // The open and save commands: they choose the file, keep the names the rest
 // of the program uses (DIR, FILENAME, FILESTEM, FILEBASE, OUTFILE), call the
 // format's reader or writer and put the state and the menus in order.
-#include "core/open_save_commands.h"
+#include "app/open_save_commands.h"
 
 #include <array>
 #include <string>
 
 #include "core/axis_tables.h"
-#include "core/ini_file.h"
-#include "core/main_program.h"
+#include "app/ini_file.h"
+#include "app/main_program.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/pattern_format_dialog.h"
@@ -32,7 +32,9 @@
 #include "script/state.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 namespace {
 
@@ -282,4 +284,4 @@ void CmdSaveFittedPattern() {
     savePattern("Fitted Pattern File (*.xy)", "xy", "Save Fitted Pattern As", files::WriteFittedPattern);
 }
 
-}  // namespace core
+}  // namespace app
