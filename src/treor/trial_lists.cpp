@@ -337,26 +337,26 @@ void MonoclinicZoneSearch(float& x, float& y, float z, lib::Table<float, kZoneRo
     if (x <= y) std::swap(x, y);
     if (count == 0) {
         for (int i = 1; i <= kZoneRows; ++i) {
-            PAR(1, i) = 0.0f;
-            PAR(2, i) = 0.0f;
-            PAR(3, i) = 1.0f;
-            PAR(4, i) = 0.0f;
+            PAR(i, 1) = 0.0f;
+            PAR(i, 2) = 0.0f;
+            PAR(i, 3) = 1.0f;
+            PAR(i, 4) = 0.0f;
         }
     }
     for (int i = 1; i <= kZoneRows; ++i) {
-        if (z == PAR(3, i) && x == PAR(1, i) && y == PAR(2, i)) {
+        if (z == PAR(i, 3) && x == PAR(i, 1) && y == PAR(i, 2)) {
             flag = 0;
             return;
         }
-        if (z < PAR(3, i) || (z == PAR(3, i) && x > PAR(1, i)) ||
-            (z == PAR(3, i) && x == PAR(1, i) && y > PAR(2, i))) {
+        if (z < PAR(i, 3) || (z == PAR(i, 3) && x > PAR(i, 1)) ||
+            (z == PAR(i, 3) && x == PAR(i, 1) && y > PAR(i, 2))) {
             for (int m = kZoneRows - 1; m >= i; --m) {
-                for (int r = 1; r <= 4; ++r) PAR(r, m + 1) = PAR(r, m);
+                for (int r = 1; r <= 4; ++r) PAR(m + 1, r) = PAR(m, r);
             }
-            PAR(1, i) = x;
-            PAR(2, i) = y;
-            PAR(3, i) = z;
-            PAR(4, i) = x * y;
+            PAR(i, 1) = x;
+            PAR(i, 2) = y;
+            PAR(i, 3) = z;
+            PAR(i, 4) = x * y;
             break;
         }
     }
