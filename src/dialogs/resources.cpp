@@ -3,8 +3,10 @@
 // mnemonic and a tab the accelerator label.
 #include "dialogs/resources.h"
 
+#include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "dialogs/truncate_dialog.h"
 
 #include <initializer_list>
 #include <string>
@@ -251,6 +253,8 @@ void InstallResources() {
     RegisterDialogTemplate(PrintCancelDialogTemplate());
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
+    RegisterTruncateDialogTemplate();
+    RegisterAutosubtractDialogTemplate();
 }
 
 }  // namespace dialogs
