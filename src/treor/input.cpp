@@ -54,6 +54,11 @@ void PrintCardError() {
     Print("(' OR UNIDENTIFIED KEYWORD.')");
 }
 
+void PrintVersion() {
+    Console("(a)", {" OPTIMIZED CODE - VERSION JANUARY 1990 "});
+    Print("(a)", {" VERSION JANUARY 1990 "});
+}
+
 bool ReadCard(int unit, std::string& card) {
     std::string line;
     if (fmt::ReadLine(unit, line, kCardLength) != fmt::Ok) return false;
@@ -102,7 +107,9 @@ void SetDensityWindows(State& s) {
     }
 }
 
-// Reads the title and the lines; false with the status set on a failure.
+// Reads the title and the lines; false with the status set on a failure. The
+// title is read before the version lines are written, so that a CONTINUE
+// with no further problem adds nothing to the output.
 bool ReadLines(State& s, int& status, Tags& TAGUT) {
     std::string title;
     if (fmt::ReadLine(s.TRINP, title, kTitleLength) != fmt::Ok) {
@@ -110,10 +117,12 @@ bool ReadLines(State& s, int& status, Tags& TAGUT) {
             s.ENDOFINPUT = 1;
             return false;
         }
+        PrintVersion();
         PrintCardError();
         status = 2;
         return false;
     }
+    PrintVersion();
     s.TITLE = title;
     Print("(a)", {fmt::Padded(s.TITLE, kTitleLength)});
     s.NLINES = 0;
@@ -312,8 +321,6 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     s.SOLUTIONFOUND = 0;
     s.NKOTA = 0;
     s.TRIALSEEN = 0;
-    Console("(a)", {" OPTIMIZED CODE - VERSION JANUARY 1990 "});
-    Print("(a)", {" VERSION JANUARY 1990 "});
     if (!ReadLines(s, status, TAGUT)) return;
 
     SetKeywordDefaults(s);

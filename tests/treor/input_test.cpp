@@ -114,11 +114,36 @@ TEST_F(ReadInputTest, ValuesAreReadAsWritten) {
     EXPECT_EQ(STATE.MERIT, 21);
 }
 
-TEST_F(ReadInputTest, KeywordTableHasItsLength) {
+TEST_F(ReadInputTest, KeywordTableIsRestoredForTheNextProblem) {
     // The table is restored after every call, so a second problem starts clean.
     ASSERT_EQ(read(Rising(12), {"MERIT=12, END*"}), 0);
     ASSERT_EQ(read(Rising(12), {"MERIT=13, END*"}), 0);
     EXPECT_EQ(STATE.MERIT, 13);
+}
+
+TEST_F(ReadInputTest, ColumnsBeyondEightyAreIgnored) {
+    // The front end writes records of 260 characters.
+    std::string title = "LONG TITLE";
+    title.resize(200, 'x');
+    std::string card = "MERIT=12,";
+    card.resize(80, ' ');
+    card += "JUNK=1,";
+    card.resize(260, ' ');
+    std::string value = "         20.0000";
+    value.resize(260, '9');
+    const std::string p = path("long.tre");
+    std::ofstream(p, std::ios::binary) << title << "\r\n" << value << "\r\n" << value << "\r\n\r\n"
+                                       << card << "\r\nEND*\r\n";
+    treor::ResetState();
+    platform::fmt::Open(STATE.TRINP, p, platform::fmt::Mode::Read);
+    platform::fmt::Open(STATE.TROUT, path("treor.out"), platform::fmt::Mode::Write);
+    int status = -1;
+    treor::TreorReadInput(status, tags, saved);
+    platform::fmt::CloseAll();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(STATE.MERIT, 12);
+    EXPECT_EQ(STATE.NLINES, 2);
+    EXPECT_EQ(STATE.TITLE, title.substr(0, 80));
 }
 
 TEST_F(ReadInputTest, NegativeVolumeSelectsTheHalfVolumeMode) {

@@ -203,6 +203,7 @@ TEST_F(TreorRunTest, ContinueRunsTheNextProblemInTheSameOutput) {
 TEST_F(TreorRunTest, ContinueWithoutAFurtherProblemEndsNormally) {
     EXPECT_EQ(run(writeInput(kNaCl, {"CONTINUE=1, END*"})), treor::kStatusOk);
     EXPECT_THAT(output(), Contains(" END OF INDEXING CALCULATIONS"));
+    EXPECT_EQ(output().back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
 }
 
 TEST_F(TreorRunTest, PendingInterruptEndsTheRunBeforeTheFirstPass) {
@@ -230,6 +231,22 @@ TEST_F(TreorRunTest, UnindexablePatternEndsWithTheDifferenceAnalysis) {
     EXPECT_EQ(out[table + 21], "  NO SOLUTION ACCEPTED.....THINK! ");
     EXPECT_EQ(out[table + 22], " TEST FINISHED");
     EXPECT_EQ(out.back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
+}
+
+// The half-volume mode runs each test first at half the volume, then the
+// monoclinic stage once more at the full volume, then the triclinic tests.
+TEST_F(TreorRunTest, HalfVolumeModeRunsAllItsPasses) {
+    const std::vector<double> lines = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
+    ASSERT_EQ(run(writeInput(lines, {"VOL=-2000, END*"})), treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    EXPECT_THAT(out, Contains(" ** CUBIC TEST ********************* MAX. VOLUME= 1000."));
+    EXPECT_THAT(out, Contains(" ** CUBIC TEST ********************* MAX. VOLUME= 2000."));
+    EXPECT_THAT(out, Contains(" END OF TRICLINIC DOMINANT ZONE TEST "));
+    EXPECT_THAT(out, Contains(" END OF TRICLINIC TEST "));
+    EXPECT_THAT(out, Not(Contains(" PROGRAM FOR DIFFERENCE ANALYSIS")));
+    EXPECT_EQ(out.back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
+    EXPECT_EQ(treor::STATE.VOLPASS, 3);
+    EXPECT_THAT(console, Contains(" END OF TRICLINIC TEST "));
 }
 
 TEST_F(TreorRunTest, NoMonoclinicAndNoTriclinicTestsGiveNoSummary) {
