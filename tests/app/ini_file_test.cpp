@@ -16,6 +16,7 @@
 #include "platform/win.h"
 #include "support/test_menu.h"
 #include "window/state.h"
+#include <unistd.h>
 
 namespace {
 
@@ -46,7 +47,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("morvane_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("morvane_ini_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         savedCwd_ = platform::GetCurrentDir();

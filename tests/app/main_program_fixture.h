@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "window/console.h"
 #include "window/program_fixture.h"
+#include <unistd.h>
 
 namespace coretest {
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         folder =
             std::filesystem::temp_directory_path() /
-            ("morvane_start_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("morvane_start_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         savedDir = platform::GetCurrentDir();

@@ -28,6 +28,7 @@
 #include "window/graphics_window.h"
 #include "window/program_fixture.h"
 #include "window/state.h"
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
     void SetUp() override {
         windowtest::StartedProgram::SetUp();
         dir = fs::temp_directory_path() /
-              ("morvane_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("morvane_pictures_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::InitProgramDefaults();
