@@ -309,6 +309,21 @@ TEST_F(DecisionTest, PassesFollowTheSystemsAndVolumes) {
     EXPECT_EQ(STATE.NKOTA, 0);
 }
 
+TEST_F(DecisionTest, AnyOtherSystemRunsTheCubicTest) {
+    STATE.USE = 1;
+    STATE.T1(1) = STATE.T1(2) = 0.03f;
+    STATE.VOLHALF = 2000.0f;
+    STATE.LAMBDA6 = 0.2f;
+    STATE.SQMINCEM = 0.00095f;
+    STATE.SYSTEMCODE = 6;
+    STATE.TRICSTATE = 1;
+    int status = 0;
+    treor::TrialTests(status);
+    platform::fmt::CloseAll();
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(output(), Contains(" SELECTED BASE LINES (1) (2)"));
+}
+
 TEST_F(DecisionTest, DifferenceAnalysisMultiplicities) {
     // x = 1000 with ID2 = 40: 2035 counts (near 2x), 2950 does not, 3030
     // counts, 980 does not (below x). The 15 values and their multiplicities,

@@ -249,6 +249,14 @@ TEST_F(TreorRunTest, HalfVolumeModeRunsAllItsPasses) {
     EXPECT_THAT(console, Contains(" END OF TRICLINIC TEST "));
 }
 
+TEST_F(TreorRunTest, NoCubicTriplesStoreNothing) {
+    ASSERT_EQ(run(writeInput(kNaCl, {"KS=0, END*"})), treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    EXPECT_THAT(out, Contains(" BASE LINE ONE.(HKL)-MAX=    4    4    4 MAX H+K+L=    0"));
+    EXPECT_THAT(out, Not(Contains(" END OF INDEXING CALCULATIONS")));
+    EXPECT_THAT(out, Contains(" TEST FINISHED"));
+}
+
 TEST_F(TreorRunTest, NoMonoclinicAndNoTriclinicTestsGiveNoSummary) {
     const std::vector<double> lines = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
     ASSERT_EQ(run(writeInput(lines, {"TRIC=-1, END*"})), treor::kStatusOk);

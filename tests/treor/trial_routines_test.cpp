@@ -161,6 +161,18 @@ TEST(TrialSolvers, OrthorhombicFromThreeLines) {
     EXPECT_EQ(ok, 0);  // B is undetermined: zero determinant
 }
 
+TEST(TrialSolvers, RefusedConstantLeavesTheLaterOnesAsTheyWere) {
+    treor::ResetState();
+    int ok = 1, f1 = 1, f2 = 1;
+    float A = 0, B = 7, C = 8;
+    // (100), (010), (001) with a first line below AMIN.
+    treor::ComputeHklTerms(1, 0, 0, 0, 1, 0, 0, 0, 1, ok, 0.0005f, 0.02f, 0.03f, A, B, C, f1, f2, 0.0009f);
+    EXPECT_EQ(ok, 0);
+    EXPECT_FLOAT_EQ(A, 0.0005f);
+    EXPECT_EQ(B, 7.0f);
+    EXPECT_EQ(C, 8.0f);
+}
+
 TEST(TrialSolvers, MonoclinicFromFourLines) {
     treor::ResetState();
     const double a = 6.0, b = 7.0, c = 8.0, beta = 100.0;
