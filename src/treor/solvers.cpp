@@ -64,11 +64,8 @@ void ComputeHklTerms(int h1, int k1, int l1, int h2, int k2, int l2, int h3, int
         t.q2k1 = Q2 * k1s;
         t.q2h1 = Q2 * h1s;
         t.q2l1 = Q2 * l1s;
-        t.q3k1 = Q3 * k1s;
-        t.q3l1 = Q3 * l1s;
-        t.q3h1 = Q3 * h1s;
         flag1 = 0;
-        flag2 = 1;
+        flag2 = 1;  // the terms of line 2 use those of line 1
     }
     if (flag2 != 0) {
         t.ta = Q1 * k2s - t.q2k1;

@@ -130,12 +130,12 @@ struct State {
         float t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0, t6 = 0;  // h2 a1, k2 a2, l2 a3, hk a4, hl a5, kl a6
     } step;
     struct HklTermsState {
-        float q2k1 = 0, q2h1 = 0, q2l1 = 0, q3k1 = 0, q3l1 = 0, q3h1 = 0;
-        float ta = 0, tb = 0, tc = 0, td = 0, te = 0, tf = 0;
+        float q2k1 = 0, q2h1 = 0, q2l1 = 0;                     // Q2 times the squares of line 1
+        float ta = 0, tb = 0, tc = 0, td = 0, te = 0, tf = 0;  // the Cramer terms of lines 1 and 2
     } hklTerms;
     struct VolumeState {
-        long long minor[5] = {};       // 3 x 3 minors of lines 1-3 without column j
-        float qMinor[5][5] = {};       // the same with column c replaced by Q1..Q3
+        long long minor[5] = {};  // minor[j]: the 3 x 3 minor of lines 1-3 without column j
+        float qMinor[5][5] = {};  // qMinor[c][j]: the same with column c replaced by Q1..Q3
     } volume;
 };
 
