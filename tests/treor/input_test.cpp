@@ -197,7 +197,6 @@ TEST_F(ReadInputTest, DensityWindowsCoverTheVolume) {
 
 TEST_F(ReadInputTest, NinetyNineLinesAtMost) {
     // The record after the 99th value is read as the first card.
-    const std::string input = writeInput(Rising(99), {"END*"});
     std::vector<double> more = Rising(99);
     more.push_back(250.0);
     EXPECT_EQ(read(more, {"END*"}), treor::kStatusCardError);

@@ -30,7 +30,7 @@ protected:
     }
     // Lists the observed and calculated values (all with indices 1 0 0).
     void list(const std::vector<float>& obs, const std::vector<float>& calc, int nc20, int nc30, int ncn,
-              int final = 0, int print = 1) {
+              int isFinal = 0, int print = 1) {
         for (std::size_t i = 0; i < obs.size(); ++i) T1(static_cast<long>(i + 1)) = obs[i];
         for (std::size_t i = 0; i < calc.size(); ++i) {
             CALC(static_cast<long>(i + 1)) = calc[i];
@@ -42,7 +42,7 @@ protected:
         const float lim20 = n >= 20 ? obs[19] : 0.0f, lim30 = n >= 30 ? obs[29] : 0.0f;
         treor::PrintIndexedList(T1, CALC, H, K, L, n, static_cast<int>(calc.size()), STATE.TROUT, 0.0002f, 0.05f,
                                 0.0004f, kWave, tags, nc20, nc30, ncn, lim20, lim30, obs.back(), mtest, nunind,
-                                final, print, promising);
+                                isFinal, print, promising);
         platform::fmt::CloseAll();
     }
     treor::LineTable T1;
