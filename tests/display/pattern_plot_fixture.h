@@ -23,6 +23,7 @@
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
+#include "support/recorded_ops.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
@@ -191,7 +192,8 @@ protected:
         platform::ClearRecordedOps(dc);
         display::DrawPatternPlot(dc);
     }
-    const std::vector<DrawOp>& ops() const { return platform::RecordedOps(dc); }
+    // Polylines as the lines they draw.
+    std::vector<DrawOp> ops() const { return testsupport::asLines(platform::RecordedOps(dc)); }
 
     // The screen frame's origin (its lower left corner) in plot cm from the
     // logical origin, and the printed one.

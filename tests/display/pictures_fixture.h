@@ -165,7 +165,8 @@ protected:
         if (i > peaks::NPEAKS) peaks::NPEAKS = i;
     }
 
-    const std::vector<DrawOp>& ops() const { return platform::RecordedOps(dc); }
+    // Polylines as the lines they draw.
+    std::vector<DrawOp> ops() const { return testsupport::asLines(platform::RecordedOps(dc)); }
 
     platform::Handle graph = 0;
     platform::Handle dc = 0;
