@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kGraphWidth = 645;
 constexpr int kGraphHeight = 470;
-constexpr int kInformationDialog = 1220;
 constexpr unsigned kDebugModeId = 1206;
 // Plot, Modify, Multiple pattern, Background, Peak search, Peak fit, Index.
 constexpr std::array<unsigned, 7> kPatternPopups = {637, 616, 924, 590, 625, 680, 670};
@@ -90,7 +89,7 @@ void CmdToggleDebugMode() {
 
 // The dialog's end code is not needed: the texts appear at the next painting.
 void CmdShowInformationDialog() {
-    platform::DialogBox(kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
+    platform::DialogBox(dialogs::kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
 }
 
 }  // namespace app

@@ -41,7 +41,6 @@ namespace {
 using Reader = int (*)(int slot, const std::string& name);
 using Writer = int (*)();
 
-constexpr int kPatternFormatDialog = 290;
 constexpr int kStatusFilePart = 1;
 constexpr int kStatusBorderless = 2;
 constexpr std::size_t kRecentExtLength = 5;  // the recent open keeps the extension in 5 characters
@@ -185,7 +184,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     files::GRIDSTEP = CDIF(ICUR);
     // A dialog that cannot open leaves no confirmation behind.
     dialogs::FORMATOK = 0;
-    platform::DialogBox(kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
+    platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
     if (dialogs::FORMATOK == 0) return;
 
     BUSY = 1;

@@ -18,8 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWavelengthDialog = 440;
-
 void toggleGrid(int& grid, unsigned id) {
     grid = grid != 0 ? 0 : 1;
     setMenuCheck(id, grid != 0);
@@ -52,7 +50,7 @@ void ResetMenuChecks() {
 }
 
 void CmdSetWavelengths() {
-    if (script::SCRIPTMODE != 1) DialogBox(kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
+    if (script::SCRIPTMODE != 1) DialogBox(dialogs::kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
     if (dialogs::DLGOK != 1) return;
     ComputeAxisTables();
     display::ShowPatternPlot();

@@ -6,6 +6,9 @@
 
 namespace dialogs {
 
+inline constexpr int kWavelengthDialog = 440;
+inline constexpr int kInformationDialog = 1220;
+
 // The wavelengths of the main pattern and of the loaded extra patterns, and
 // the alpha2 ratio; DLGOK 1 on OK, 0 on Cancel.
 platform::LResult DlgProcWavelengths(platform::Handle dialog, unsigned message, platform::WParam wParam,
@@ -14,8 +17,8 @@ platform::LResult DlgProcWavelengths(platform::Handle dialog, unsigned message, 
 platform::LResult DlgProcSampleInformation(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                            platform::LParam lParam);
 
-platform::DialogTemplate WavelengthDialogTemplate();   // 440
-platform::DialogTemplate InformationDialogTemplate();  // 1220
+platform::DialogTemplate WavelengthDialogTemplate();
+platform::DialogTemplate InformationDialogTemplate();
 void RegisterSettingsDialogTemplates();
 
 }  // namespace dialogs

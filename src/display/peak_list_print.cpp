@@ -13,6 +13,7 @@
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
@@ -201,7 +202,7 @@ void PrintPeakListPage(platform::Handle hdc) {
     for (int i = PRINTNEXTPEAK; i <= PRINTLASTPEAK; ++i) {
         y -= kLineStep;
         const float t = PEAKS(1, i);
-        const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * t / plot::kDegreesPerRadian));
+        const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * t / lib::kDegreesPerRadian));
         const int counts = lib::SaturatingNint(PEAKS(2, i));
         // No positive intensity in the list: every relative intensity is 0.
         const float relative = imax > 0.0f ? 100.0f * static_cast<float>(counts) / imax : 0.0f;

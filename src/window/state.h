@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lib/strings.h"
 #include "lib/table.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -19,7 +20,7 @@ inline constexpr int kTimerSlots = 100;        // user timer slots
 inline constexpr int kFirstUserMenuId = 800;   // command id of the first user menu item
 inline constexpr int kUserMenuItems = 100;     // user menu ids 800..899
 inline constexpr int kClassNameLength = 20;    // class-name fields (NUL-terminated)
-inline constexpr int kPathLength = 260;        // path and file-name fields
+using lib::kPathLength;                        // path and file-name fields
 
 // ---------------------------------------------------------------- handles
 inline platform::Handle HINSTMAIN = 0;    // module instance: 1 once the classes are registered
