@@ -1,6 +1,7 @@
 #include "app/settings_commands.h"
 
 #include "core/axis_tables.h"
+#include "core/command_ids.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/state.h"
@@ -39,14 +40,14 @@ void setMenuCheck(unsigned id, bool checked) {
 }
 
 void ResetMenuChecks() {
-    setMenuCheck(kMenuShowProfiles, false);
-    setMenuCheck(kMenuTwotheta, true);
-    setMenuCheck(kMenuDValues, false);
-    setMenuCheck(kMenuQValues, false);
-    setMenuCheck(kMenuLinear, true);
-    setMenuCheck(kMenuLogarithmic, false);
-    setMenuCheck(kMenuXGrid, false);
-    setMenuCheck(kMenuYGrid, false);
+    setMenuCheck(kIdShowProfiles, false);
+    setMenuCheck(kIdTwotheta, true);
+    setMenuCheck(kIdDValues, false);
+    setMenuCheck(kIdQValues, false);
+    setMenuCheck(kIdLinear, true);
+    setMenuCheck(kIdLogarithmic, false);
+    setMenuCheck(kIdXGrid, false);
+    setMenuCheck(kIdYGrid, false);
 }
 
 void CmdSetWavelengths() {
@@ -56,17 +57,17 @@ void CmdSetWavelengths() {
     display::ShowPatternPlot();
 }
 
-void CmdToggleXGrid() { toggleGrid(XGRID, kMenuXGrid); }
+void CmdToggleXGrid() { toggleGrid(XGRID, kIdXGrid); }
 
-void CmdToggleYGrid() { toggleGrid(YGRID, kMenuYGrid); }
+void CmdToggleYGrid() { toggleGrid(YGRID, kIdYGrid); }
 
 void CmdSetXAxisUnit() {
-    checkMode(kMenuTwotheta, kMenuQValues, XAXISMODE);
+    checkMode(kIdTwotheta, kIdQValues, XAXISMODE);
     display::ShowPatternPlot();
 }
 
 void CmdSetYAxisScale() {
-    checkMode(kMenuLinear, kMenuLogarithmic, YAXISMODE);
+    checkMode(kIdLinear, kIdLogarithmic, YAXISMODE);
     display::ShowPatternPlot();
 }
 

@@ -77,7 +77,7 @@ inline lib::Table<std::string, kSlots> ORIFILE;  // input file of each slot
 inline lib::Table<std::string, kSlots> OUTFILE;  // output file of each slot
 inline lib::Table<std::string, kSlots> COMMENT;  // comment of each slot (80 characters)
 inline int FTYPE = 0;        // format code of the next open or save
-inline int RECENTINDEX = 0;  // recent-file entry that commands 211..214 open
+inline int RECENTINDEX = 0;  // recent-file entry that the recent-file items open
 
 // ---------------------------------------------------------------- ini file
 inline std::string INIFILE;  // full path of "morvane.ini", fixed at start-up

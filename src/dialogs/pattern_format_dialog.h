@@ -1,4 +1,4 @@
-// Dialog 290 "Pattern Format": the output grid of the pattern writers.
+// The dialog "Pattern Format": the output grid of the pattern writers.
 #pragma once
 
 #include "platform/win.h"
@@ -12,7 +12,7 @@ inline constexpr int kPatternFormatDialog = 290;
 platform::LResult DlgProcPatternFormat(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                        platform::LParam lParam);
 
-// Registers the template of dialog 290 with the platform.
+// Registers its template with the platform.
 void RegisterPatternFormatDialogTemplate();
 
 }  // namespace dialogs

@@ -28,7 +28,7 @@ constexpr float kDefaultRatio = 0.0f;
 constexpr int kInformationReadLength = 40;
 const char* const kAngstrom = "\xC5";  // Windows-1252
 
-// The text fields of dialog 1220 in their reading order.
+// The text fields of the "Information" dialog in their reading order.
 struct InformationField {
     int id;
     std::string* text;

@@ -1,4 +1,4 @@
-// Dialogs of the Settings menu: 440 "Wavelength(s)" and 1220 "Information".
+// Dialogs of the Settings menu: "Wavelength(s)" and "Information".
 #pragma once
 
 #include "platform/dialogs.h"

@@ -68,7 +68,7 @@ inline lib::Table<TimerSlot, kTimerSlots> TIMERTABLE;
 
 // ---------------------------------------------------------------- printing and notes
 inline int PRINTCONTINUE = 1;               // the current print job may go on
-inline platform::Handle HWNDPRINTDLG = 0;   // the print-cancel dialog 200 of the current job
+inline platform::Handle HWNDPRINTDLG = 0;   // the print-cancel dialog of the current job
 inline std::string NOTESPATH;               // path proposed to the text-save dialog
 inline std::string NOTESTITLE;              // title proposed to the text-save dialog
 
