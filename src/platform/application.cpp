@@ -31,8 +31,6 @@ void InitPlatform(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-bool PlatformReady() { return theApp != nullptr; }
-
 std::string ProgramFileName() {
     if (!programFile.empty() && theApp) {
         std::string path = QCoreApplication::applicationFilePath().toStdString();

@@ -90,7 +90,7 @@ void applyState(MenuEntry& e) {
     e.action->setChecked(e.checked);
 }
 
-// Depth first, as the original platform searches by command: the entry with
+// Depth first, as a search by command goes: the entry with
 // the id (an item or a popup), the menu that holds it, and whether a popup on
 // the way down is grayed.
 MenuEntry* findById(Handle menu, int id, Handle* owner = nullptr, bool* inGrayed = nullptr, bool grayed = false) {
