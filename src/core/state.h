@@ -58,6 +58,7 @@ inline int YGRID = 0;      // grid lines along y: 0 off, 1 on
 inline int BUSY = 0;       // a command or a paint is running: the graphics window ignores input
 inline int DEBUGMODE = 0;  // diagnostic boxes and lines
 inline int INTERRUPT = 0;  // soft interrupt requested (Ctrl+I)
+inline int WAITCURSOR = 0;  // the wait cursor's handle while a long computation shows it, else 0
 
 // ---------------------------------------------------------------- information texts
 inline std::string SAMPLE;          // sample name of the main pattern
@@ -96,6 +97,9 @@ inline lib::Table<float, 3> DEFSHAPE =  // default shape parameters g1, g2, g3
 // axis scale, the grids, the individual profiles); the program's commands
 // register it at start-up, and the start-value reset calls it.
 inline void (*RESETMENUCHECKS)() = nullptr;
+// The redraw request of the pattern plot, for the subsystems below the
+// display; the program's commands register it at start-up.
+inline void (*SHOWPATTERNPLOT)() = nullptr;
 
 // The start values of the program core: the current column, the grids, the
 // interrupt, the pattern texts, the wavelengths and the axis units.

@@ -25,6 +25,9 @@ inline lib::Table<float, core::kColumns> OLDCWAV;
 inline lib::Table<int, core::kColumns> OLDMSTEP;
 
 // ---------------------------------------------------------------- modifications
+inline float TRUNCLOW = 0.0f;   // truncation limits, degrees two-theta
+inline float TRUNCHIGH = 0.0f;
+inline int TRUNCOK = 0;          // the truncation dialog was confirmed
 inline lib::Table<float, kPolyTerms> ADDPOLY;         // coefficients of Add Polynomial
 inline lib::Table<float, kExcludedRegions> EXCLLOW;   // lower two-theta of each excluded region
 inline lib::Table<float, kExcludedRegions> EXCLHIGH;  // upper two-theta of each excluded region
@@ -55,6 +58,8 @@ inline int ASWINDOW = 201;       // automatic background: window
 inline int ASCYCLES = 25;        // automatic background: cycles
 inline int ASSCALEMODE = 1;      // automatic background: scale mode
 inline float ASMAXDEV = 5.0f;    // automatic background: maximum deviation
+inline float ASXLO = 0.0f;       // automatic background: two-theta interval of the third scaling rule
+inline float ASXHI = 0.0f;
 inline float CRYSTLO = 0.0f;     // crystallinity limits
 inline float CRYSTHI = 0.0f;
 inline float CRYSTALLINITY = 0.0f;  // last crystallinity result

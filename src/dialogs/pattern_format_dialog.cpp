@@ -1,11 +1,11 @@
 // The Pattern Format dialog, asked before every pattern save.
 #include "dialogs/pattern_format_dialog.h"
 
+#include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "files/state.h"
 #include "lib/dialog_fields.h"
 #include "platform/dialogs.h"
-#include "window/state.h"
 
 namespace dialogs {
 
@@ -32,7 +32,7 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
             lib::SetDlgItemReal(dialog, kStartField, files::GRIDSTART, kDecimals);
             lib::SetDlgItemReal(dialog, kStopField, files::GRIDSTOP, kDecimals);
             lib::SetDlgItemReal(dialog, kStepField, files::GRIDSTEP, kDecimals);
-            lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+            CenterOverFrame(dialog);
             return 1;
         case WM_COMMAND:
             switch (loWord(wParam)) {
@@ -40,16 +40,10 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
                     files::GRIDSTART = gridValue(dialog, kStartField);
                     files::GRIDSTOP = gridValue(dialog, kStopField);
                     files::GRIDSTEP = gridValue(dialog, kStepField);
-                    FORMATOK = 1;
-                    EndDialog(dialog, 1);
-                    break;
-                case IDCANCEL:
-                    FORMATOK = 0;
-                    EndDialog(dialog, 1);
-                    break;
-                default: break;
+                    return CloseDialog(dialog, FORMATOK, 1);
+                case IDCANCEL: return CloseDialog(dialog, FORMATOK, 0);
+                default: return 1;
             }
-            return 1;
         default: return 0;
     }
 }

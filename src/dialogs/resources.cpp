@@ -4,8 +4,10 @@
 #include "dialogs/resources.h"
 
 #include "core/command_ids.h"
+#include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "dialogs/truncate_dialog.h"
 #include "files/pattern_formats.h"
 #include "window/frame.h"
 #include "window/text_window_edit.h"
@@ -262,6 +264,8 @@ void InstallResources() {
     RegisterDialogTemplate(PrintCancelDialogTemplate());
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
+    RegisterTruncateDialogTemplate();
+    RegisterAutosubtractDialogTemplate();
 }
 
 }  // namespace dialogs

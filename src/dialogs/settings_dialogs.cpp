@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/state.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "lib/dialog_fields.h"
 #include "lib/strings.h"
 #include "lib/units.h"
 #include "multi/state.h"
-#include "window/state.h"
 
 namespace dialogs {
 
@@ -44,13 +44,7 @@ std::array<InformationField, 6> informationFields() {
 
 int extraPatterns() { return std::clamp(multi::NMULTI, 0, core::kExtraPatterns); }
 
-// Cancel, and the ending of every dialog here: the choice goes to DLGOK and
-// the dialog always ends with 1.
-LResult finish(Handle dialog, int choice) {
-    DLGOK = choice;
-    EndDialog(dialog, 1);
-    return 1;
-}
+LResult finish(Handle dialog, int choice) { return CloseDialog(dialog, DLGOK, choice); }
 
 void initWavelengths(Handle dialog) {
     lib::SetDlgItemReal(dialog, kAlpha1Field, core::CWAV(1), kWavelengthDecimals);
@@ -60,7 +54,7 @@ void initWavelengths(Handle dialog) {
         lib::SetDlgItemReal(dialog, kRatioField + k, core::CWAV(kExtraColumnBase + k), kWavelengthDecimals);
     const int loaded = extraPatterns();
     if (loaded < core::kExtraPatterns) lib::EnableDlgItemRange(dialog, kRatioField + 1 + loaded, kLastMultiField, 0);
-    lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+    CenterOverFrame(dialog);
 }
 
 // The fields of extra patterns that are not loaded are not read.
@@ -96,7 +90,7 @@ LResult DlgProcSampleInformation(Handle dialog, unsigned message, WParam wParam,
         case WM_INITDIALOG:
             for (const InformationField& f : informationFields())
                 lib::SetDlgItemString(dialog, f.id, lib::fieldText(*f.text));
-            lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+            CenterOverFrame(dialog);
             return 1;
         case WM_COMMAND:
             switch (loWord(wParam)) {

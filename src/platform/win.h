@@ -192,6 +192,9 @@ void BringWindowToTop(Handle window);
 void SetCapture(Handle window);
 void ReleaseCapture();
 void SetWindowCursor(Handle window, Cursor cursor);
+// The cursor over every window of the program (Arrow: each window's own
+// again); returns the one it replaces.
+Cursor SetCursor(Cursor cursor);
 
 // One pointer-sized slot of extra data per window.
 void SetWindowData(Handle window, LParam value);

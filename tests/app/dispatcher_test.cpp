@@ -182,6 +182,11 @@ protected:
         if (handler == "CmdSetWavelengths")
             intercept::AnswerDialog(440, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdPrintPeakList") intercept::AnswerBox(IDOK);  // "No peaks in list"
+        if (handler == "CmdTruncatePattern")
+            intercept::AnswerDialog(221, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CmdAutoSubtractOptions")
+            intercept::AnswerDialog(1175, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "AutoSubtractBackground") intercept::AnswerBox(IDCANCEL);  // "Subtract now?"
     }
 };
 
