@@ -8,6 +8,7 @@
 #include "app/ini_file.h"
 #include "app/main_program.h"
 #include "core/axis_tables.h"
+#include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
@@ -111,13 +112,12 @@ void savePattern(const std::string& description, const std::string& ext, const s
     platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
     if (dialogs::FORMATOK == 0) return;
 
-    BUSY = 1;
+    const BusyScope busy;
     if (DEBUGMODE != 0) lib::ShowWarningBox(window::HWNDFRAME, "Progress", "Save file starting");
     std::string path = lib::fieldText(FILESTEM) + "." + ext;
     std::string name;
     if (lib::BrowseSaveFile(path, description, ext, title, name) == 0) {
         fileError("Invalid file selection");
-        BUSY = 0;
         return;
     }
     DIR = path;
@@ -126,20 +126,18 @@ void savePattern(const std::string& description, const std::string& ext, const s
     lib::GetOrAddExtension(name, extension, kRecentExtLength);
     OUTFILE(ICUR) = lib::fitField(lib::fieldText(DIR) + lib::fieldText(name), kPathLength);
     writer();
-    BUSY = 0;
     platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace
 
 void CmdOpenPatternFile() {
-    BUSY = 1;
+    const BusyScope busy;
     const files::PatternFormat& format = files::OpenFormat(FTYPE);
     if (script::SCRIPTMODE != 1) {
         std::string name;
         if (lib::BrowseOpenFile(DIR, format.openFilter, format.openExt, "Open Pattern File", name) == 0) {
             fileError("Invalid file selection");
-            BUSY = 0;
             return;
         }
         FILENAME = name;
@@ -147,10 +145,7 @@ void CmdOpenPatternFile() {
     }
     const bool hadExtraPatterns = prepareOpen();
     // A bare name, found in the current directory.
-    if (format.reader(1, lib::fieldText(FILENAME)) == 0) {
-        BUSY = 0;
-        return;
-    }
+    if (format.reader(1, lib::fieldText(FILENAME)) == 0) return;
     patternfit::ClearPatternFit();
     grayBackgroundItems();
     if (hadExtraPatterns) {
@@ -180,15 +175,12 @@ void CmdOpenRecentFile() {
         return;
     }
 
-    BUSY = 1;
+    const BusyScope busy;
     DIR = dir;
     FILENAME = name;
     const bool hadExtraPatterns = prepareOpen();
     // The full path: the current directory stays.
-    if (reader(1, path) == 0) {
-        BUSY = 0;
-        return;
-    }
+    if (reader(1, path) == 0) return;
     UpdateRecentFiles();
     patternfit::ClearPatternFit();
     grayBackgroundItems();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/busy.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
 #include "display/redraw.h"
@@ -102,10 +103,9 @@ bool printPages(platform::Handle dc) {
 }  // namespace
 
 void CmdPrintPeakList() {
-    core::BUSY = 1;
+    const core::BusyScope busy;
     if (peaks::NPEAKS <= 0) {
         lib::ShowWarningBox(window::HWNDFRAME, "Error", "No peaks in list");
-        core::BUSY = 0;
         return;
     }
     PRINTNEXTPEAK = 1;

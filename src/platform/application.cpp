@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/win.h"
 
 namespace platform {
 
 namespace {
-// Never destroyed: it lives until the process ends, after every window.
-QApplication* theApp = nullptr;
+// Made once by InitPlatform; EndPlatform destroys it while Qt's own globals
+// still stand. A program that ends without EndPlatform lets it go unfreed:
+// destroyed among the static objects, after Qt's globals, it would crash.
+std::unique_ptr<QApplication> theApp;
 int appArgc = 1;
 char* appArgv[2] = {nullptr, nullptr};
 std::string programFile;
@@ -27,9 +30,14 @@ void InitPlatform(int& argc, char** argv) {
     static std::string argv0 = programFile.empty() ? std::string("morvane") : programFile;
     appArgv[0] = argv0.data();
     (void)argv;
-    theApp = new QApplication(appArgc, appArgv);
+    theApp = std::make_unique<QApplication>(appArgc, appArgv);
+    // Runs after Qt's globals (made later) are gone and before theApp's
+    // own destructor.
+    std::atexit([] { static_cast<void>(theApp.release()); });
     QApplication::setQuitOnLastWindowClosed(false);
 }
+
+void EndPlatform() { theApp.reset(); }
 
 std::string ProgramFileName() {
     if (!programFile.empty() && theApp) {

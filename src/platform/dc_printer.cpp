@@ -71,11 +71,10 @@ Handle CreatePrinterDC(const std::string& pdfPath, int copies) {
     return adopt(std::move(printer));
 }
 
-Handle CreatePrinterDC(QPrinter* printer) {
-    std::unique_ptr<QPrinter> owned(printer);
-    if (!owned) return 0;
-    if (owned->outputFormat() == QPrinter::PdfFormat && owned->outputFileName().isEmpty()) return 0;
-    return adopt(std::move(owned));
+Handle CreatePrinterDC(std::unique_ptr<QPrinter> printer) {
+    if (!printer) return 0;
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) return 0;
+    return adopt(std::move(printer));
 }
 
 }  // namespace internal

@@ -162,7 +162,7 @@ bool SetTimer(Handle window, unsigned id, unsigned milliseconds) {
     if (!IsWindow(window)) return false;
     QTimer*& timer = queue().timers[{window, id}];
     if (!timer) {
-        timer = new QTimer();
+        timer = new QTimer(QCoreApplication::instance());
         QObject::connect(timer, &QTimer::timeout, [window, id] {
             // A timer message never waits twice: a slow handler gets one, not a backlog.
             if (!timerQueued(window, id)) PostMessage(window, WM_TIMER, id, 0);

@@ -338,6 +338,8 @@ std::string GetClipboardText();
 // ---------------------------------------------------------------- program
 // Makes the Qt application (once); argv[0] is kept for ProgramFileName().
 void InitPlatform(int& argc, char** argv);
+// Destroys the Qt application, for programs that return from main.
+void EndPlatform();
 std::string ProgramFileName();  // the full path of the running program
 // Ends the process after the exit hooks: used by "stop" paths.
 [[noreturn]] void ExitProcess(int code);
