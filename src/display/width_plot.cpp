@@ -69,14 +69,8 @@ float PictureCurveX(const PictureScale& s, int i) {
     return s.x0 + static_cast<float>(i) * (s.x1 - s.x0) / static_cast<float>(kPictureCurvePoints - 1);
 }
 
-void PlotPictureLine(std::vector<float>& x, std::vector<float>& y, int m, const PictureScale& s) {
-    x[m] = s.x0;
-    x[m + 1] = s.sx;
-    x[m + 2] = s.x1;
-    y[m] = s.y0;
-    y[m + 1] = s.sy;
-    y[m + 2] = s.y1;
-    plot::PlotScaledPolyline(x.data(), y.data(), m);
+void PlotPictureLine(const std::vector<float>& x, const std::vector<float>& y, int m, const PictureScale& s) {
+    plot::PlotScaledPolyline(x.data(), y.data(), m, s.x0, s.sx, s.y0, s.sy);
 }
 
 PictureFrame BeginPictureFrame(platform::Handle hdc) {

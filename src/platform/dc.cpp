@@ -581,6 +581,23 @@ bool Polyline(Handle h, const Point* points, int count) {
     return true;
 }
 
+bool PolylineTo(Handle h, const Point* points, int count) {
+    DeviceContext* dc = internal::FindDc(h);
+    if (!dc || !points || count < 1) return false;
+    std::vector<Point> path;
+    path.reserve(static_cast<std::size_t>(count) + 1);
+    path.push_back(dc->pos);
+    path.insert(path.end(), points, points + count);
+    dc->pos = points[count - 1];
+    if (dc->kind == DcKind::Recording) {
+        record(*dc, DrawOp::Polyline, std::move(path), dc->penState.color);
+        return true;
+    }
+    for (Point& p : path) p = toDevice(*dc, p);
+    strokeDevice(*dc, std::move(path));
+    return true;
+}
+
 bool Rectangle(Handle h, int left, int top, int right, int bottom, bool hollow) {
     DeviceContext* dc = internal::FindDc(h);
     if (!dc) return false;

@@ -132,6 +132,8 @@ bool PeekMessage(Msg& msg) {
     return true;
 }
 
+bool MessageQueued() { return !queue().messages.empty(); }
+
 void PostQuitMessage(int code) {
     Queue& q = queue();
     if (!q.quit) q.quitCode = code;

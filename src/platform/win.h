@@ -229,6 +229,8 @@ bool GetMessage(Msg& msg);
 // Non-waiting: true and the next message when one is queued (after letting Qt
 // deliver what is pending). Never returns WM_QUIT; see QuitPosted().
 bool PeekMessage(Msg& msg);
+// True when a message waits in our own queue (Qt's pending events not counted).
+bool MessageQueued();
 void PostQuitMessage(int code);
 bool QuitPosted();
 int QuitCode();

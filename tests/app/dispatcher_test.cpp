@@ -181,7 +181,12 @@ protected:
             intercept::AnswerDialog(290, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdSetWavelengths")
             intercept::AnswerDialog(440, [](Handle d) { PressDlgButton(d, IDCANCEL); });
-        if (handler == "CmdPrintPeakList") intercept::AnswerBox(IDOK);  // "No peaks in list"
+        if (handler == "CmdPrintPeakList" || handler == "SavePeakList")
+            intercept::AnswerBox(IDOK);  // "No peaks in list"
+        if (handler == "LoadPeakList" || handler == "EditPeakFile") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
         if (handler == "CmdTruncatePattern")
             intercept::AnswerDialog(221, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdAutoSubtractOptions")

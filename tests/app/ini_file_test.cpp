@@ -130,7 +130,6 @@ TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     EXPECT_EQ(peaks::INSTUVW(3), 0.02f);
 }
 
-
 TEST_F(IniFileTest, TextKeyRules) {
     struct Case {
         std::vector<std::string> lines;

@@ -23,6 +23,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "plot/plot_device.h"
+#include "support/recorded_ops.h"
 #include "window/state.h"
 
 namespace displaytest {
@@ -78,7 +79,8 @@ protected:
         EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
     }
 
-    const std::vector<platform::DrawOp>& ops() const { return platform::RecordedOps(dc); }
+    // Polylines as the lines they draw.
+    std::vector<platform::DrawOp> ops() const { return testsupport::asLines(platform::RecordedOps(dc)); }
 
     platform::Handle graph = 0;
     platform::Handle dc = 0;

@@ -23,6 +23,7 @@
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
+#include "support/recorded_ops.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"

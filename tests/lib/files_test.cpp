@@ -10,6 +10,7 @@
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/system.h"
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         savedCwd = fs::current_path();
         dir = fs::temp_directory_path() /
-              ("morvane_lib_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("morvane_lib_files_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
