@@ -10,8 +10,9 @@ void setMenuCheck(unsigned id, bool checked);
 // The check marks of the start values (core::RESETMENUCHECKS).
 void ResetMenuChecks();
 
-// Dialog 440 unless a script runs; when it was confirmed (DLGOK 1) the axis
-// tables follow the new wavelength and the plot is redrawn.
+// The "Wavelength(s)" dialog unless a script runs; when it was confirmed
+// (DLGOK 1) the axis tables follow the new wavelength and the plot is
+// redrawn.
 void CmdSetWavelengths();
 // Toggles the grid flag and its check mark and repaints, keeping the zoom.
 void CmdToggleXGrid();
