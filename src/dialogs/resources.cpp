@@ -7,6 +7,7 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
 #include "files/pattern_formats.h"
 #include "window/frame.h"
@@ -264,6 +265,7 @@ void InstallResources() {
     RegisterDialogTemplate(PrintCancelDialogTemplate());
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
+    RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
 }

@@ -35,6 +35,12 @@ inline lib::Table<float, 3> INSTUVW;  // instrumental Caglioti U, V, W (ini MINU
 inline int INSTMODE = 1;         // instrumental width model
 inline float INSTMINHW = 0.1f;   // smallest instrumental half-width
 inline lib::Table<float, 4> INSTPOLY;  // instrumental width polynomial
+inline constexpr int kSinglePeakResults = 9;
+// Last single-peak fit: 1 position, 2 intensity, 3 low, 4 mean and 5 high
+// FWHM, 6 low, 7 mean and 8 high eta, 9 particle size (Angstrom).
+inline lib::Table<float, kSinglePeakResults> SPFRESULT;
+inline int ISPFACCEPT = 0;   // dialog 420: 1 keep the fitted peak, 0 remove it
+inline int SPFITACTION = 0;  // dialog 401: 0 Cancel, 1 OK, 2 Fit
 
 // ---------------------------------------------------------------- multiple-peak fit
 inline int MPFITMODE = 2;      // Fit All Peaks: 1 one by one, 2 all together

@@ -187,6 +187,7 @@ protected:
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
+        if (handler == "FitSinglePeak") intercept::AnswerBox(IDOK);  // "Peak fit error": no range shown
         if (handler == "CmdTruncatePattern")
             intercept::AnswerDialog(221, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdAutoSubtractOptions")
