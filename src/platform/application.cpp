@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/qt_internal.h"
 #include "platform/win.h"
 
 namespace platform {
@@ -18,7 +19,15 @@ std::unique_ptr<QApplication> theApp;
 int appArgc = 1;
 char* appArgv[2] = {nullptr, nullptr};
 std::string programFile;
+QWidget* menuOwner = nullptr;  // goes with EndPlatform, else with the process
 }  // namespace
+
+namespace internal {
+QWidget* MenuOwner() {
+    if (!menuOwner) menuOwner = new QWidget;
+    return menuOwner;
+}
+}  // namespace internal
 
 void InitPlatform(int& argc, char** argv) {
     if (theApp) return;
@@ -37,7 +46,11 @@ void InitPlatform(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void EndPlatform() { theApp.reset(); }
+void EndPlatform() {
+    delete menuOwner;
+    menuOwner = nullptr;
+    theApp.reset();
+}
 
 std::string ProgramFileName() {
     if (!programFile.empty() && theApp) {

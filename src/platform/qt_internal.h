@@ -16,6 +16,10 @@ class QPrinter;
 
 namespace platform::internal {
 
+// The hidden parent of every menu popup: the popups live for the run and go
+// with it at EndPlatform.
+QWidget* MenuOwner();
+
 // The widget that shows a window's client area, or nullptr.
 QWidget* ClientWidget(Handle window);
 // Every window keeps a backing image of its client area: paints and XOR
