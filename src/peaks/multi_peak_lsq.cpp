@@ -11,6 +11,7 @@
 #include "lib/chebyshev.h"
 #include "lib/message_boxes.h"
 #include "lib/status_xor.h"
+#include "lib/units.h"
 #include "peaks/peak_profile.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
@@ -22,7 +23,6 @@ namespace peaks {
 namespace {
 
 constexpr int ld = core::kMatrixDim;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSmallestSquaredFwhm = 1.0e-4f;  // put in place of a squared FWHM of 0 or less
 constexpr float kCutOffFwhms = 20.0f;            // a component counts within 20 low-angle FWHMs
 constexpr int kCyclePart = 2;
@@ -99,7 +99,7 @@ float lawValue(const LawCoefficients& k, int half, float arg) {
     return value;
 }
 
-float tanHalf(float position) { return std::tan(0.5f * position / kDegreesPerRadian); }
+float tanHalf(float position) { return std::tan(0.5f * position / lib::kDegreesPerRadian); }
 
 float fwhmOf(float squared) { return std::sqrt(squared <= 0.0f ? kSmallestSquaredFwhm : squared); }
 

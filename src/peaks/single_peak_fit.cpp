@@ -11,6 +11,7 @@
 #include "display/state.h"
 #include "lib/convert.h"
 #include "lib/message_boxes.h"
+#include "lib/units.h"
 #include "peaks/commands.h"
 #include "peaks/fit_window.h"
 #include "peaks/peak_list.h"
@@ -23,10 +24,9 @@ namespace peaks {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSmallestCagliotiSquare = 1.0e-6f;
 constexpr float kSmallestSizeWidth = 0.001f;  // degrees: narrower corrected widths give no size
-float thetaRadians(float position) { return 0.5f * position / kDegreesPerRadian; }
+float thetaRadians(float position) { return 0.5f * position / lib::kDegreesPerRadian; }
 
 void showFitFailure() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fit error"); }
 
@@ -111,7 +111,7 @@ float instrumentalFwhm(float position) {
 float scherrerSize(float position, float meanFwhm) {
     const float beta = meanFwhm - instrumentalFwhm(position);
     if (!(std::fabs(beta) > kSmallestSizeWidth)) return 0.0f;
-    return kDegreesPerRadian * core::CWAV(1) * SCHERRERK / (std::cos(thetaRadians(position)) * beta);
+    return lib::kDegreesPerRadian * core::CWAV(1) * SCHERRERK / (std::cos(thetaRadians(position)) * beta);
 }
 
 void FitSinglePeak() {

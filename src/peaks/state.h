@@ -53,4 +53,30 @@ inline int ICONTINUE = 0;      // 1 continue the last fit, 0 start anew
 inline lib::Table<float, kBackgroundTerms> BKGPAR;  // stored Chebyshev background coefficients
 inline lib::Table<float, kProfileParams> PEAKPAR;   // W, V, U, g1, g2, g3 of both halves
 
+// The start values of the peak search and the peak fits. NPEAKS := 0 is left
+// to the pattern fit's reset, which first zeroes the rows in use: emptied
+// here, the old peaks would stay behind the empty list.
+inline void ResetStartValues() {
+    SRCHSMOOTH = 15;
+    SRCHMINFWHM = 0.05f;
+    SRCHMAXFWHM = 0.4f;
+    SRCHSIGMA = 2.0f;
+    PEAKFILE.clear();
+    SPFWIDTH = 0.5f;
+    SPFNHWINIT = 5;
+    SPFNHWFINAL = 3;
+    SPFHWTOL = 2.0f;
+    SCHERRERK = 1.0f;
+    INSTMODE = 1;
+    INSTMINHW = 0.1f;
+    for (int i = 1; i <= 4; ++i) INSTPOLY(i) = 0.0f;
+    MPFITMODE = 2;
+    IFWHMMODE = 3;
+    ISHAPEMODE = 3;
+    MPCHEBORDER = 2;
+    STARTW = 0.01f;
+    STARTG1 = 0.5f;
+    ICONTINUE = 0;
+}
+
 }  // namespace peaks

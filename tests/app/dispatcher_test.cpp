@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/command_ids.h"
 #include "window/state.h"
 
 namespace {
@@ -229,7 +230,7 @@ TEST_F(DispatcherTest, IdsOutsideTheTableReturnZeroAndChangeNothing) {
     ASSERT_EQ(dispatch(626), 1);
     const std::vector<int> before = snapshot();
     std::vector<int> unknown = {-1, 0, 1, 210, 1411, 5000, 65535};
-    for (int id = app::kFirstCommandId; id <= app::kLastCommandId; ++id)
+    for (int id = testsupport::kFirstCommandId; id <= testsupport::kLastCommandId; ++id)
         if (!known.count(id)) unknown.push_back(id);
     EXPECT_EQ(unknown.size(), 7u + 1070u);
     for (int id : unknown) {
