@@ -51,7 +51,7 @@ struct Command {
     Handler handler = nullptr;
     const char* name = "";
     Selector first;   // written before the handler
-    Selector second;  // the user backgrounds write two
+    Selector second;  // where one handler needs two
 };
 
 // The handler and its name from one spelling, so the two cannot disagree.
@@ -150,11 +150,12 @@ const std::initializer_list<Command>& commandRows() {
         {938, HANDLER(multi, FitMultiplePatterns), {}, {}},
         {940, HANDLER(multi, SaveFittedPatterns), {}, {}},
         // Background
-        {1190, HANDLER(corrections, LoadUserBackground), {&corrections::BKGTYPE, 4}, {&FTYPE, 0}},
-        {1191, HANDLER(corrections, LoadUserBackground), {&corrections::BKGTYPE, 4}, {&FTYPE, 3}},
-        {1192, HANDLER(corrections, LoadUserBackground), {&corrections::BKGTYPE, 4}, {&FTYPE, 5}},
-        {1193, HANDLER(corrections, LoadUserBackground), {&corrections::BKGTYPE, 4}, {&FTYPE, 1}},
-        {1194, HANDLER(corrections, LoadUserBackground), {&corrections::BKGTYPE, 4}, {&FTYPE, 2}},
+        // The kind becomes "User defined" only when the file is accepted.
+        {1190, HANDLER(corrections, LoadUserBackground), {&FTYPE, 0}, {}},
+        {1191, HANDLER(corrections, LoadUserBackground), {&FTYPE, 3}, {}},
+        {1192, HANDLER(corrections, LoadUserBackground), {&FTYPE, 5}, {}},
+        {1193, HANDLER(corrections, LoadUserBackground), {&FTYPE, 1}, {}},
+        {1194, HANDLER(corrections, LoadUserBackground), {&FTYPE, 2}, {}},
         {690, HANDLER(corrections, ApplyRefinedBackground), {&corrections::BKGTYPE, 5}, {}},
         {595, HANDLER(corrections, ScaleBackground), {}, {}},
         {596, HANDLER(corrections, ScaleBackgroundToInterval), {}, {}},

@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "core/wait_cursor.h"
+#include "corrections/background.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
 #include "dialogs/autosubtract_dialog.h"
@@ -37,7 +38,6 @@ constexpr int kShowPatternAndBackground = 5;
 constexpr float kNoRatio = 1.0e30f;
 constexpr int kFactorWidth = 9;
 constexpr int kFactorDecimals = 5;
-constexpr unsigned kBackgroundItems[] = {589, 1196, 591, 640};  // Crystallinity, Save, Clear; Plot > Background
 
 // sums[j] += src[j] for one block: each sum still takes its terms one at a
 // time in index order, only the sums of neighbouring points run side by side.
@@ -171,8 +171,7 @@ void AutoSubtractBackground() {
         core::ICUR = 1;
         display::PLOTSELECT = 1;
     }
-    for (unsigned id : kBackgroundItems)
-        platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+    EnableMenuItems({589, 1196, 591, 640});  // Crystallinity, Save, Clear; Plot > Background
     core::requestPatternPlot();
 }
 
