@@ -45,6 +45,14 @@ constexpr int kShowBackground = 2;
 constexpr int kBxyUnit = 23;
 constexpr std::size_t kExtensionLength = 5;
 constexpr const char* kBxyRecord = "(f8.3,2i8)";
+// The readers take the step from the first and last angle, so one grid read
+// from two files can differ in the last bits of the step and of the angles
+// built from it: a step within a millionth and a position within a thousandth
+// of a step count as the same.
+constexpr float kStepTolerance = 1.0e-6f;
+constexpr float kPositionTolerance = 1.0e-3f;
+
+float positionTolerance() { return kPositionTolerance * std::fabs(CDIF(1)); }
 
 using Reader = int (*)(int, const std::string&);
 
@@ -101,13 +109,15 @@ private:
 void cutToPattern() {
     const float start = CMIN(kBackground);
     const float step = CDIF(kBackground);
+    const float lo = CMIN(1) - positionTolerance();
+    const float hi = CMAX(1) + positionTolerance();
     int c = 0;
     float first = start;
     float last = start;
     for (int j = 1; j <= ColumnPoints(MSTEP(kBackground)); ++j) {
         const float x = start + static_cast<float>(j - 1) * step;
-        if (x < CMIN(1)) continue;
-        if (x > CMAX(1)) break;
+        if (x < lo) continue;
+        if (x > hi) break;
         ++c;
         PATTERN(kBackground, c) = PATTERN(kBackground, j);
         if (c == 1) first = x;
@@ -142,10 +152,11 @@ bool readUserBackground(const UserFormat& format, const std::string& path) {
         before.restore();
         return false;
     }
+    const float tol = positionTolerance();
     const char* refusal = nullptr;
-    if (!(CMIN(kBackground) <= CMIN(1) && CMAX(1) <= CMAX(kBackground)))
+    if (!(CMIN(kBackground) <= CMIN(1) + tol && CMAX(1) <= CMAX(kBackground) + tol))
         refusal = "Incompatible background range";
-    else if (CDIF(kBackground) != CDIF(1))
+    else if (!(std::fabs(CDIF(kBackground) - CDIF(1)) <= kStepTolerance * std::fabs(CDIF(1))))
         refusal = "Incompatible background step size";
     if (refusal != nullptr) {
         lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", refusal);
@@ -205,7 +216,8 @@ void LoadUserBackground() {
         core::BUSY = 0;
         return;
     }
-    if (CMIN(kBackground) < CMIN(1) || CMAX(1) < CMAX(kBackground)) cutToPattern();
+    if (CMIN(kBackground) < CMIN(1) - positionTolerance() || CMAX(1) + positionTolerance() < CMAX(kBackground))
+        cutToPattern();
     core::DIR = dir;
     BKGFILE(kUserDefined) = name;
     BKGTYPE = kUserDefined;
