@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/command_ids.h"
+#include "core/redraw_request.h"
 #include "core/state.h"
 #include "core/wait_cursor.h"
 #include "corrections/background.h"
@@ -16,7 +18,6 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
-#include "core/redraw_request.h"
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -171,7 +172,7 @@ void AutoSubtractBackground() {
         core::ICUR = 1;
         display::PLOTSELECT = 1;
     }
-    EnableMenuItems({589, 1196, 591, 640});  // Crystallinity, Save, Clear; Plot > Background
+    EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground, core::kIdPlotBackground});
     core::requestPatternPlot();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/command_ids.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "platform/win.h"
@@ -17,11 +18,16 @@ bool IsExcluded(float twoTheta) {
 
 int ColumnPoints(int count) { return std::clamp(count, 0, core::kPoints); }
 
-void EnableMenuItems(std::initializer_list<unsigned> ids) {
-    for (unsigned id : ids)
-        platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+void EnableMenuItems(std::initializer_list<int> ids) {
+    for (int id : ids)
+        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id),
+                                 platform::MF_BYCOMMAND | platform::MF_ENABLED);
 }
 
-void EnableBackgroundItems() { EnableMenuItems({595, 596, 691, 589, 1196, 591, 640}); }
+void EnableBackgroundItems() {
+    using namespace core;
+    EnableMenuItems({kIdScaleBackground, kIdScaleToInterval, kIdSubtractBackground, kIdCrystallinity,
+                     kIdSaveBackground, kIdClearBackground, kIdPlotBackground});
+}
 
 }  // namespace corrections

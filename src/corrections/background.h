@@ -14,7 +14,7 @@ bool IsExcluded(float twoTheta);
 // A point count limited to the columns' capacity.
 int ColumnPoints(int count);
 
-void EnableMenuItems(std::initializer_list<unsigned> ids);
+void EnableMenuItems(std::initializer_list<int> ids);
 
 // The items of a background in column 2: Scale Background, Scale To
 // Interval, Subtract, Crystallinity, Save Background, Clear Background and

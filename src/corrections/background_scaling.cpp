@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/background.h"
@@ -153,7 +154,7 @@ void SubtractBackground() {
         core::ICUR = 1;
         display::PLOTSELECT = 1;
     }
-    EnableMenuItems({589, 1196, 640});
+    EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdPlotBackground});
     core::requestPatternPlot();
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/busy.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
 #include "display/state.h"
-#include "files/other_formats.h"
-#include "files/pattern_files.h"
+#include "files/pattern_formats.h"
 #include "lib/chebyshev.h"
 #include "lib/convert.h"
 #include "lib/files.h"
@@ -54,25 +54,11 @@ constexpr float kPositionTolerance = 1.0e-3f;
 
 float positionTolerance() { return kPositionTolerance * std::fabs(CDIF(1)); }
 
-using Reader = int (*)(int, const std::string&);
-
-struct UserFormat {
-    int ftype;
-    const char* description;
-    const char* ext;
-    Reader reader;
-};
-
-const UserFormat* userFormat(int ftype) {
-    static const std::array<UserFormat, 5> formats = {{
-        {0, "Open pattern file (*.gdf)", "gdf", files::ReadGdfPattern},
-        {1, "Open pattern file (*.xy)", "xy", files::ReadXyPattern},
-        {2, "Open pattern file (*.dat)", "dat", files::ReadStdPattern},
-        {3, "Open pattern file (*.udf)", "udf", files::ReadUdfPattern},
-        {5, "Open pattern file (*.xrdml)", "xrdml", files::ReadXrdmlPattern},
-    }};
-    for (const UserFormat& f : formats)
-        if (f.ftype == ftype) return &f;
+// The format of a user background file by FTYPE: one the background menu
+// lists, or nullptr.
+const files::PatternFormat* userFormat(int ftype) {
+    for (const files::PatternFormat& f : files::PatternFormats())
+        if (f.openFtype == ftype && f.backgroundId != 0) return &f;
     return nullptr;
 }
 
@@ -129,11 +115,11 @@ void cutToPattern() {
 }
 
 // The name of the file to read, or false after the box of a missing choice.
-bool chooseUserFile(const UserFormat& format, std::string& dir, std::string& name) {
+bool chooseUserFile(const files::PatternFormat& format, std::string& dir, std::string& name) {
     dir = core::DIR;
     if (script::SCRIPTMODE == 1) {
         name = lib::fieldText(BKGFILE(kUserDefined));
-    } else if (lib::BrowseOpenFile(dir, format.description, format.ext, "Open Background Pattern File", name) ==
+    } else if (lib::BrowseOpenFile(dir, format.openFilter, format.openExt, "Open Background Pattern File", name) ==
                0) {
         name.clear();
     }
@@ -146,7 +132,7 @@ bool chooseUserFile(const UserFormat& format, std::string& dir, std::string& nam
 
 // Reads the file into column 2 and checks it against the pattern; false
 // (column 2 as it was) when the reader or a check refuses it.
-bool readUserBackground(const UserFormat& format, const std::string& path) {
+bool readUserBackground(const files::PatternFormat& format, const std::string& path) {
     const BackgroundCopy before;
     if (format.reader(kBackground, path) == 0) {
         before.restore();
@@ -201,41 +187,32 @@ void ApplyRefinedBackground() {
     core::requestPatternPlot();
 }
 
-void LoadUserBackground() {
-    core::BUSY = 1;
-    const UserFormat* format = userFormat(core::FTYPE);
+namespace {
+
+// Chooses, reads, checks and cuts the file; false with column 2 as it was.
+bool loadUserBackground() {
+    const files::PatternFormat* format = userFormat(core::FTYPE);
     std::string dir;
     std::string name;
-    if (format == nullptr || !chooseUserFile(*format, dir, name)) {
-        core::BUSY = 0;
-        return;
-    }
+    if (format == nullptr || !chooseUserFile(*format, dir, name)) return false;
     std::string path = name;
     lib::JoinDirectoryAndName(path, dir);
-    if (!readUserBackground(*format, path)) {
-        core::BUSY = 0;
-        return;
-    }
+    if (!readUserBackground(*format, path)) return false;
     if (CMIN(kBackground) < CMIN(1) - positionTolerance() || CMAX(1) + positionTolerance() < CMAX(kBackground))
         cutToPattern();
     core::DIR = dir;
     BKGFILE(kUserDefined) = name;
     BKGTYPE = kUserDefined;
-    EnableBackgroundItems();
-    core::BUSY = 0;
-    core::ICUR = kShowBackground;
-    display::PLOTSELECT = kShowBackground;
-    core::requestPatternPlot();
+    return true;
 }
 
-void SaveBackground() {
-    core::BUSY = 1;
+// Chooses the file and writes it; false after the box of a failure.
+bool saveBackground() {
     std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy";
     std::string name;
     if (lib::BrowseSaveFile(path, "Save file (*.xy)", "bxy", "Save Pattern and Background File As", name) == 0) {
         fileError("Invalid file selection");
-        core::BUSY = 0;
-        return;
+        return false;
     }
     core::DIR = path;
     std::string ext = "bxy";
@@ -244,8 +221,7 @@ void SaveBackground() {
     lib::JoinDirectoryAndName(file, core::DIR);
     if (fmt::Open(kBxyUnit, file, fmt::Mode::Write) != fmt::Ok) {
         fileError("File open error");
-        core::BUSY = 0;
-        return;
+        return false;
     }
     // The shown two-theta range; both x limits 0 mean the whole pattern.
     const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
@@ -256,8 +232,31 @@ void SaveBackground() {
                    {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
     }
     fmt::Close(kBxyUnit);
-    core::BUSY = 0;
-    repaintGraph();
+    return true;
+}
+
+}  // namespace
+
+void LoadUserBackground() {
+    bool loaded = false;
+    {
+        const core::BusyScope busy;
+        loaded = loadUserBackground();
+    }
+    if (!loaded) return;
+    EnableBackgroundItems();
+    core::ICUR = kShowBackground;
+    display::PLOTSELECT = kShowBackground;
+    core::requestPatternPlot();
+}
+
+void SaveBackground() {
+    bool saved = false;
+    {
+        const core::BusyScope busy;
+        saved = saveBackground();
+    }
+    if (saved) repaintGraph();
 }
 
 }  // namespace corrections
