@@ -66,13 +66,15 @@ void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME,
 
 void repaintGraph() { platform::InvalidateRect(window::HWNDGRAPH, nullptr, true); }
 
-// Column 2 with its grid and wavelength, to put back when a load fails: the
+// Column 2 with its grid, wavelength, scans and names, to put back when a load fails: the
 // readers clear all of it before they read.
 class BackgroundCopy {
 public:
     BackgroundCopy()
         : values_(static_cast<std::size_t>(core::kPoints)), cmin_(CMIN(kBackground)), cdif_(CDIF(kBackground)),
-          cmax_(CMAX(kBackground)), cwav_(core::CWAV(kBackground)), mstep_(MSTEP(kBackground)) {
+          cmax_(CMAX(kBackground)), cwav_(core::CWAV(kBackground)), mstep_(MSTEP(kBackground)),
+          scans_(core::SCANS(kBackground)), names_{core::ORIFILE(kBackground), core::OUTFILE(kBackground),
+                                                  core::COMMENT(kBackground)} {
         for (int i = 1; i <= core::kPoints; ++i) values_[static_cast<std::size_t>(i - 1)] = PATTERN(kBackground, i);
     }
     void restore() const {
@@ -82,12 +84,17 @@ public:
         CMAX(kBackground) = cmax_;
         core::CWAV(kBackground) = cwav_;
         MSTEP(kBackground) = mstep_;
+        core::SCANS(kBackground) = scans_;
+        core::ORIFILE(kBackground) = names_[0];
+        core::OUTFILE(kBackground) = names_[1];
+        core::COMMENT(kBackground) = names_[2];
     }
 
 private:
     std::vector<float> values_;
     float cmin_, cdif_, cmax_, cwav_;
-    int mstep_;
+    int mstep_, scans_;
+    std::array<std::string, 3> names_;  // the file names and comment of the slot
 };
 
 // The background's points outside CMIN(1)..CMAX(1) leave; the others move

@@ -186,7 +186,6 @@ TEST_F(BackgroundProgram, RangeAndStepOfAUserBackground) {
         {"ends before the pattern", xyText(10, 0.02, 3500, rising), "Pattern Error", "Incompatible background range"},
     };
     loadXy(write("kept.xy", xyText(10, 0.02, 3501, [](int) { return 77; })));
-    const std::string dir = core::DIR;
     core::DIR = "/nowhere/";
     corrections::BKGTYPE = 5;
     core::ICUR = 1;
@@ -222,7 +221,6 @@ TEST_F(BackgroundProgram, RangeAndStepOfAUserBackground) {
     EXPECT_EQ(core::MSTEP(2), 3501);
     EXPECT_EQ(corrections::BKGTYPE, 5);
     EXPECT_EQ(core::BUSY, 0);
-    (void)dir;
 }
 
 TEST_F(BackgroundProgram, ScriptModeReadsTheLastUserBackgroundFile) {

@@ -284,6 +284,40 @@ TEST_F(Background, IntervalAveragesAgreeOnAnExactMultipleAndSurviveZeros) {
     }
 }
 
+// Excluded points stand at two-theta 0 in the interval sums: they count only
+// from a lower limit of 0 or below, and the loop stops at the first point
+// above the upper limit, so one beyond it never counts.
+TEST_F(Background, IntervalSumsPlaceExcludedPointsAtZero) {
+    const struct {
+        const char *lo, *hi;
+        float excludedLo, excludedHi;
+        float factor;
+    } cases[] = {
+        {"10", "80", 20.01f, 30.01f, 2.0f},   // excluded points skipped
+        {"0", "30", 50.01f, 60.01f, 2.0f},    // beyond the upper limit: the loop has stopped
+        {"0", "80", 20.01f, 30.01f, 0.0f},    // counted, at 100 times the background
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lo) + " " + c.hi);
+        exclude(c.excludedLo, c.excludedHi);
+        const auto inside = [&](int i) { return gridX(i) > c.excludedLo && gridX(i) < c.excludedHi; };
+        setColumn(1, 10.0f, 0.02f, kPoints, [&](int i) { return (inside(i) ? 100.0f : 2.0f) * background(i); });
+        setColumn(2, 10.0f, 0.02f, kPoints, background);
+        intercept::AnswerDialog(313, [&](Handle d) {
+            SetDlgItemText(d, 314, c.lo);
+            SetDlgItemText(d, 315, c.hi);
+            PressDlgButton(d, IDOK);
+        });
+        corrections::ScaleBackgroundToInterval();
+        const float factor = PATTERN(2, 1) / background(1);
+        if (c.factor > 0.0f) {
+            EXPECT_NEAR(factor, c.factor, 1e-5f);
+        } else {
+            EXPECT_GT(factor, 10.0f);
+        }
+    }
+}
+
 // ------------------------------------------------------------------ subtraction
 
 TEST_F(Background, SubtractAsksWithTheBackgroundShare) {
