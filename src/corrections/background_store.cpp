@@ -66,8 +66,8 @@ void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME,
 
 void repaintGraph() { platform::InvalidateRect(window::HWNDGRAPH, nullptr, true); }
 
-// Column 2 with its grid, wavelength, scans and names, to put back when a load fails: the
-// readers clear all of it before they read.
+// Column 2 with its grid, wavelength, scans and names, to put back when a
+// load fails: the readers clear all of it before they read.
 class BackgroundCopy {
 public:
     BackgroundCopy()
@@ -159,43 +159,6 @@ bool readUserBackground(const files::PatternFormat& format, const std::string& p
     return true;
 }
 
-}  // namespace
-
-void ClearBackground() {
-    for (int i = 1; i <= core::kPoints; ++i) PATTERN(kBackground, i) = 0.0f;
-    peaks::BKGPAR.fill(0.0f);
-    patternfit::FITBKGR.fill(0.0f);
-    repaintGraph();
-}
-
-void ApplyRefinedBackground() {
-    const int n = ColumnPoints(MSTEP(1));
-    const int terms = std::clamp(BKGNTERMS, 0, peaks::kBackgroundTerms);
-    std::array<float, peaks::kBackgroundTerms> t{};
-    for (int i = 1; i <= n; ++i) {
-        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
-        float value = 0.0f;
-        if (x >= BKGMIN2TH && x <= BKGMAX2TH) {
-            lib::ChebyshevPolynomials(t.data(), x, terms, BKGMIN2TH, BKGMAX2TH);
-            for (int k = 1; k <= terms; ++k) value += peaks::BKGPAR(k) * t[static_cast<std::size_t>(k - 1)];
-        }
-        // A range of one point maps nothing onto -1..1.
-        PATTERN(kBackground, i) = std::isfinite(value) ? value : 0.0f;
-    }
-    for (int k : {2, 3}) {
-        CMIN(k) = CMIN(1);
-        CDIF(k) = CDIF(1);
-        CMAX(k) = CMAX(1);
-        MSTEP(k) = MSTEP(1);
-    }
-    EnableBackgroundItems();
-    core::ICUR = kShowBackground;
-    display::PLOTSELECT = kShowBackground;
-    core::requestPatternPlot();
-}
-
-namespace {
-
 // Chooses, reads, checks and cuts the file; false with column 2 as it was.
 bool loadUserBackground() {
     const files::PatternFormat* format = userFormat(core::FTYPE);
@@ -243,6 +206,39 @@ bool saveBackground() {
 }
 
 }  // namespace
+
+void ClearBackground() {
+    for (int i = 1; i <= core::kPoints; ++i) PATTERN(kBackground, i) = 0.0f;
+    peaks::BKGPAR.fill(0.0f);
+    patternfit::FITBKGR.fill(0.0f);
+    repaintGraph();
+}
+
+void ApplyRefinedBackground() {
+    const int n = ColumnPoints(MSTEP(1));
+    const int terms = std::clamp(BKGNTERMS, 0, peaks::kBackgroundTerms);
+    std::array<float, peaks::kBackgroundTerms> t{};
+    for (int i = 1; i <= n; ++i) {
+        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
+        float value = 0.0f;
+        if (x >= BKGMIN2TH && x <= BKGMAX2TH) {
+            lib::ChebyshevPolynomials(t.data(), x, terms, BKGMIN2TH, BKGMAX2TH);
+            for (int k = 1; k <= terms; ++k) value += peaks::BKGPAR(k) * t[static_cast<std::size_t>(k - 1)];
+        }
+        // A range of one point maps nothing onto -1..1.
+        PATTERN(kBackground, i) = std::isfinite(value) ? value : 0.0f;
+    }
+    for (int k : {2, 3}) {
+        CMIN(k) = CMIN(1);
+        CDIF(k) = CDIF(1);
+        CMAX(k) = CMAX(1);
+        MSTEP(k) = MSTEP(1);
+    }
+    EnableBackgroundItems();
+    core::ICUR = kShowBackground;
+    display::PLOTSELECT = kShowBackground;
+    core::requestPatternPlot();
+}
 
 void LoadUserBackground() {
     bool loaded = false;

@@ -80,6 +80,10 @@ std::string stdText() {
 
 class BackgroundProgram : public CorrectionsProgram {
 protected:
+    void TearDown() override {
+        script::SCRIPTMODE = 0;
+        CorrectionsProgram::TearDown();
+    }
     std::string write(const std::string& name, const std::string& text) const {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -235,7 +239,6 @@ TEST_F(BackgroundProgram, ScriptModeReadsTheLastUserBackgroundFile) {
     corrections::BKGFILE(4).clear();
     intercept::AnswerBox(IDOK);
     corrections::LoadUserBackground();
-    script::SCRIPTMODE = 0;
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(core::BUSY, 0);
 }
