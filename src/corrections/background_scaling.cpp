@@ -42,9 +42,11 @@ bool usable(int i) {
     return x > 0.0f && !IsExcluded(x);
 }
 
-// Column 2 times f; a factor that is not finite leaves it alone.
+// Column 2 times f; a factor that would make any value infinite leaves it
+// alone.
 void scaleBackgroundBy(float f) {
-    if (!std::isfinite(f)) return;
+    for (int i = 1; i <= backgroundPoints(); ++i)
+        if (!std::isfinite(PATTERN(2, i) * f)) return;
     for (int i = 1; i <= backgroundPoints(); ++i) PATTERN(2, i) *= f;
 }
 

@@ -194,6 +194,11 @@ TEST_F(Background, ScaleCancelledOrNotPositiveKeepsTheFirstFactor) {
         EXPECT_EQ(core::ICUR, 1);
         EXPECT_EQ(display::PLOTSELECT, 5);
     }
+    // A factor that would overflow the counts is no factor.
+    setColumn(2, 10.0f, 0.02f, kPoints, [](int i) { return observed(i) / 2.0f; });
+    answerScale("1e38");
+    corrections::ScaleBackground();
+    EXPECT_FLOAT_EQ(PATTERN(2, 77), observed(77));
     // A factor of 2 doubles the lifted background.
     setColumn(2, 10.0f, 0.02f, kPoints, [](int i) { return observed(i) / 2.0f; });
     answerScale("2");
