@@ -21,7 +21,15 @@ protected:
         cdif = core::CDIF(slot());
     }
     float wavelength() const override { return core::CWAV(slot()); }
+    bool gridFromAngles() const override { return false; }
     void setMainWavelengths() const override {}
+
+    // Whether a header value read; one spelled nan or inf refuses the header.
+    bool took(NumberRead read) {
+        if (read == NumberRead::NotFinite) refused_ = true;
+        return read == NumberRead::Number;
+    }
+    bool refused() const { return refused_; }
 
     // Slot 1 of the Bruker formats: the exposure from the step time, the
     // instrument, blank remarks.
@@ -30,6 +38,9 @@ protected:
         core::DIFFRACTOMETER = "Bruker D8 Advance";
         core::REMARKS.clear();
     }
+
+private:
+    bool refused_ = false;
 };
 
 }  // namespace files

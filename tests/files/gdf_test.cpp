@@ -110,9 +110,11 @@ TEST_F(GdfTest, OtherSlotsKeepTheMainPatternsTexts) {
 
 TEST_F(GdfTest, TheDataEndAfter19991Counts) {
     std::vector<std::string> data(25000, "7");
+    expectBox();
     ASSERT_EQ(files::ReadGdfPattern(1, file("e.gdf", withData(header(), data))), 1);
     EXPECT_EQ(MSTEP(1), 19991);
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
+    checkOneBox("File Error", "Only the first 19991 of 25000 points were read");
 }
 
 class GdfRefusedTest : public ReaderCasesTest, public ::testing::WithParamInterface<RefusedFile> {};
@@ -214,7 +216,7 @@ TEST_F(GdfWriterTest, KeepsTheHeaderReadAndStatesTheGridOfThePointsWritten) {
     EXPECT_EQ(core::SAMPLE, "Quartz");
     EXPECT_EQ(CMIN(1), files::gridPoint(10.0f, 0.0167f, 2));
     EXPECT_EQ(CDIF(1), 0.0167f);
-    EXPECT_EQ(PATTERN(1, 3), 12345678.0f);  // the ninth digit is beyond the count's columns
+    EXPECT_EQ(PATTERN(1, 3), 123456784.0f);  // the nine-digit count reads back whole
 }
 
 TEST_F(GdfWriterTest, EmptySelectionWritesTheHeaderAlone) {

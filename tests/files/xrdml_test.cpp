@@ -85,8 +85,8 @@ TEST_F(XrdmlTest, IntensityLists) {
         {"decimals and exponents", "<intensities>1.5 2E2 3</intensities>", "2", {1.5f, 200, 3}, 1.0f},
         {"no end tag", "<intensities>4 5 6", "2", {4, 5, 6}, 1.0f},
         {"unreadable value ends, grid kept", "<intensities>10 20 x 40 50</intensities>", "4", {10, 20}, 1.0f},
-        {"more than 20 characters split", "<intensities>1 1234567890123456789012345</intensities>", "2",
-         {1, 1234567890123456789.0f, 12345}, 1.0f},
+        {"a long value read whole", "<intensities>1 1234567890123456789012345</intensities>", "2",
+         {1, 1234567890123456789012345.0f}, 2.0f},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
