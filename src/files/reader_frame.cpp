@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "core/state.h"
@@ -53,6 +54,18 @@ void showFileBox(const std::string& caption, const std::string& text) {
 }
 
 int ReaderFrame::read(int slot, const std::string& fileName) {
+    try {
+        return readSlot(slot, fileName);
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory at hand is one that does not open.
+        closeFile();
+        clearColumn();
+        showFileBox(kOpenErrorCaption, format_.openError);
+        return 0;
+    }
+}
+
+int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     slot_ = slot;
     fileName_ = fileName;
     points_ = 0;

@@ -108,6 +108,7 @@ protected:
     static constexpr int kUnit = 21;  // file unit of the readers
 
 private:
+    int readSlot(int slot, const std::string& fileName);
     void clearColumn() const;
     int lastPassingPoint() const;
     void nothingRead() const;

@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFile{"16 lines", header(), "File Error", "Nothing read from gdf file"},
                       RefusedFile{"letters in line 3", withData(withLine(3, "two scans  "), {"5", "6"}), "File Error",
                                  "two scans"},
+                      // The box shows 60 printable characters, never raw bytes.
+                      RefusedFile{"raw bytes in line 3",
+                                  withData(withLine(3, "\x01\x7f\xe9" + std::string(97, 'z')), {"5"}), "File Error",
+                                  "???" + std::string(57, 'z')},
                       RefusedFile{"line 11", withData(withLine(11, "ten"), {"5"}), "File Error", "Error reading gdf file2"},
                       RefusedFile{"line 12", withData(withLine(12, "x"), {"5"}), "File Error", "Error reading gdf file3"},
                       RefusedFile{"line 13", withData(withLine(13, "0.02x"), {"5"}), "File Error",
