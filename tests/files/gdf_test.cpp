@@ -121,6 +121,8 @@ class GdfRefusedTest : public ReaderCasesTest, public ::testing::WithParamInterf
 
 TEST_P(GdfRefusedTest, ShowsItsBox) { expectRefused(files::ReadGdfPattern, GetParam(), "gdf"); }
 
+const std::string kRawBytesBox = "???" + std::string(57, 'z');
+
 std::vector<std::string> withLine(int i, const std::string& text) {
     std::vector<std::string> h = header();
     h[static_cast<std::size_t>(i - 1)] = text;
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The box shows 60 printable characters, never raw bytes.
                       RefusedFile{"raw bytes in line 3",
                                   withData(withLine(3, "\x01\x7f\xe9" + std::string(97, 'z')), {"5"}), "File Error",
-                                  "???" + std::string(57, 'z')},
+                                  kRawBytesBox.c_str()},
                       RefusedFile{"line 11", withData(withLine(11, "ten"), {"5"}), "File Error", "Error reading gdf file2"},
                       RefusedFile{"line 12", withData(withLine(12, "x"), {"5"}), "File Error", "Error reading gdf file3"},
                       RefusedFile{"line 13", withData(withLine(13, "0.02x"), {"5"}), "File Error",
