@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/startup.h"
 #include "platform/dc.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitPlatform(argc, argv);
     intercept::On();
-    if (window::StartForTest() != window::kStarted) return 1;
+    if (app::StartWindowEnvironment() != window::kStarted) return 1;
     window::HookPumpMessages();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

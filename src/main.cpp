@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/win.h"
-#include "window/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     platform::InitPlatform(argc, argv);
@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return window::WinMain(commandLine, platform::SW_SHOWNORMAL);
+    return app::WinMain(commandLine, platform::SW_SHOWNORMAL);
 }

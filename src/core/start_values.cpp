@@ -3,7 +3,6 @@
 // the summary-file state and the remaining dialog values survive it.
 #include "core/start_values.h"
 
-#include "core/settings_commands.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/state.h"
@@ -12,9 +11,11 @@
 #include "fourier/state.h"
 #include "indexing/state.h"
 #include "multi/state.h"
-#include "patternfit/clear_pattern_fit.h"
+#include "patternfit/state.h"
 #include "peaks/state.h"
+#include "platform/win.h"
 #include "script/state.h"
+#include "window/state.h"
 
 namespace core {
 
@@ -142,7 +143,7 @@ void resetTableValues() {
 void InitProgramDefaults() {
     resetTableValues();
 
-    patternfit::ClearPatternFit();
+    patternfit::ResetStartValues();
 
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = 1.5406f;
     LAMBDA2 = 1.54433f;
@@ -156,13 +157,8 @@ void InitProgramDefaults() {
     display::YPLOTMAX = 0.0f;
     ALPHA2RATIO = 0.0f;
 
-    setMenuCheck(kMenuTwotheta, true);
-    setMenuCheck(kMenuDValues, false);
-    setMenuCheck(kMenuQValues, false);
-    setMenuCheck(kMenuLinear, true);
-    setMenuCheck(kMenuLogarithmic, false);
-    setMenuCheck(kMenuXGrid, false);
-    setMenuCheck(kMenuYGrid, false);
+    if (RESETMENUCHECKS) RESETMENUCHECKS();
+    if (window::HWNDGRAPH) platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace core

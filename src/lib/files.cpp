@@ -5,10 +5,10 @@
 
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
+#include "lib/state.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
-#include "window/state.h"
 
 namespace lib {
 
@@ -50,7 +50,7 @@ std::vector<platform::FileFilter> fileFilters(const std::string& description, co
 int ShowFileDialog(int isopen, std::string& file, std::string& filetitle,
                    const std::vector<platform::FileFilter>& filter, const std::string& title) {
     platform::FileDialogRequest request;
-    request.owner = window::HWNDFRAME;
+    request.owner = FILEDIALOGOWNER ? *FILEDIALOGOWNER : 0;
     request.title = fitField(title, kTitleLength);
     request.filters = filter;
     request.initialFile = fieldText(file);

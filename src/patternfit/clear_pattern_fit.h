@@ -6,8 +6,4 @@ namespace patternfit {
 
 void ClearPatternFit();
 
-// The fit's starting profile: FITFWHM of both halves from the ini file's
-// MINU, MINV, MINW and FITPS of both halves from DEFSHAPE.
-void setStartProfile();
-
 }  // namespace patternfit

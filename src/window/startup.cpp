@@ -1,13 +1,9 @@
-// WinMain: the start-up of the window environment, in its fixed order.
+// The start-up of the window environment, in its fixed order.
 #include "window/startup.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/dispatcher.h"
-#include "core/main_program.h"
-#include "dialogs/about_dialog.h"
-#include "dialogs/resources.h"
 #include "platform/fmtio.h"
 #include "platform/win.h"
 #include "window/console.h"
@@ -67,11 +63,6 @@ int StartWindowEnvironment() {
     Handle previousInstance = 0;
     if (RegisterWindowClasses(instance, previousInstance) == 0) return kFailedClasses;
 
-    // The frame reaches the dispatcher and the About box of higher
-    // subsystems through these.
-    COMMANDDISPATCHER = &core::DispatchMenuCommand;
-    ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
-    dialogs::InstallResources();
     HMENUMAIN = LoadMenu(MENUNAME);
     HWINDOWMENU = GetSubMenu(HMENUMAIN, 11);
     HACCELMAIN = LoadAccelerators(ACCELNAME);
@@ -88,12 +79,6 @@ int StartWindowEnvironment() {
 
     for (int k = 1; k <= kTimerSlots; ++k) TIMERTABLE(k) = TimerSlot{};
     return kStarted;
-}
-
-int WinMain(const std::string&, int) {
-    const int status = StartWindowEnvironment();
-    if (status != kStarted) return status;
-    fmt::StartProgram(&core::MainProgram);
 }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
@@ -18,7 +19,7 @@
 #include "peaks/state.h"
 #include "platform/win.h"
 #include "script/state.h"
-#include "test_menu.h"
+#include "support/test_menu.h"
 #include "window/state.h"
 
 namespace {
@@ -360,6 +361,7 @@ TEST_F(StartValuesTest, MenuCheckMarksFollowTheReset) {
     const Handle saved = window::HMENUMAIN;
     window::HMENUMAIN = menu;
 
+    app::RegisterCallbacks();  // as at start-up: the program's commands own the check marks
     core::InitProgramDefaults();
     for (int id : {1052, 1053, 1054, 1056, 1057, 1355, 1356, 715, 1206}) {
         const bool checked = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;

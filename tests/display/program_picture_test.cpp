@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_program_fixture.h"
+#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "platform/dc.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/ini_file.h"
+#include "app/ini_file.h"
 #include "core/state.h"
 #include "instrument_reference.h"
 #include "multi/state.h"
@@ -36,12 +36,12 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::INIFILE = (dir_ / "morvane.ini").string();
-        std::ofstream(core::INIFILE, std::ios::binary) << core::DefaultIniFileText();
+        std::ofstream(core::INIFILE, std::ios::binary) << app::DefaultIniFileText();
         for (int k = 1; k <= core::kRecentFiles; ++k) core::OLDFILE(k).clear();
         multi::NMULTI = 0;
         script::SCRIPTMODE = 0;
         core::RECENTMENUCOUNT = 0;
-        core::UpdateRecentFiles();
+        app::UpdateRecentFiles();
     }
     void TearDown() override {
         platform::SetCurrentDir(savedCwd_);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         platform::ResetQuit();
         platform::UnregisterAllWindowClasses();
-        ASSERT_EQ(window::StartForTest(), window::kStarted);
+        ASSERT_EQ(app::StartWindowEnvironment(), window::kStarted);
         window::HookPumpMessages();
     }
     void TearDown() override {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/main_program.h"
+#include "app/main_program.h"
 #include "dialogs/resources.h"
 #include "platform/dialogs.h"
 #include "platform/fmtio.h"
@@ -264,7 +264,7 @@ TEST_F(ProgramTest, ExitOfTheRunningProgramEndsWithCodeZero) {
     EXPECT_EXIT(
         {
             PostMessage(HWNDFRAME, WM_COMMAND, 587);
-            core::MainProgram();  // stops; the exit hook runs the loop
+            app::MainProgram();  // stops; the exit hook runs the loop
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,6 @@
 // The program after start-up, as a person finds it: the ini file, the menu,
 // the graphics window, and the Debug mode, Info and pattern-popup routines.
-#include "core/main_program.h"
+#include "app/main_program.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/commands.h"
-#include "core/dispatcher.h"
-#include "core/ini_file.h"
+#include "app/commands.h"
+#include "app/dispatcher.h"
+#include "app/ini_file.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/resources.h"
@@ -45,7 +45,7 @@ std::string readFile(const std::filesystem::path& p) {
 // Gray and check state of every item and popup the menu bar knows by id.
 std::map<unsigned, unsigned> menuStates() {
     std::map<unsigned, unsigned> states;
-    for (unsigned id = 1; id <= core::kLastCommandId; ++id) {
+    for (unsigned id = 1; id <= app::kLastCommandId; ++id) {
         const unsigned s = GetMenuState(window::HMENUMAIN, id, MF_BYCOMMAND);
         if (s != MENU_NOT_FOUND) states[id] = s & (MF_GRAYED | MF_CHECKED);
     }
@@ -104,7 +104,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
     // Of all the program's items only the x unit and the y scale are checked.
     std::vector<unsigned> checkedIds;
     for (const auto& [id, state] : menuStates())
-        if (id >= core::kFirstCommandId && (state & MF_CHECKED) != 0) checkedIds.push_back(id);
+        if (id >= app::kFirstCommandId && (state & MF_CHECKED) != 0) checkedIds.push_back(id);
     EXPECT_EQ(checkedIds, (std::vector<unsigned>{1052, 1056}));
     for (unsigned id : kPatternPopups) EXPECT_TRUE(grayed(id)) << id;
 
@@ -113,7 +113,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
     const int n = static_cast<int>(dialogs::MainMenuTemplate().popups.at(0).items.size());
     ASSERT_EQ(GetMenuItemCount(file), n + 4);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(GetMenuItemId(file, n + k), core::kFirstRecentFileId + k);
+        EXPECT_EQ(GetMenuItemId(file, n + k), app::kFirstRecentFileId + k);
         EXPECT_EQ(GetMenuItemText(file, n + k, MF_BYPOSITION), "");
     }
 }
@@ -121,7 +121,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
 TEST_F(MainProgramTest, SecondCreationOnlyRepaintsTheWindow) {
     const Handle graph = window::HWNDGRAPH;
     const int children = window::CHILDCOUNT;
-    EXPECT_EQ(paintsDuring(core::CreatePlotWindow), 1);
+    EXPECT_EQ(paintsDuring(app::CreatePlotWindow), 1);
     EXPECT_EQ(window::HWNDGRAPH, graph);
     EXPECT_EQ(window::CHILDCOUNT, children);
 }
@@ -183,11 +183,11 @@ TEST_F(MainProgramTest, DebugModeTogglesItsCheckMarkAndRepaints) {
     EXPECT_EQ(paintsDuring([] { command(kDebugMode); }), 1);
     EXPECT_EQ(core::DEBUGMODE, 1);
     EXPECT_TRUE(checked(kDebugMode));
-    EXPECT_EQ(paintsDuring(core::CmdToggleDebugMode), 1);
+    EXPECT_EQ(paintsDuring(app::CmdToggleDebugMode), 1);
     EXPECT_EQ(core::DEBUGMODE, 0);
     EXPECT_FALSE(checked(kDebugMode));
     core::DEBUGMODE = 5;  // any nonzero value counts as on
-    core::CmdToggleDebugMode();
+    app::CmdToggleDebugMode();
     EXPECT_EQ(core::DEBUGMODE, 0);
     EXPECT_FALSE(checked(kDebugMode));
 }
@@ -243,7 +243,7 @@ TEST_F(InformationCommand, OkStoresTheSixTextsWithoutRedrawing) {
 TEST_F(MainProgramTest, PatternMenusChangeExactlyTheSevenPopups) {
     const auto start = menuStates();
     for (int flag : {1, 0}) {
-        core::SetPatternMenusEnabled(flag);
+        app::SetPatternMenusEnabled(flag);
         auto expected = start;
         for (unsigned id : kPatternPopups) {
             ASSERT_TRUE(expected.count(id)) << id;
@@ -273,10 +273,10 @@ TEST_F(GraphicsWindowRefused, ShowsTheBoxAndGoesOnWithoutTheWindow) {
     EXPECT_EQ(display::PLOTMODE, 1);
     EXPECT_EQ(core::RECENTMENUCOUNT, 4);
     // Commands that repaint the window still work without it.
-    core::CmdToggleDebugMode();
+    app::CmdToggleDebugMode();
     EXPECT_EQ(core::DEBUGMODE, 1);
-    core::CmdToggleDebugMode();
-    core::CreatePlotWindow();
+    app::CmdToggleDebugMode();
+    app::CreatePlotWindow();
     EXPECT_EQ(window::HWNDGRAPH, 0);
 }
 

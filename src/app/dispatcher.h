@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace core {
+namespace app {
 
 inline constexpr int kFirstCommandId = 211;
 inline constexpr int kLastCommandId = 1410;
@@ -22,4 +22,4 @@ int DispatchMenuCommand(int& id);
 // which handler a command reached.
 const std::string& LastDispatchedHandler();
 
-}  // namespace core
+}  // namespace app

@@ -3,7 +3,7 @@
 // the Debug mode and Info commands (declared in core/commands.h).
 #pragma once
 
-namespace core {
+namespace app {
 
 // Ends with a stop; the window environment's exit hook then runs the
 // message loop.
@@ -20,4 +20,4 @@ void CreatePlotWindow();
 // Enables (flag nonzero) or grays (0) the popups that need a pattern.
 void SetPatternMenusEnabled(int flag);
 
-}  // namespace core
+}  // namespace app

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_file.h"
+#include "app/ini_file.h"
 #include "core/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
@@ -16,7 +16,7 @@
 #include "platform/system.h"
 #include "platform/win.h"
 #include "support/small_filesystem.h"
-#include "test_menu.h"
+#include "support/test_menu.h"
 #include "window/state.h"
 
 namespace {
@@ -75,7 +75,7 @@ protected:
     fs::path ini() const { return dir_ / "morvane.ini"; }
     void readIni(const std::vector<std::string>& lines) {
         writeFile(ini(), crlf(lines));
-        core::ReadIniFile();
+        app::ReadIniFile();
     }
     // Opens DIR + name as the open commands do after a successful read.
     void open(const std::string& full) {
@@ -83,7 +83,7 @@ protected:
         core::DIR = full.substr(0, cut + 1);
         core::FILENAME = full.substr(cut + 1);
         core::RECENTMENUCOUNT = 4;
-        core::UpdateRecentFiles();
+        app::UpdateRecentFiles();
     }
     void setRecent(const std::vector<std::string>& entries) {
         for (int i = 1; i <= core::kRecentFiles; ++i)
@@ -105,14 +105,14 @@ protected:
 TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     core::DEPARTMENT = "old";
     core::OLDFILE(2) = "x";
-    core::ReadIniFile();
+    app::ReadIniFile();
 
     const std::string expected =
         "ini-file for MORVANE\r\n\r\n! Starting directory\r\n\r\nDIR=C:\\Users\\\r\n\r\n! Editor\r\n\r\n"
         "EDT=C:\\WINDOWS\\NOTEPAD.EXE\r\n\r\n! Minimum Cagliotti parameters\r\n\r\nMINU=0.\r\nMINV=0.\r\n"
         "MINW=0.02\r\n! Your coordinates\r\n\r\nOPERATOR=\r\nDEPARTMENT=\r\nCOMPANY=\r\nADDRESS=\r\n";
     EXPECT_EQ(readFile(ini()), expected);
-    EXPECT_EQ(core::DefaultIniFileText(), expected);
+    EXPECT_EQ(app::DefaultIniFileText(), expected);
     EXPECT_EQ(core::INIFILE, (dir_ / "morvane.ini").string());
     EXPECT_NE(console_.find(core::INIFILE + "\r\n"), std::string::npos);
 
@@ -243,7 +243,7 @@ TEST_F(IniFileTest, BlockAppendedWhenMissingAndLongLinesKept) {
                                      "D:\\data\\a.xy", "", "", "", "END MORVANE FILES", " "}));
     EXPECT_FALSE(fs::exists(dir_ / "temp.ini"));
     // Read back on the next start.
-    core::ReadIniFile();
+    app::ReadIniFile();
     EXPECT_EQ(core::OLDFILE(1), "D:\\data\\a.xy");
     EXPECT_EQ(core::OLDFILE(2), "");
 }
@@ -269,7 +269,7 @@ TEST_F(IniFileTest, ALongRecentPathIsKeptWhole) {
     readIni({"ini-file for MORVANE"});
     open(folder + "a.xy");
     EXPECT_EQ(core::OLDFILE(1), folder + "a.xy");
-    core::ReadIniFile();
+    app::ReadIniFile();
     EXPECT_EQ(core::OLDFILE(1), folder + "a.xy");
 }
 
@@ -305,17 +305,17 @@ TEST_F(IniFileTest, AFullDiskKeepsTheOldIniWhole) {
 TEST_F(IniFileTest, EntryAlreadyFirstRewritesNothing) {
     const std::string text = crlf({"OLD MORVANE FILES", "D:\\a.xy", "END MORVANE FILES", "trailing   "});
     writeFile(ini(), text);
-    core::ReadIniFile();
+    app::ReadIniFile();
     open("D:\\a.xy");
     EXPECT_EQ(readFile(ini()), text);
     EXPECT_EQ(core::OLDFILE(1), "D:\\a.xy");
     core::FILENAME.clear();  // a blank file name changes nothing either
-    core::UpdateRecentFiles();
+    app::UpdateRecentFiles();
     EXPECT_EQ(readFile(ini()), text);
 }
 
 TEST_F(IniFileTest, RewriteFailureIsOnlyLogged) {
-    core::ReadIniFile();
+    app::ReadIniFile();
     fs::remove(ini());
     console_.clear();
     const std::size_t boxes = platform::intercept::Boxes().size();
@@ -333,7 +333,7 @@ TEST_F(IniFileTest, UnreadableIniIsNeverOverwritten) {
     fs::create_directory(ini());  // a name that exists but reads as no file
     const std::size_t before = platform::intercept::Boxes().size();
     platform::intercept::AnswerBox(platform::IDOK);
-    core::ReadIniFile();
+    app::ReadIniFile();
     const auto& boxes = platform::intercept::Boxes();
     ASSERT_EQ(boxes.size(), before + 1);
     EXPECT_EQ(boxes.back().caption, "File Error");
@@ -355,7 +355,7 @@ TEST_F(IniFileTest, RecentFileMenuItems) {
 
     readIni({"ini-file for MORVANE"});
     core::RECENTMENUCOUNT = 0;
-    core::UpdateRecentFiles();
+    app::UpdateRecentFiles();
     const Handle popup = GetSubMenu(menu, 0);
     ASSERT_EQ(GetMenuItemCount(popup), 6);
     for (int i = 0; i < 4; ++i) {

@@ -1,9 +1,9 @@
 // Menu commands of the main program: Info (1201) and Debug mode (1206).
 #pragma once
 
-namespace core {
+namespace app {
 
 void CmdShowInformationDialog();
 void CmdToggleDebugMode();
 
-}  // namespace core
+}  // namespace app

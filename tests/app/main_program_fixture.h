@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/main_program.h"
+#include "app/main_program.h"
 #include "display/paint_dispatcher.h"
 #include "platform/system.h"
 #include "window/console.h"
@@ -37,7 +37,7 @@ protected:
         patternPlotPaints = 0;
         StartedProgram::SetUp();
         beforeMainProgram();
-        core::RunMainProgramSteps();
+        app::RunMainProgramSteps();
         window::HookPumpMessages();
     }
     void TearDown() override {

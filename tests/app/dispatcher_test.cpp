@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatcher.h"
+#include "app/dispatcher.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
@@ -153,7 +153,7 @@ std::vector<int> snapshot() {
     return values;
 }
 
-int dispatch(int id) { return core::DispatchMenuCommand(id); }
+int dispatch(int id) { return app::DispatchMenuCommand(id); }
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -205,7 +205,7 @@ TEST_F(DispatcherTest, EveryCommandSetsItsSelectorAndReachesItsHandler) {
         if (row.selector2) {
             EXPECT_EQ(*row.selector2, row.value2);
         }
-        EXPECT_EQ(core::LastDispatchedHandler(), row.handler);
+        EXPECT_EQ(app::LastDispatchedHandler(), row.handler);
         EXPECT_EQ(core::BUSY, 0);
         intercept::Off();
         intercept::On();
@@ -218,12 +218,12 @@ TEST_F(DispatcherTest, IdsOutsideTheTableReturnZeroAndChangeNothing) {
     ASSERT_EQ(dispatch(626), 1);
     const std::vector<int> before = snapshot();
     std::vector<int> unknown = {-1, 0, 1, 210, 1411, 5000, 65535};
-    for (int id = core::kFirstCommandId; id <= core::kLastCommandId; ++id)
+    for (int id = app::kFirstCommandId; id <= app::kLastCommandId; ++id)
         if (!known.count(id)) unknown.push_back(id);
     EXPECT_EQ(unknown.size(), 7u + 1070u);
     for (int id : unknown) {
         EXPECT_EQ(dispatch(id), 0) << id;
-        EXPECT_EQ(core::LastDispatchedHandler(), "SearchPeaks") << id;
+        EXPECT_EQ(app::LastDispatchedHandler(), "SearchPeaks") << id;
     }
     EXPECT_EQ(snapshot(), before);
     // The frame's own commands and the items with no action anywhere.
@@ -252,7 +252,7 @@ TEST_F(DispatcherTest, FitAllPeaksFollowsTheFitMode) {
         peaks::MPFITMODE = c.mode;
         peaks::ICONTINUE = 1;
         EXPECT_EQ(dispatch(683), 1);
-        EXPECT_EQ(core::LastDispatchedHandler(), c.handler);
+        EXPECT_EQ(app::LastDispatchedHandler(), c.handler);
         EXPECT_EQ(peaks::ICONTINUE, c.icontinue);
     }
 }
@@ -312,11 +312,11 @@ TEST_F(DispatcherTest, CommandsChosenWhileOneRunsAreRefusedButTheSoftInterrupt) 
     EXPECT_EQ(nested.interruptFlag, 1);
     EXPECT_EQ(nested.about, 0);  // the frame's own commands stay available
     EXPECT_EQ(nested.unassigned, 0);
-    EXPECT_EQ(core::LastDispatchedHandler(), "");  // the interrupt was the last command taken
+    EXPECT_EQ(app::LastDispatchedHandler(), "");  // the interrupt was the last command taken
 
     // Once the save has returned, commands run again.
     EXPECT_EQ(dispatch(626), 1);
-    EXPECT_EQ(core::LastDispatchedHandler(), "SearchPeaks");
+    EXPECT_EQ(app::LastDispatchedHandler(), "SearchPeaks");
 }
 
 }  // namespace

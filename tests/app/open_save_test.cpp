@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatcher.h"
-#include "core/ini_file.h"
+#include "app/dispatcher.h"
+#include "app/ini_file.h"
 #include "core/state.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/state.h"
@@ -47,7 +47,7 @@ protected:
         fs::create_directories(dir_);
         dialogs::RegisterPatternFormatDialogTemplate();
         core::INIFILE = path("morvane.ini");
-        write("morvane.ini", {core::DefaultIniFileText()}, false);
+        write("morvane.ini", {app::DefaultIniFileText()}, false);
         for (int k = 1; k <= core::kRecentFiles; ++k) core::OLDFILE(k).clear();
         core::DIR = "/";
         core::FILENAME.clear();
@@ -56,7 +56,7 @@ protected:
         script::SCRIPTMODE = 0;
         // As the main program does: the first call appends the recent items.
         core::RECENTMENUCOUNT = 0;
-        core::UpdateRecentFiles();
+        app::UpdateRecentFiles();
         patternFile_ = write("a.b.xy", kPatternLines);
         boxesBefore_ = intercept::Boxes().size();
     }
@@ -303,7 +303,7 @@ TEST_F(OpenSaveTest, ScriptModeOpensFilenameWithoutDialogAndStillRecordsIt) {
     script::SCRIPTMODE = 1;
     const std::size_t requests = intercept::FileRequests().size();
     int id = 645;
-    EXPECT_EQ(core::DispatchMenuCommand(id), 1);
+    EXPECT_EQ(app::DispatchMenuCommand(id), 1);
     EXPECT_EQ(intercept::FileRequests().size(), requests);
     EXPECT_EQ(core::MSTEP(1), 6);
     EXPECT_EQ(core::DIR, folder());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace core {
+namespace app {
 
 inline constexpr int kFirstRecentFileId = 211;
 
@@ -21,4 +21,4 @@ void UpdateRecentFiles();
 // The 21 lines of the default ini file, each ending in CR LF.
 std::string DefaultIniFileText();
 
-}  // namespace core
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "core/settings_commands.h"
+#include "app/settings_commands.h"
 
 #include "core/axis_tables.h"
 #include "core/state.h"
@@ -10,7 +10,9 @@
 #include "script/state.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 using namespace platform;
 
@@ -38,6 +40,17 @@ void setMenuCheck(unsigned id, bool checked) {
     CheckMenuItem(window::HMENUMAIN, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+void ResetMenuChecks() {
+    setMenuCheck(kMenuShowProfiles, false);
+    setMenuCheck(kMenuTwotheta, true);
+    setMenuCheck(kMenuDValues, false);
+    setMenuCheck(kMenuQValues, false);
+    setMenuCheck(kMenuLinear, true);
+    setMenuCheck(kMenuLogarithmic, false);
+    setMenuCheck(kMenuXGrid, false);
+    setMenuCheck(kMenuYGrid, false);
+}
+
 void CmdSetWavelengths() {
     if (script::SCRIPTMODE != 1) DialogBox(kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
     if (dialogs::DLGOK != 1) return;
@@ -59,4 +72,4 @@ void CmdSetYAxisScale() {
     display::ShowPatternPlot();
 }
 
-}  // namespace core
+}  // namespace app

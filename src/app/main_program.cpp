@@ -1,9 +1,9 @@
-#include "core/main_program.h"
+#include "app/main_program.h"
 
 #include <array>
 
-#include "core/commands.h"
-#include "core/ini_file.h"
+#include "app/commands.h"
+#include "app/ini_file.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
@@ -18,7 +18,9 @@
 #include "window/graphics_window.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 namespace {
 
@@ -91,4 +93,4 @@ void CmdShowInformationDialog() {
     platform::DialogBox(kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
 }
 
-}  // namespace core
+}  // namespace app

@@ -1,15 +1,15 @@
 // The command table: each of the program's command ids names its handler in
 // the subsystem that owns the feature and, where one handler serves several
 // items, the selector global to write first.
-#include "core/dispatcher.h"
+#include "app/dispatcher.h"
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
 
-#include "core/commands.h"
-#include "core/open_save_commands.h"
-#include "core/settings_commands.h"
+#include "app/commands.h"
+#include "app/open_save_commands.h"
+#include "app/settings_commands.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
@@ -29,7 +29,9 @@
 #include "script/commands.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 namespace {
 
@@ -64,26 +66,26 @@ void fitAllPeaks();
 const std::initializer_list<Command>& commandRows() {
     static const std::initializer_list<Command> rows = {
         // File: recent files, open, save
-        {211, HANDLER(core, CmdOpenRecentFile), {&RECENTINDEX, 1}, {}},
-        {212, HANDLER(core, CmdOpenRecentFile), {&RECENTINDEX, 2}, {}},
-        {213, HANDLER(core, CmdOpenRecentFile), {&RECENTINDEX, 3}, {}},
-        {214, HANDLER(core, CmdOpenRecentFile), {&RECENTINDEX, 4}, {}},
-        {643, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 0}, {}},
-        {656, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 7}, {}},
-        {1373, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 9}, {}},
-        {644, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 3}, {}},
-        {648, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 5}, {}},
-        {645, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 1}, {}},
-        {646, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 2}, {}},
-        {647, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 4}, {}},
-        {1370, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 6}, {}},
-        {1371, HANDLER(core, CmdOpenPatternFile), {&FTYPE, 8}, {}},
-        {649, HANDLER(core, CmdSavePatternFile), {&FTYPE, 0}, {}},
-        {650, HANDLER(core, CmdSavePatternFile), {&FTYPE, 1}, {}},
-        {651, HANDLER(core, CmdSavePatternFile), {&FTYPE, 3}, {}},
-        {652, HANDLER(core, CmdSavePatternFile), {&FTYPE, 2}, {}},
-        {1372, HANDLER(core, CmdSavePatternFile), {&FTYPE, 4}, {}},
-        {578, HANDLER(core, CmdSaveFittedPattern), {}, {}},
+        {211, HANDLER(app, CmdOpenRecentFile), {&RECENTINDEX, 1}, {}},
+        {212, HANDLER(app, CmdOpenRecentFile), {&RECENTINDEX, 2}, {}},
+        {213, HANDLER(app, CmdOpenRecentFile), {&RECENTINDEX, 3}, {}},
+        {214, HANDLER(app, CmdOpenRecentFile), {&RECENTINDEX, 4}, {}},
+        {643, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 0}, {}},
+        {656, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 7}, {}},
+        {1373, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 9}, {}},
+        {644, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 3}, {}},
+        {648, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 5}, {}},
+        {645, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 1}, {}},
+        {646, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 2}, {}},
+        {647, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 4}, {}},
+        {1370, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 6}, {}},
+        {1371, HANDLER(app, CmdOpenPatternFile), {&FTYPE, 8}, {}},
+        {649, HANDLER(app, CmdSavePatternFile), {&FTYPE, 0}, {}},
+        {650, HANDLER(app, CmdSavePatternFile), {&FTYPE, 1}, {}},
+        {651, HANDLER(app, CmdSavePatternFile), {&FTYPE, 3}, {}},
+        {652, HANDLER(app, CmdSavePatternFile), {&FTYPE, 2}, {}},
+        {1372, HANDLER(app, CmdSavePatternFile), {&FTYPE, 4}, {}},
+        {578, HANDLER(app, CmdSaveFittedPattern), {}, {}},
         // File: summary files, report
         {1160, HANDLER(script, CmdOpenSummaryFile), {}, {}},
         {1161, HANDLER(script, CmdAddToSummaryFile), {}, {}},
@@ -91,16 +93,16 @@ const std::initializer_list<Command>& commandRows() {
         {1163, HANDLER(script, CmdCloseSummaryFile), {}, {}},
         {579, printReport, "ShowPatternPlot", {}, {}},
         // Settings
-        {1201, HANDLER(core, CmdShowInformationDialog), {}, {}},
-        {623, HANDLER(core, CmdSetWavelengths), {}, {}},
-        {1355, HANDLER(core, CmdToggleXGrid), {}, {}},
-        {1356, HANDLER(core, CmdToggleYGrid), {}, {}},
-        {1052, HANDLER(core, CmdSetXAxisUnit), {&XAXISMODE, 1}, {}},
-        {1053, HANDLER(core, CmdSetXAxisUnit), {&XAXISMODE, 2}, {}},
-        {1054, HANDLER(core, CmdSetXAxisUnit), {&XAXISMODE, 3}, {}},
-        {1056, HANDLER(core, CmdSetYAxisScale), {&YAXISMODE, 1}, {}},
-        {1057, HANDLER(core, CmdSetYAxisScale), {&YAXISMODE, 2}, {}},
-        {1206, HANDLER(core, CmdToggleDebugMode), {}, {}},
+        {1201, HANDLER(app, CmdShowInformationDialog), {}, {}},
+        {623, HANDLER(app, CmdSetWavelengths), {}, {}},
+        {1355, HANDLER(app, CmdToggleXGrid), {}, {}},
+        {1356, HANDLER(app, CmdToggleYGrid), {}, {}},
+        {1052, HANDLER(app, CmdSetXAxisUnit), {&XAXISMODE, 1}, {}},
+        {1053, HANDLER(app, CmdSetXAxisUnit), {&XAXISMODE, 2}, {}},
+        {1054, HANDLER(app, CmdSetXAxisUnit), {&XAXISMODE, 3}, {}},
+        {1056, HANDLER(app, CmdSetYAxisScale), {&YAXISMODE, 1}, {}},
+        {1057, HANDLER(app, CmdSetYAxisScale), {&YAXISMODE, 2}, {}},
+        {1206, HANDLER(app, CmdToggleDebugMode), {}, {}},
         // Scripts
         {661, HANDLER(script, CmdCreateScript), {}, {}},
         {662, HANDLER(script, CmdOpenScript), {}, {}},
@@ -279,4 +281,4 @@ int DispatchMenuCommand(int& id) {
 
 const std::string& LastDispatchedHandler() { return lastHandler; }
 
-}  // namespace core
+}  // namespace app

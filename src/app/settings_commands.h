@@ -3,7 +3,7 @@
 // check marks of their menu items.
 #pragma once
 
-namespace core {
+namespace app {
 
 // The menu items whose check marks follow XAXISMODE, YAXISMODE, XGRID and YGRID.
 inline constexpr unsigned kMenuTwotheta = 1052;  // 1052..1054: two-theta, d, Q
@@ -13,9 +13,13 @@ inline constexpr unsigned kMenuLinear = 1056;  // 1056, 1057: linear, logarithmi
 inline constexpr unsigned kMenuLogarithmic = 1057;
 inline constexpr unsigned kMenuXGrid = 1355;
 inline constexpr unsigned kMenuYGrid = 1356;
+inline constexpr unsigned kMenuShowProfiles = 715;
 
 // Sets or clears the check mark of a main-menu item; nothing before the menu exists.
 void setMenuCheck(unsigned id, bool checked);
+
+// The check marks of the start values (core::RESETMENUCHECKS).
+void ResetMenuChecks();
 
 // Dialog 440 unless a script runs; when it was confirmed (DLGOK 1) the axis
 // tables follow the new wavelength and the plot is redrawn.
@@ -28,4 +32,4 @@ void CmdToggleYGrid();
 void CmdSetXAxisUnit();
 void CmdSetYAxisScale();
 
-}  // namespace core
+}  // namespace app

@@ -2,7 +2,7 @@
 // saving the current pattern or the fitted pattern.
 #pragma once
 
-namespace core {
+namespace app {
 
 // File > Open Pattern File, format in FTYPE; in script mode without its
 // dialog, on FILENAME as the script runner set it.
@@ -16,4 +16,4 @@ void CmdSavePatternFile();
 // File > Save fitted pattern: the fitted-pattern listing as an xy file.
 void CmdSaveFittedPattern();
 
-}  // namespace core
+}  // namespace app

@@ -12,7 +12,7 @@
 // Keys are tested in that order on their leading characters alone ("DEPART"
 // sets DEPARTMENT); everything else is a comment. Only the recent-file block
 // is ever written back, in a new file that replaces the old one whole.
-#include "core/ini_file.h"
+#include "app/ini_file.h"
 
 #include <array>
 #include <string>
@@ -24,14 +24,16 @@
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "corrections/state.h"
-#include "patternfit/clear_pattern_fit.h"
+#include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
 #include "platform/win.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 namespace fmt = platform::fmt;
 
@@ -293,4 +295,4 @@ void UpdateRecentFiles() {
     rewriteIniFile();
 }
 
-}  // namespace core
+}  // namespace app

@@ -1,7 +1,7 @@
 // The open and save commands: they choose the file, keep the names the rest
 // of the program uses (DIR, FILENAME, FILESTEM, FILEBASE, OUTFILE), call the
 // format's reader or writer and put the state and the menus in order.
-#include "core/open_save_commands.h"
+#include "app/open_save_commands.h"
 
 #include <array>
 #include <functional>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/axis_tables.h"
-#include "core/ini_file.h"
-#include "core/main_program.h"
+#include "app/ini_file.h"
+#include "app/main_program.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
@@ -37,7 +37,9 @@
 #include "script/state.h"
 #include "window/state.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 
 namespace {
 
@@ -379,4 +381,4 @@ void CmdSaveFittedPattern() {
     savePattern("Fitted Pattern File (*.xy)", "xy", "Save Fitted Pattern As", files::WriteFittedPattern);
 }
 
-}  // namespace core
+}  // namespace app

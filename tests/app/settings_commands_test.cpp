@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/settings_commands.h"
+#include "app/settings_commands.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
@@ -53,7 +53,7 @@ TEST_F(SettingsCommands, GridTogglesFollowTheirFlagAndKeepTheZoom) {
         void (*command)();
         int* flag;
         unsigned id;
-    } grids[] = {{core::CmdToggleXGrid, &core::XGRID, 1355}, {core::CmdToggleYGrid, &core::YGRID, 1356}};
+    } grids[] = {{app::CmdToggleXGrid, &core::XGRID, 1355}, {app::CmdToggleYGrid, &core::YGRID, 1356}};
     for (const auto& g : grids) {
         zoom();
         EXPECT_EQ(paintsDuring(g.command), 1) << g.id;
@@ -77,7 +77,7 @@ TEST_F(SettingsCommands, AxisUnitChecksItsItemAloneAndRedraws) {
     for (const auto& c : cases) {
         zoom();
         core::XAXISMODE = c.mode;
-        EXPECT_EQ(paintsDuring(core::CmdSetXAxisUnit), 1) << c.mode;
+        EXPECT_EQ(paintsDuring(app::CmdSetXAxisUnit), 1) << c.mode;
         for (unsigned id : {1052u, 1053u, 1054u}) EXPECT_EQ(checked(id), id == c.checkedId) << c.mode << " " << id;
         EXPECT_TRUE(redrawn()) << "even for the item already checked, mode " << c.mode;
     }
@@ -91,7 +91,7 @@ TEST_F(SettingsCommands, YScaleChecksItsItemAloneAndRedraws) {
     for (const auto& c : cases) {
         zoom();
         core::YAXISMODE = c.mode;
-        core::CmdSetYAxisScale();
+        app::CmdSetYAxisScale();
         EXPECT_EQ(checked(1056), c.checkedId == 1056) << c.mode;
         EXPECT_EQ(checked(1057), c.checkedId == 1057) << c.mode;
         EXPECT_TRUE(redrawn()) << c.mode;
@@ -120,7 +120,7 @@ TEST_F(SettingsCommands, WavelengthDialogShowsStoresAndRecomputes) {
         SetDlgItemText(d, 445, "9");  // disabled: not read
         PressDlgButton(d, IDOK);
     });
-    core::CmdSetWavelengths();
+    app::CmdSetWavelengths();
     EXPECT_EQ(dialogs::DLGOK, 1);
     EXPECT_FLOAT_EQ(core::CWAV(1), 1.78897f);
     EXPECT_FLOAT_EQ(core::LAMBDA1, 1.78897f);
@@ -139,7 +139,7 @@ TEST_F(SettingsCommands, UnreadableWavelengthsFallBackToTheirDefaults) {
         for (int id = 441; id <= 447; ++id) SetDlgItemText(d, id, "abc");
         PressDlgButton(d, IDOK);
     });
-    core::CmdSetWavelengths();
+    app::CmdSetWavelengths();
     EXPECT_FLOAT_EQ(core::CWAV(1), 1.5406f);
     EXPECT_FLOAT_EQ(core::LAMBDA1, 1.5406f);
     EXPECT_FLOAT_EQ(core::LAMBDA2, 1.54433f);
@@ -154,7 +154,7 @@ TEST_F(SettingsCommands, CancelChangesNothingAndDoesNotRedraw) {
         SetDlgItemText(d, 441, "2.5");
         PressDlgButton(d, IDCANCEL);
     });
-    core::CmdSetWavelengths();
+    app::CmdSetWavelengths();
     EXPECT_EQ(dialogs::DLGOK, 0);
     EXPECT_FLOAT_EQ(core::CWAV(1), 1.5406f);
     EXPECT_EQ(core::PXAXIS(2, 1), -1.0f);
@@ -167,12 +167,12 @@ TEST_F(SettingsCommands, ScriptModeSkipsTheDialogAndActsOnTheLastResult) {
     dialogs::DLGOK = 0;
     core::PXAXIS(2, 1) = -1.0f;
     zoom();
-    core::CmdSetWavelengths();  // no dialog answer installed: none may open
+    app::CmdSetWavelengths();  // no dialog answer installed: none may open
     EXPECT_EQ(core::PXAXIS(2, 1), -1.0f);
     EXPECT_TRUE(zoomKept());
 
     dialogs::DLGOK = 1;
-    core::CmdSetWavelengths();
+    app::CmdSetWavelengths();
     EXPECT_NEAR(core::PXAXIS(2, 1), firstD(1.78897f), 1e-4);
     EXPECT_TRUE(redrawn());
     script::SCRIPTMODE = 0;
