@@ -203,6 +203,7 @@ TEST_F(GdfWriterTest, AfterAnotherFormatWritesBlankLinesAroundTheResampledGrid) 
 
 TEST_F(GdfWriterTest, KeepsTheHeaderReadAndStatesTheGridOfThePointsWritten) {
     ASSERT_EQ(files::ReadGdfPattern(1, file("in.gdf", withData(header(), {"1", "2"}))), 1);
+    core::OUTFILE(1) = path("out.gdf");  // line 9 named "quartz.gdf", in the current folder
     // Counts rounded halves away from zero; a nine-digit count written whole.
     setColumn(1, 10.0f, 0.0167f, {1.0f, 2.5f, -2.5f, 123456784.0f, 4.0f});
     files::GRIDSTART = 10.01f;  // between points: the first written is 10.0167
