@@ -139,20 +139,7 @@ private:
 std::string countField(float v) {
     const std::int32_t count = lib::SaturatingNint(v);
     if (count >= -999999 && count <= 9999999) return fmt::Format("(f8.0)", {static_cast<float>(count)});
-    const bool negative = count < 0;
-    double magnitude = std::fabs(static_cast<double>(count));
-    const int mantissaDecimals = negative ? 3 : 4;
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    double mantissa = magnitude / std::pow(10.0, exponent);
-    const double scale = std::pow(10.0, mantissaDecimals);
-    if (std::round(mantissa * scale) / scale >= 10.0) {
-        ++exponent;
-        mantissa /= 10.0;
-    }
-    const std::string digits = fmt::Format("(f" + std::to_string(mantissaDecimals + 2) + "." +
-                                               std::to_string(mantissaDecimals) + ")",
-                                           {mantissa});
-    return (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
+    return exponentCount(count);
 }
 
 std::string gridText(float v) { return unpaddedHeaderNumber(v, kGridWidth, kGridDecimals); }
