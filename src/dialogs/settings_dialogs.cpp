@@ -28,7 +28,7 @@ constexpr int kWavelengthDecimals = 6;
 constexpr float kDefaultAlpha1 = 1.5406f;
 constexpr float kDefaultAlpha2 = 1.54433f;
 constexpr float kDefaultRatio = 0.0f;
-constexpr int kInformationReadLength = 40;
+constexpr int kInformationReadLength = 79;  // the 80-character text fields
 const char* const kAngstrom = "\xC5";  // Windows-1252
 
 // The text fields of dialog 1220 in their reading order.
