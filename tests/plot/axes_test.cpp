@@ -195,7 +195,7 @@ TEST_F(Axes, IntegerAxisStepsAndLabels) {
             EXPECT_TRUE(containsRun(axis, label)) << j;
             expectedOps += label.size();
         }
-        const auto title = textAlone(5.0f, -0.85f, "2|q", 0.36f, 0.0f, 6);
+        const auto title = textAlone(5.0f, -0.76f, "2|q", 0.36f, 0.0f, 6);  // 2 ticks + 1.2 text heights below
         EXPECT_TRUE(containsRun(axis, title));
         EXPECT_EQ(axis.size(), expectedOps + title.size());
     }
