@@ -20,7 +20,8 @@
 // without one, at its beginning: the Fortran reversion rule.
 //
 // Output: numbers right-justified; a number too wide for its field fills the
-// field with "*". The f field writes the zero in front of the decimal point
+// field with "*". Not-a-number is written "NaN", an infinity "Infinity" with
+// its sign, or "Inf" where the field is too narrow for the word. The f field writes the zero in front of the decimal point
 // when the field has room and drops it only when the field is too narrow:
 // "(f6.4)" of 0.5 is "0.5000", "(f5.4)" ".5000". Reals are rounded correctly
 // from their exact binary value. Blanks skipped by x at the end of a record are

@@ -177,6 +177,18 @@ protected:
 
 std::string trimmed(const std::string& l) { return l.substr(0, l.find_last_not_of(' ') + 1); }
 
+// 0.01234567f reads back only with its 8 decimals (python: float32 of
+// "0.0123457" differs, of "0.01234567" not): all 10 columns, the zero kept.
+TEST_F(CifWriterTest, AHeaderValueBelowOneKeepsTheDecimalsItNeeds) {
+    setColumn(1, 10.0f, 0.02f, {5, 6});
+    ownGrid(1);
+    CWAV(1) = 0.01234567f;
+    ASSERT_EQ(files::WritePowderCif(), 1);
+    EXPECT_EQ(trimmed(lines(core::OUTFILE(1))[2]), "_diffrn_radiation_wavelength 0.01234567");
+    ASSERT_EQ(files::ReadCifPattern(1, core::OUTFILE(1)), 1);
+    EXPECT_EQ(CWAV(1), 0.01234567f);
+}
+
 TEST_F(CifWriterTest, OwnGridWritesEveryPointAndReadsBackWithTheSameGrid) {
     setColumn(1, 10.0f, 0.02f, {1234.04f, 0.5f, 77.0f, 8.0f});
     ownGrid(1);

@@ -167,7 +167,9 @@ TEST_F(StdWriterTest, StepsAndStartsKeepTheirDigits) {
 }
 
 TEST_F(StdWriterTest, CountsTooWideForTheFieldGoInExponentForm) {
-    setColumn(1, 10.0f, 0.02f, {12345678.0f, -2345678.0f, 99999999.0f, 9999999.0f});
+    // 99999992 is a float below 1e8 whose 4-decimal mantissa 9.99999992
+    // rounds up to 10: the carry gives 1.0000E8 (python: "%.4e" % 99999992).
+    setColumn(1, 10.0f, 0.02f, {12345678.0f, -2345678.0f, 99999992.0f, 9999999.0f});
     const std::vector<std::string> out = saveOwnGrid();
     EXPECT_EQ(trimmed(out[1]), "1.2346E7-2.346E61.0000E89999999.");
     ASSERT_EQ(files::ReadStdPattern(1, core::OUTFILE(1)), 1);
