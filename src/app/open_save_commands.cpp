@@ -292,7 +292,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     if (DEBUGMODE != 0) lib::ShowWarningBox(window::HWNDFRAME, "Progress", "Save file ended");
     std::string extension = ext;
     lib::GetOrAddExtension(name, extension, kRecentExtLength);
-    OUTFILE(ICUR) = lib::fitField(lib::fieldText(DIR) + lib::fieldText(name), kPathLength);
+    OUTFILE(ICUR) = lib::fieldText(DIR) + lib::fieldText(name);  // a path is never cut
     writer();
     BUSY = 0;
     platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,22 @@ TEST_F(NumbersAsWrittenTest, AColumnGoingBothWaysIsRefused) {
     EXPECT_EQ(files::ReadXyPattern(1, file("b.xy", {"1 10", "5 50", "2 20", "6 60"})), 0);
     checkOneBox("File error", "Error opening xy file");
     EXPECT_EQ(PATTERN(1, 1), 0.0f);
+}
+
+// A path longer than 260 characters is opened and named whole.
+TEST_F(NumbersAsWrittenTest, ALongPathIsReadWhole) {
+    std::string folder = path("");
+    for (int i = 0; i < 4; ++i) folder += std::string(80, static_cast<char>('a' + i)) + "/";
+    std::filesystem::create_directories(folder);
+    const std::string name = folder + "p.xy";
+    {
+        std::ofstream out(name);
+        out << "10 1\n11 2\n";
+    }
+    ASSERT_GT(name.size(), 330u);
+    ASSERT_EQ(files::ReadXyPattern(1, name), 1);
+    EXPECT_EQ(core::ORIFILE(1), name);
+    EXPECT_EQ(MSTEP(1), 2);
 }
 
 // A read stops at 512 MB, also where the file reports no size.
