@@ -1,6 +1,9 @@
 #include "files/header_fields.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <system_error>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +32,30 @@ std::string_view valueAt(std::string_view line, std::size_t column) {
     const std::size_t first = rest.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return rest.substr(first, rest.find_first_of(" ,", first) - first);
+}
+
+// Digits with an optional "-", one "." and an exponent "e" or "E" with an
+// optional sign and digits.
+bool plainNumber(std::string_view t) {
+    std::size_t i = t[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    if (i == t.size()) return true;
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!(t[i] >= '0' && t[i] <= '9')) return false;
+    return true;
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -90,6 +117,16 @@ NumberRead readWholeNumber(std::string_view text, float& value) {
     if (t.empty()) return NumberRead::NotNumber;
     if (isNonFiniteWord(t)) return NumberRead::NotFinite;
     float read = 0.0f;
+    // The common plain forms ("-12.5", "1.0E-02") straight away, rounded
+    // correctly as the formatted layer rounds them; every other form (a
+    // plus sign, a "d" exponent, blanks inside, out of range) goes through it.
+    if (plainNumber(t)) {
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), read);
+        if (ec == std::errc() && end == t.data() + t.size()) {
+            value = read;
+            return NumberRead::Number;
+        }
+    }
     if (fmt::ReadText(t, "(f" + std::to_string(t.size()) + ".0)", {read}) == fmt::Ok) {
         value = read;
         return NumberRead::Number;
@@ -104,6 +141,12 @@ bool isNonFiniteWord(std::string_view word) {
 
 LineNumbers lineNumbers(const std::string& line) {
     LineNumbers result;
+    // Most lines hold no letter but exponents: nothing to look for.
+    if (std::none_of(line.begin(), line.end(), [](char c) { return isLetter(c) && c != 'e' && c != 'E'; })) {
+        if (!appendCleaned(line, result.values, result.firstResolution)) result.readable = false;
+        result.empty = result.values.empty();
+        return result;
+    }
     // Split the raw line at its nan and inf words, so the cleaning, which
     // blanks letters, cannot drop them and move the next number up.
     std::string piece;
@@ -149,7 +192,10 @@ float printedResolution(std::string_view number) {
     if (e != std::string_view::npos && fmt::ReadText(t.substr(e + 1), "(i" + std::to_string(t.size() - e - 1) + ")",
                                                      {exponent}) != fmt::Ok)
         exponent = 0;
-    return static_cast<float>(std::pow(10.0, exponent - decimals));
+    const int power = exponent - decimals;
+    static constexpr float kPowers[] = {1e-9f, 1e-8f, 1e-7f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f, 1e-1f, 1.0f};
+    if (power >= -9 && power <= 0) return kPowers[power + 9];
+    return static_cast<float>(std::pow(10.0, power));
 }
 
 PairLine readPairLine(const std::string& line, float& angle, float& intensity, float& resolution) {

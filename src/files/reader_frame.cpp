@@ -35,6 +35,8 @@ std::string cutLine(const std::string& line, std::size_t length) {
 }
 
 std::string expandTabs(const std::string& raw, int length) {
+    const std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (raw.find('\t') == std::string::npos) return cutLine(raw, limit);
     std::string line;
     line.reserve(raw.size());
     for (char c : raw) {
@@ -46,7 +48,7 @@ std::string expandTabs(const std::string& raw, int length) {
             line += c;
         }
     }
-    return cutLine(line, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return cutLine(line, limit);
 }
 
 void showFileBox(const std::string& caption, const std::string& text) {
