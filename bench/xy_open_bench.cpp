@@ -1,14 +1,14 @@
-// Speed of reading a 19,998-point xy file (the xy reader's limit) into the
-// main pattern, beside an independent plain read of the same file in the same
-// run: the lines read with std::getline and their two numbers with
-// std::strtof into a vector. The reader does more per line (tab expansion,
-// the cleaning of separators, the nan and inf words, the even-grid test), so
-// the ratio of the two is the figure to watch, not the absolute time.
+// Speed of reading a 19,998-point xy file with the window environment running
+// (every formatted statement calls its pump) against the same read with the
+// hooks of the formatted layer taken away, and a plain reader of the same
+// lines (strtod on each line) as an independent anchor.
+//
+// The window environment runs in-process on Qt's offscreen platform, as the
+// whole-program tests run it.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_xy_open_bench && build-bench/bench_xy_open_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,62 +18,82 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "app/startup.h"
+#include "core/start_values.h"
 #include "files/pattern_files.h"
+#include "platform/fmtio.h"
+#include "platform/intercept.h"
+#include "platform/win.h"
+#include "window/console.h"
+#include "window/startup.h"
 
 namespace {
 
 constexpr int kPoints = 19998;
 
-// Two-theta 5..105 with 4 decimals and integer counts, as diffractometer
-// software exports them, and a noisy pattern with peaks.
-const std::string& patternFile() {
-    static const std::string path = [] {
-        const std::string p =
-            (std::filesystem::temp_directory_path() / ("morvane_xy_bench_" + std::to_string(::getpid()) + ".xy"))
-                .string();
-        std::ofstream out(p, std::ios::binary);
-        for (int i = 0; i < kPoints; ++i) {
-            const double x = 5.0 + 0.005 * i;
-            const double y = 200.0 + 5000.0 * std::exp(-std::pow((x - 28.44) / 0.05, 2)) + (i * 7919 % 97);
-            char line[64];
-            std::snprintf(line, sizeof line, "%9.4f %10d\r\n", x, static_cast<int>(y));
+std::filesystem::path xyFile() {
+    static const std::filesystem::path file = [] {
+        const auto path = std::filesystem::temp_directory_path() / "morvane_bench_19998.xy";
+        std::ofstream out(path);
+        char line[64];
+        for (int i = 1; i <= kPoints; ++i) {
+            const double x = 5.0 + 0.005 * (i - 1);
+            std::snprintf(line, sizeof line, "%10.4f%12.2f\n", x, 300.0 + 2000.0 * std::exp(-(x - 28.4) * (x - 28.4) / 0.02));
             out << line;
         }
-        return p;
+        return path;
     }();
-    return path;
+    return file;
 }
 
-void BM_ReadXyPattern(benchmark::State& state) {
-    const std::string& file = patternFile();
-    for (auto _ : state) {
-        if (files::ReadXyPattern(1, file) != 1) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(core::MSTEP(1));
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+void readOnce(benchmark::State& state) {
+    core::InitProgramDefaults();
+    if (files::ReadXyPattern(1, xyFile().string()) != 1) state.SkipWithError("the xy file was not read");
 }
-BENCHMARK(BM_ReadXyPattern)->Unit(benchmark::kMillisecond);
 
-// The independent read: the same file, two numbers a line.
-void BM_PlainReadOfTheSameFile(benchmark::State& state) {
-    const std::string& file = patternFile();
-    std::vector<float> x, y;
+void BM_ReadXyWithWindowEnvironment(benchmark::State& state) {
+    for (auto _ : state) readOnce(state);
+}
+BENCHMARK(BM_ReadXyWithWindowEnvironment)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXyWithoutWindowEnvironment(benchmark::State& state) {
+    const platform::fmt::Hooks saved = platform::fmt::GetHooks();
+    platform::fmt::SetHooks({});
+    for (auto _ : state) readOnce(state);
+    platform::fmt::SetHooks(saved);
+}
+BENCHMARK(BM_ReadXyWithoutWindowEnvironment)->Unit(benchmark::kMillisecond);
+
+// Independent anchor: the two numbers of each line by strtod.
+void BM_PlainStrtodReader(benchmark::State& state) {
+    std::vector<float> x(kPoints), y(kPoints);
     for (auto _ : state) {
-        x.clear();
-        y.clear();
-        std::ifstream in(file, std::ios::binary);
-        for (std::string line; std::getline(in, line);) {
+        std::ifstream in(xyFile());
+        std::string line;
+        int n = 0;
+        while (n < kPoints && std::getline(in, line)) {
             char* end = nullptr;
-            x.push_back(std::strtof(line.c_str(), &end));
-            y.push_back(std::strtof(end, nullptr));
+            x[n] = static_cast<float>(std::strtod(line.c_str(), &end));
+            y[n] = static_cast<float>(std::strtod(end, nullptr));
+            ++n;
         }
+        benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(y.data());
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainStrtodReader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::InitPlatform(argc, argv);
+    platform::intercept::On();
+    if (app::StartWindowEnvironment() != window::kStarted) return 1;
+    window::HookPumpMessages();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(xyFile());
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/resources.h"
+#include "display/redraw.h"
 #include "lib/state.h"
 #include "platform/fmtio.h"
 #include "window/startup.h"
@@ -17,6 +18,7 @@ void RegisterCallbacks() {
     window::COMMANDDISPATCHER = &DispatchMenuCommand;
     window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
     core::RESETMENUCHECKS = &ResetMenuChecks;
+    core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();
 }

@@ -8,7 +8,6 @@ void CmdAlpha2Stripping() {}
 void CmdCylinderAbsorptionCorrection() {}
 void CmdFlatPlateAbsorptionCorrection() {}
 void CmdZeroShift() {}
-void CmdTruncatePattern() {}
 void CmdExcludeRegions() {}
 void CmdAddPolynomial() {}
 void CmdLpCorrection() {}
@@ -20,7 +19,6 @@ void CmdConvertPattern() {}
 void CmdEnergyAngleConversion() {}
 void CmdCalibratePattern() {}
 void CmdEditPatternFile() {}
-void CmdUndoModification() {}
 void LoadUserBackground() {}
 void ApplyRefinedBackground() {}
 void ScaleBackground() {}
@@ -29,7 +27,5 @@ void SubtractBackground() {}
 void CalcCrystallinity() {}
 void SaveBackground() {}
 void ClearBackground() {}
-void AutoSubtractBackground() {}
-void CmdAutoSubtractOptions() {}
 
 }  // namespace corrections

@@ -1,11 +1,11 @@
 // The Pattern Format dialog, asked before every pattern save.
 #include "dialogs/pattern_format_dialog.h"
 
+#include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "files/state.h"
 #include "lib/dialog_fields.h"
 #include "platform/dialogs.h"
-#include "window/state.h"
 
 namespace dialogs {
 
@@ -13,7 +13,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kDialogId = 290;
 constexpr int kStartField = 294;
 constexpr int kStopField = 295;
 constexpr int kStepField = 296;
@@ -33,7 +32,7 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
             lib::SetDlgItemReal(dialog, kStartField, files::GRIDSTART, kDecimals);
             lib::SetDlgItemReal(dialog, kStopField, files::GRIDSTOP, kDecimals);
             lib::SetDlgItemReal(dialog, kStepField, files::GRIDSTEP, kDecimals);
-            lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+            CenterOverFrame(dialog);
             return 1;
         case WM_COMMAND:
             switch (loWord(wParam)) {
@@ -41,23 +40,17 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
                     files::GRIDSTART = gridValue(dialog, kStartField);
                     files::GRIDSTOP = gridValue(dialog, kStopField);
                     files::GRIDSTEP = gridValue(dialog, kStepField);
-                    FORMATOK = 1;
-                    EndDialog(dialog, 1);
-                    break;
-                case IDCANCEL:
-                    FORMATOK = 0;
-                    EndDialog(dialog, 1);
-                    break;
-                default: break;
+                    return CloseDialog(dialog, FORMATOK, 1);
+                case IDCANCEL: return CloseDialog(dialog, FORMATOK, 0);
+                default: return 1;
             }
-            return 1;
         default: return 0;
     }
 }
 
 void RegisterPatternFormatDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kDialogId;
+    dialog.id = kPatternFormatDialog;
     dialog.caption = "Pattern Format";
     dialog.controls = {
         {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Unit, "Degrees"},

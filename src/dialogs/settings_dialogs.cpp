@@ -5,11 +5,12 @@
 #include <string>
 
 #include "core/state.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "lib/dialog_fields.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "multi/state.h"
-#include "window/state.h"
 
 namespace dialogs {
 
@@ -17,21 +18,17 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWavelengthDialog = 440;
-constexpr int kInformationDialog = 1220;
 constexpr int kAlpha1Field = 441;
 constexpr int kAlpha2Field = 442;
 constexpr int kRatioField = 443;
 constexpr int kLastMultiField = 447;  // 444..447: extra patterns 1..4
 constexpr int kExtraColumnBase = 4;   // extra pattern k is PATTERN column 4 + k
 constexpr int kWavelengthDecimals = 6;
-constexpr float kDefaultAlpha1 = 1.5406f;
-constexpr float kDefaultAlpha2 = 1.54433f;
 constexpr float kDefaultRatio = 0.0f;
 constexpr int kInformationReadLength = 79;  // the 80-character text fields
 const char* const kAngstrom = "\xC5";  // Windows-1252
 
-// The text fields of dialog 1220 in their reading order.
+// The text fields of the "Information" dialog in their reading order.
 struct InformationField {
     int id;
     std::string* text;
@@ -47,13 +44,7 @@ std::array<InformationField, 6> informationFields() {
 
 int extraPatterns() { return std::clamp(multi::NMULTI, 0, core::kExtraPatterns); }
 
-// Cancel, and the ending of every dialog here: the choice goes to DLGOK and
-// the dialog always ends with 1.
-LResult finish(Handle dialog, int choice) {
-    DLGOK = choice;
-    EndDialog(dialog, 1);
-    return 1;
-}
+LResult finish(Handle dialog, int choice) { return CloseDialog(dialog, DLGOK, choice); }
 
 void initWavelengths(Handle dialog) {
     lib::SetDlgItemReal(dialog, kAlpha1Field, core::CWAV(1), kWavelengthDecimals);
@@ -63,17 +54,17 @@ void initWavelengths(Handle dialog) {
         lib::SetDlgItemReal(dialog, kRatioField + k, core::CWAV(kExtraColumnBase + k), kWavelengthDecimals);
     const int loaded = extraPatterns();
     if (loaded < core::kExtraPatterns) lib::EnableDlgItemRange(dialog, kRatioField + 1 + loaded, kLastMultiField, 0);
-    lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+    CenterOverFrame(dialog);
 }
 
 // The fields of extra patterns that are not loaded are not read.
 void readWavelengths(Handle dialog) {
-    core::LAMBDA1 = lib::GetDlgItemReal(dialog, kAlpha1Field, kDefaultAlpha1);
+    core::LAMBDA1 = lib::GetDlgItemReal(dialog, kAlpha1Field, lib::kCuKAlpha1);
     core::CWAV(1) = core::LAMBDA1;
-    core::LAMBDA2 = lib::GetDlgItemReal(dialog, kAlpha2Field, kDefaultAlpha2);
+    core::LAMBDA2 = lib::GetDlgItemReal(dialog, kAlpha2Field, lib::kCuKAlpha2);
     core::ALPHA2RATIO = lib::GetDlgItemReal(dialog, kRatioField, kDefaultRatio);
     for (int k = 1; k <= extraPatterns(); ++k)
-        core::CWAV(kExtraColumnBase + k) = lib::GetDlgItemReal(dialog, kRatioField + k, kDefaultAlpha1);
+        core::CWAV(kExtraColumnBase + k) = lib::GetDlgItemReal(dialog, kRatioField + k, lib::kCuKAlpha1);
 }
 
 ControlTemplate label(const std::string& text) { return {-1, ControlKind::Static, text}; }
@@ -99,7 +90,7 @@ LResult DlgProcSampleInformation(Handle dialog, unsigned message, WParam wParam,
         case WM_INITDIALOG:
             for (const InformationField& f : informationFields())
                 lib::SetDlgItemString(dialog, f.id, lib::fieldText(*f.text));
-            lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+            CenterOverFrame(dialog);
             return 1;
         case WM_COMMAND:
             switch (loWord(wParam)) {

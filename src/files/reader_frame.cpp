@@ -10,6 +10,7 @@
 #include "files/grid.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "platform/fmtio.h"
 #include "script/state.h"
 #include "window/state.h"
@@ -175,7 +176,7 @@ void ReaderFrame::setMainPatternTexts() const {
 
 void ReaderFrame::setMainWavelengths() const {
     core::LAMBDA1 = core::CWAV(1);
-    core::LAMBDA2 = kDefaultLambda2;
+    core::LAMBDA2 = lib::kCuKAlpha2;
     core::ALPHA2RATIO = 0.0f;
 }
 

@@ -3,6 +3,7 @@
 // clipboard; the client-area widget that turns Qt input into messages.
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -651,10 +652,6 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
     return rec->proc(window, message, wParam, lParam);
 }
 
-LResult CallWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam) {
-    return SendMessage(window, message, wParam, lParam);
-}
-
 LResult DefWindowProc(Handle window, unsigned message, WParam, LParam) {
     switch (message) {
         case WM_PAINT: ValidateWindow(window); return 0;
@@ -897,6 +894,15 @@ void ReleaseCapture() {
 
 void SetWindowCursor(Handle window, Cursor cursor) {
     if (WindowRecord* rec = FindWindowRecord(window); rec && rec->client) rec->client->setCursor(qtCursor(cursor));
+}
+
+Cursor SetCursor(Cursor cursor) {
+    static Cursor current = Cursor::Arrow;
+    const Cursor previous = current;
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (cursor != Cursor::Arrow) QGuiApplication::setOverrideCursor(QCursor(qtCursor(cursor)));
+    current = cursor;
+    return previous;
 }
 
 void SetWindowData(Handle window, LParam value) {

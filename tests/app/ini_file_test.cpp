@@ -15,6 +15,7 @@
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "platform/win.h"
+#include "support/paths.h"
 #include "support/small_filesystem.h"
 #include "support/test_menu.h"
 #include "window/state.h"
@@ -47,8 +48,7 @@ std::string crlf(const std::vector<std::string>& lines) {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("morvane_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = testsupport::scratchPath("morvane_ini");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         savedCwd_ = platform::GetCurrentDir();
@@ -131,7 +131,6 @@ TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     EXPECT_EQ(patternfit::FITPS(4), 0.5f);
     EXPECT_EQ(peaks::INSTUVW(3), 0.02f);
 }
-
 
 TEST_F(IniFileTest, TextKeyRules) {
     struct Case {

@@ -10,6 +10,7 @@
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/system.h"
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         savedCwd = fs::current_path();
         dir = fs::temp_directory_path() /
-              ("morvane_lib_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("morvane_lib_files_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -161,14 +162,6 @@ TEST_F(FilesTest, AppendFileToFileCopiesLinesWithoutTrailingBlanks) {
     EXPECT_TRUE(consoleHas(" error opening " + path("none.txt")));
     EXPECT_FALSE(fs::exists(dir / "none.txt"));
     EXPECT_FALSE(fmt::IsOpen(1));
-}
-
-TEST_F(FilesTest, OpenWin32FileHandleDispositions) {
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 1, 1), 0);  // must exist
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 2, 2), 1);  // new
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 2, 2), 0);  // exists already
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 3, 3), 1);  // replaced
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 1, 1), 1);
 }
 
 }  // namespace

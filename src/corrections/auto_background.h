@@ -1,0 +1,22 @@
+// The automatic background: an iterated smoothed minimum of the observed
+// pattern, scaled onto it by one of three rules.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace corrections {
+
+// values(1..count) become their background: ASCYCLES times each value is
+// lowered to the mean of the window around it (over a copy extended at both
+// ends by the first and last values on entry), then a 15-point mean. A window
+// of 2 or less leaves the values alone; otherwise it is limited to 0.9 count,
+// made odd, and handed back as used. Every mean is summed afresh in index
+// order: its rounding is part of the result.
+void SmoothMinimumBackground(std::span<float> values, int count, int& window);
+
+// The question before the subtraction: "scale = ", the factor as FormatReal
+// writes it in 9 columns with 5 decimals, without blanks, ".  Subtract now?".
+std::string AutoSubtractQuestion(float factor);
+
+}  // namespace corrections

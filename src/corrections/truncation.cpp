@@ -1,0 +1,95 @@
+// Truncation: every column is cut down to the two-theta interval TRUNCLOW to
+// TRUNCHIGH, both limits included, on its own grid; after a forward Fourier
+// transform only column ICUR is set to zero outside it instead.
+#include <algorithm>
+
+#include "core/state.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
+#include "corrections/undo.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/truncate_dialog.h"
+#include "fourier/state.h"
+#include "peaks/state.h"
+#include "platform/fmtio.h"
+
+namespace corrections {
+
+namespace {
+
+constexpr int kTruncateDialog = 221;
+
+// Point j of a grid, as every modification computes it in 32 bits.
+float gridPoint(float cmin, float cdif, int j) { return cmin + static_cast<float>(j - 1) * cdif; }
+
+bool inside(float x) { return TRUNCLOW <= x && x <= TRUNCHIGH; }
+
+// The kept points move to the front; the grid becomes that of the kept
+// points. A column left with none keeps its ends, which then mean nothing.
+void cutColumn(int k) {
+    const float cmin = core::CMIN(k);
+    const float cdif = core::CDIF(k);
+    const int n = std::clamp(core::MSTEP(k), 0, core::kPoints);
+    int kept = 0;
+    for (int j = 1; j <= n; ++j) {
+        const float x = gridPoint(cmin, cdif, j);
+        if (!inside(x)) continue;
+        ++kept;
+        core::PATTERN(k, kept) = core::PATTERN(k, j);
+        if (kept == 1) core::CMIN(k) = x;
+        core::CMAX(k) = x;
+    }
+    core::MSTEP(k) = kept;
+}
+
+void zeroOutside(int k) {
+    const int n = std::clamp(core::MSTEP(k), 0, core::kPoints);
+    for (int j = 1; j <= n; ++j)
+        if (!inside(gridPoint(core::CMIN(k), core::CDIF(k), j))) core::PATTERN(k, j) = 0.0f;
+}
+
+// The peaks within the new range of column 1, whatever ICUR is, keep their
+// order; an empty column 1 has no range and keeps none.
+void keepPeaksInRange() {
+    using peaks::PEAKS;
+    const int count = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
+    int kept = 0;
+    for (int p = 1; p <= count; ++p) {
+        const float t = PEAKS(1, p);
+        if (core::MSTEP(1) < 1 || t < core::CMIN(1) || t > core::CMAX(1)) continue;
+        ++kept;
+        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, p);
+    }
+    for (int p = kept + 1; p <= count; ++p)
+        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, p) = 0.0f;
+    peaks::NPEAKS = kept;
+}
+
+Changed truncate() {
+    platform::fmt::Write(platform::fmt::Console, "(2f10.2)", {TRUNCLOW, TRUNCHIGH});
+    const bool zeroing = fourier::FOURIERSTATE != 0;
+    for (int k = 1; k <= core::kColumns; ++k) {
+        // A column already within the limits is left exactly as it is.
+        if (!(TRUNCLOW > core::CMIN(k) || core::CMAX(k) > TRUNCHIGH)) continue;
+        if (!zeroing)
+            cutColumn(k);
+        else if (k == core::ICUR)
+            zeroOutside(k);
+    }
+    if (peaks::NPEAKS > 0 && !zeroing) keepPeaksInRange();
+    return Changed::Grid;  // the axis tables follow in both modes
+}
+
+}  // namespace
+
+void CmdTruncatePattern() {
+    RunModification(
+        [] {
+            TRUNCOK = 0;
+            dialogs::OpenOptionsDialog(kTruncateDialog, dialogs::DlgProcTruncatePattern);
+            return TRUNCOK != 0;
+        },
+        truncate);
+}
+
+}  // namespace corrections

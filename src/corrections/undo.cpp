@@ -1,0 +1,64 @@
+#include "corrections/undo.h"
+
+#include <algorithm>
+
+#include "core/axis_tables.h"
+#include "core/redraw_request.h"
+#include "core/start_values.h"
+#include "core/state.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
+#include "script/state.h"
+
+namespace corrections {
+
+namespace {
+
+int points(int count) { return std::clamp(count, 0, core::kPoints); }
+
+}  // namespace
+
+void SavePatternForUndo() {
+    using namespace core;
+    for (int k = 1; k <= kColumns; ++k) {
+        OLDCMIN(k) = CMIN(k);
+        OLDCMAX(k) = CMAX(k);
+        OLDCDIF(k) = CDIF(k);
+        OLDCWAV(k) = CWAV(k);
+        OLDMSTEP(k) = MSTEP(k);
+        for (int j = 1; j <= points(MSTEP(k)); ++j) OLDPATTERN(k, j) = PATTERN(k, j);
+    }
+    UNDOAVAIL = 1;
+}
+
+void CmdUndoModification() {
+    using namespace core;
+    if (UNDOAVAIL != 1) return;
+    for (int k = 1; k <= kColumns; ++k) {
+        CMIN(k) = OLDCMIN(k);
+        CMAX(k) = OLDCMAX(k);
+        CDIF(k) = OLDCDIF(k);
+        MSTEP(k) = OLDMSTEP(k);
+        for (int j = 1; j <= points(MSTEP(k)); ++j) PATTERN(k, j) = OLDPATTERN(k, j);
+    }
+    // The reset empties the peak list, clears the fit over the restored
+    // MSTEP(1) and sets every wavelength to its start value; the snapshot's
+    // wavelengths belong to its grids and go back in after it.
+    InitProgramDefaults();
+    for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
+    UNDOAVAIL = 0;
+    ComputeAxisTables();
+    core::requestPatternPlot();
+}
+
+void RunModification(const std::function<bool()>& options, const std::function<Changed()>& work) {
+    const bool script = script::SCRIPTMODE == 1;
+    if (!script) {
+        if (!options()) return;
+        SavePatternForUndo();
+    }
+    if (work() == Changed::Grid) core::ComputeAxisTables();
+    if (!script) core::requestPatternPlot();
+}
+
+}  // namespace corrections

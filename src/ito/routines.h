@@ -1,0 +1,51 @@
+// The routines of the ITO zone-indexing program. They work on ito::STATE and
+// print on its output unit; arguments are passed by reference, as the
+// routines hand their results back through them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ito/state.h"
+
+namespace ito {
+
+// Driver: runs every problem of the card file infile and writes the report to
+// outfile. ierr 0 for a run that reached the end card, 1 when a file could not
+// be opened or created, a numeric field could not be read or the input ended
+// before the end card (both files are then closed). hwnd is not used.
+void itomain(int& ierr, int hwnd, const std::string& infile, const std::string& outfile);
+// Test-output section switch and the hook called before every card read.
+void testout(int ntst, int s);
+void itonoop();
+
+// Input of one problem.
+void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr, float& prntln,
+            int& ntst);
+void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, float& TOLGIN);
+void srtlin(int direction);
+bool inplat();  // false: the direct cell has no reciprocal lattice (volume factor <= 0)
+void prtman();
+void prtspec();
+
+// The two phases and the zero-error check.
+void zonphase(int& nz1, int& nz2, int& nr, int& NSTMAX, int& ntst, ZoneStore& STORE);
+void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr, float& prntln,
+              int& ntst);
+void zerchk();
+
+// Lattice reduction and axis exchange on CEL.
+void norm3();
+void swapax(int i, int j);
+
+// Small matrices, stored column by column: element (i, j) of an N x N matrix
+// at i + N (j - 1), counted from 1.
+using Matrix36 = std::array<float, 36>;
+using Pivots6 = std::array<int, 6>;
+void matinv(Matrix36& A, int N, float& D, Pivots6& L, Pivots6& M);
+void movmat(int MODE, int N1, int N2, int LD, Matrix36& S, Matrix36& D);
+
+// List of the observed and calculated lines of one lattice.
+void listobs(MatchCounts& NMATCH);
+
+}  // namespace ito

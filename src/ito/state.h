@@ -1,0 +1,75 @@
+// Private data of the ITO zone-indexing program: one object, reset at the
+// start of every run, so that nothing of an earlier run reaches the report.
+#pragma once
+
+#include <string>
+
+#include "lib/table.h"
+
+namespace ito {
+
+inline constexpr int kMaxObs = 40;     // observed lines in use
+inline constexpr int kSymbols = 50;    // intensity symbols (1..40 used)
+inline constexpr int kMaxInput = 200;  // line values held while reading
+inline constexpr int kRosterRows = 150;
+inline constexpr int kRosterCols = 10;
+inline constexpr int kStoreRows = 200;  // zone store of the zone phase
+inline constexpr int kStoreCols = 6;
+inline constexpr int kMaxTrialLattices = 150;
+inline constexpr int kMaxCombinationCards = 40;
+inline constexpr int kMaxCalc = 200;  // calculated lines of one listing
+inline constexpr int kMatchEntries = 45;
+inline constexpr int kEndMark = 12345;  // ITOINP after the end card
+inline constexpr int kInputUnit = 1;
+inline constexpr int kOutputUnit = 2;
+
+using Roster = lib::Table<float, kRosterRows, kRosterCols>;
+using ZoneStore = lib::Table<float, kStoreRows, kStoreCols>;
+using MatchCounts = lib::Table<int, kMatchEntries>;
+
+struct State {
+    // Run control.
+    int ITOINP = 0;  // input unit while cards are read; kEndMark after the end card
+    int ITOOUT = 0;  // output unit: every printed line goes there
+    int ITONH = 0;   // index-range factor of the zone evaluation
+    int IPRSAV = 0;  // intermediate results requested for the problem
+    int IPRINT = 0;  // intermediate results printed in the current section
+    int ITEST = 0;   // test output printed in the current section
+
+    // Parameter cards.
+    float tol2 = 0.0f;         // zone-search tolerance, q units
+    float tol3 = 0.0f;         // lattice-search tolerance, q units
+    float wavel = 0.0f;        // wavelength, Angstrom
+    float tolg = 0.0f;         // two-theta tolerance, degrees
+    lib::Table<int, 3> nsyst;  // orthorhombic, monoclinic, triclinic preference
+    int list = 0;              // solutions with a full line list
+    int nq2 = 0;               // first lines used as second partner of the pairs
+
+    // Observed lines, q = 10^4 / d^2 ascending.
+    int NOBS = 0;
+    lib::Table<float, kMaxObs> OBS;
+    lib::Table<float, kMaxObs> TWTHET;  // degrees, zero correction applied
+    lib::Table<float, kMaxObs> OBSPT;   // q of TWTHET + tolg
+    lib::Table<float, kMaxObs> OBSMT;   // 2 OBS - OBSPT
+    lib::Table<std::string, kSymbols> INTSY;
+    float QEQTOL = 0.0f;   // q values closer than this count as equal
+    float QMINABC = 0.0f;  // lower limit of a, b, c
+    std::string NAME;      // title card
+
+    // Roster and the item at hand.
+    Roster ROSTER;
+    int NROST = 0;
+    int ILAT = 0;
+    lib::Table<float, 10> CEL;
+
+    // Calculated lines of a listing, written by the lattice refinement.
+    int NLIN = 0;   // observed lines taken into account
+    int NCALC = 0;  // calculated lines stored
+    lib::Table<float, kMaxCalc> QQSTOR;
+    lib::Table<int, kMaxCalc, 3> INSTOR;  // h, k, l
+    MatchCounts NMATCH;                   // calculated lines indexing each observed line
+};
+
+inline State STATE;
+
+}  // namespace ito
