@@ -60,20 +60,9 @@ public:
 
 protected:
     bool readHeader() override {
+        if (!readKeyLines(kHeaderLength, "Error reading txt file", [this](const std::string& l) { return takeKey(l); }))
+            return false;
         std::string line;
-        for (;;) {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading txt file");
-                return false;
-            }
-            line = cutLine(line, kHeaderLength);
-            const bool data = takeKey(line);
-            if (refused()) {
-                readError("Error reading txt file");
-                return false;
-            }
-            if (data) break;
-        }
         // The heading line after "[Data]" is no point.
         if (readRecord(line) != fmt::Ok) {
             readError("Error reading txt file");

@@ -82,19 +82,9 @@ public:
 
 protected:
     bool readHeader() override {
-        std::string line;
-        for (;;) {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading udf file");
-                return false;
-            }
-            const bool data = takeKeyword(line);
-            if (refused()) {
-                readError("Error reading udf file");
-                return false;
-            }
-            if (data) break;
-        }
+        if (!readKeyLines(kUdfLineLength, "Error reading udf file",
+                          [this](const std::string& l) { return takeKeyword(l); }))
+            return false;
         if (slot() == 1) setExposure(headerPoints(), stepTime_);
         return true;
     }

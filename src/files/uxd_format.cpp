@@ -78,20 +78,8 @@ public:
 
 protected:
     bool readHeader() override {
-        std::string line;
-        for (;;) {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading uxd file");
-                return false;
-            }
-            line = cutLine(line, kHeaderLength);
-            const bool data = takeKey(line);
-            if (refused()) {
-                readError("Error reading uxd file");
-                return false;
-            }
-            if (data) break;
-        }
+        if (!readKeyLines(kHeaderLength, "Error reading uxd file", [this](const std::string& l) { return takeKey(l); }))
+            return false;
         // The column's wavelength: the file's _WL1, else the current one.
         core::CWAV(slot()) = hasWl1_ ? wl1_ : core::LAMBDA1;
         return true;

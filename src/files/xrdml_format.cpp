@@ -112,6 +112,8 @@ protected:
         }
         // No grid without the scan's two-theta range.
         setPointCount(hasStart_ && hasEnd_ ? kept_ : 0);
+        // A list past the column: the warning counts what the file held.
+        if (hasStart_ && hasEnd_ && kept_ >= core::kPoints) countPointsInFile(values_);
     }
 
     void gridStartAndStep(float& cmin, float& cdif) const override {

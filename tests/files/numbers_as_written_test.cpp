@@ -12,6 +12,7 @@
 #include "files/other_formats.h"
 #include "files/pattern_files.h"
 #include "pattern_fixture.h"
+#include "script/state.h"
 
 namespace filestest {
 namespace {
@@ -169,6 +170,18 @@ TEST_F(NumbersAsWrittenTest, AColumnGoingBothWaysIsRefused) {
     EXPECT_EQ(files::ReadXyPattern(1, file("b.xy", {"1 10", "5 50", "2 20", "6 60"})), 0);
     checkOneBox("File error", "Error opening xy file");
     EXPECT_EQ(PATTERN(1, 1), 0.0f);
+}
+
+TEST_F(NumbersAsWrittenTest, InAScriptTheWarningOfPointsLeftOutIsALogLine) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20005; ++i) lines.push_back(std::to_string(10 + i) + " 5");
+    const std::string name = file("long.xy", lines);
+    testsupport::ConsoleCapture console;
+    script::SCRIPTMODE = 1;
+    ASSERT_EQ(files::ReadXyPattern(1, name), 1);
+    script::SCRIPTMODE = 0;
+    checkNoBox();
+    EXPECT_EQ(console.records, (std::vector<std::string>{"Only the first 19998 of 20005 points were read\r\n"}));
 }
 
 // A path longer than 260 characters is opened and named whole.

@@ -103,7 +103,9 @@ TEST_F(XrdmlTest, LongListKeepsTheFirst20000WithTheFullListsStep) {
     std::string list = "<intensities unit=\"counts\">";
     for (int i = 0; i <= 25000; ++i) list += std::to_string(100000 + i) + (i < 25000 ? " " : "");
     list += "</intensities>";
+    expectBox();
     ASSERT_EQ(files::ReadXrdmlPattern(1, file("long.xrdml", xrdml(list, "0", "25"))), 1);
+    checkOneBox("File Error", "Only the first 20000 of 25001 points were read");
     EXPECT_EQ(MSTEP(1), core::kPoints);
     EXPECT_EQ(CDIF(1), 0.001f);
     EXPECT_EQ(PATTERN(1, core::kPoints), 119999.0f);
