@@ -156,6 +156,14 @@ TEST_F(NumbersAsWrittenTest, UnevenAnglesAreInterpolatedOntoAnEvenGrid) {
     EXPECT_NEAR(PATTERN(1, 4), 4.0f, 1e-4);  // 5.3 on the line from (5.2, 3) to (6.0, 11)
 }
 
+// The even grid never holds more points than the reader takes: its step grows.
+TEST_F(NumbersAsWrittenTest, TheEvenGridKeepsToThePointLimit) {
+    read(files::ReadXyPattern, "l.xy", {"0 1", "0.0001 2", "0.0002 3", "100 4"});
+    EXPECT_EQ(MSTEP(1), 19998);
+    EXPECT_FLOAT_EQ(CDIF(1), 100.0f / 19997.0f);
+    EXPECT_FLOAT_EQ(PATTERN(1, 19998), 4.0f);
+}
+
 TEST_F(NumbersAsWrittenTest, AnglesWithinTheirPrintedResolutionStay) {
     // 10 + k * 0.00833 printed with 2 decimals, as python's round() gives them.
     read(files::ReadXyPattern, "r.xy",
