@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -149,6 +150,188 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"CaFe2O4", &kCaFe2O4, kOrthorhombic, {10.703081, 9.232084, 3.023253},
                     {0.000726, 0.000541, 0.000235}, 90.0, 298.733, 19, 129, 215, 26, 108, 199, 33}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The cards of kCards but VOL and CEM left at their defaults (2000, 25)
+// unless `extra` sets them.
+std::vector<std::string> Cards(const std::string& extra) {
+    return {"CHOICE=0, D1=0.0002, D2=0.0004, WAVE=1.5405981,", "MERIT=10, NIX=1, " + extra + "END*"};
+}
+
+// The lines between the first console line `from` and the next `to`.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& from, const std::string& to) {
+    const auto first = std::find(lines.begin(), lines.end(), from);
+    if (first == lines.end()) return {};
+    return {first + 1, std::find(first + 1, lines.end(), to)};
+}
+
+// The trial that the true indices of the base lines give, with its count:
+// every test line ("NUMBER OF TEST LINES"). Rutile (110), (101): X = T1(1)/2,
+// Y = T1(2) - X; ZnO (100), (002): X = T1(1), Y = T1(2)/4; with T1(2) of
+// rutile taken from its (202) line as the program improves it.
+TEST_F(TreorRunTest, ListOptionShowsTheTrueTrials) {
+    ASSERT_EQ(run(writeInput(kRutile, Cards("LIST=1, "))), treor::kStatusOk);
+    EXPECT_THAT(output(), Contains(" NUMBER OF TEST LINES=   10 IQ REQUIRED=    7"));
+    EXPECT_THAT(console, Contains(" TETRAGONAL TEST.K= 10 XY=  0.028119  0.067761"));
+    console.clear();
+    ASSERT_EQ(run(writeInput(kZnO, Cards("LIST=1, "))), treor::kStatusOk);
+    EXPECT_THAT(output(), Contains(" NUMBER OF TEST LINES=    8 IQ REQUIRED=    5"));
+    EXPECT_THAT(console, Contains(" HEXAGONAL TEST.K=  8 XY=  0.074902  0.021889"));
+}
+
+// The first lines of CaFe2O4 all lie in its (hk0) zone, so base-line sets of
+// three of them are singular: only the dominant-zone test finds the cell.
+// Lines 1 and 2 as (110) and (200): X = T1(2)/4, Y = T1(1) - X; the first
+// line outside the zone, (101) at 0.070087, gives Z = 0.070087 - X.
+TEST_F(TreorRunTest, DominantZoneTestFindsAShortAxis) {
+    ASSERT_EQ(run(writeInput(kCaFe2O4, Cards("LIST=1, "))), treor::kStatusOk);
+    const std::string trueTrial = " ORTHOROMBIC TEST.K= 19 XYZ=  0.005181  0.006959  0.064906";
+    const std::vector<std::string> zone =
+        Section(console, " ORTHOROMBIC DOMINANT ZONE TEST", " END OF ORTHOROMBIC DOMINANT ZONE TEST");
+    EXPECT_THAT(zone, Contains(trueTrial));
+    EXPECT_THAT(Section(console, " END OF ORTHOROMBIC DOMINANT ZONE TEST", ""), Not(Contains(trueTrial)));
+    EXPECT_THAT(output(), Contains(" END OF INDEXING CALCULATIONS"));
+}
+
+// The first 20 lines of Q = X h^2 + Y k^2 + Z l^2 (sin^2 theta), as two-theta
+// in degrees to 4 decimals, equal values once.
+std::vector<double> OrthorhombicLines(double X, double Y, double Z) {
+    std::vector<double> q;
+    for (int h = 0; h <= 6; ++h) {
+        for (int k = 0; k <= 6; ++k) {
+            for (int l = 0; l <= 4; ++l) {
+                const double v = X * h * h + Y * k * k + Z * l * l;
+                if (v > 0.0 && v < 0.5) q.push_back(v);
+            }
+        }
+    }
+    std::sort(q.begin(), q.end());
+    q.erase(std::unique(q.begin(), q.end(), [](double a, double b) { return b - a < 1e-9; }), q.end());
+    q.resize(20);
+    std::vector<double> tth;
+    for (double v : q) tth.push_back(std::round(2.0 * std::asin(std::sqrt(v)) * 180.0 / M_PI * 1e4) / 1e4);
+    return tth;
+}
+
+// The trials of the console lines " ORTHOROMBIC TEST.K=" k " XYZ=" x y z.
+bool HasTrial(const std::vector<std::string>& lines, double X, double Y, double Z) {
+    for (const std::string& l : lines) {
+        if (l.rfind(" ORTHOROMBIC TEST.K=", 0) != 0) continue;
+        if (std::fabs(Field(l, 29, 10) - X) < 2e-5 && std::fabs(Field(l, 39, 10) - Y) < 2e-5 &&
+            std::fabs(Field(l, 49, 10) - Z) < 5e-5) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lines 1 and 2 as (100) and (010) of a rectangular zone: the zone test
+// takes its third constant from the first line outside the zone only when
+// that is line 5 or later. With X = 0.0123, Y = 0.0171 the working lines 3
+// and 4 are (110) and (210) ((200) is taken out as the second order of
+// (100)); with Z = 0.075 line 5 is (001), with Z = 0.05 line 4 is.
+TEST_F(TreorRunTest, DominantZoneNeedsFourLinesInTheZone) {
+    const std::string start = " ORTHOROMBIC DOMINANT ZONE TEST", end = " END OF ORTHOROMBIC DOMINANT ZONE TEST";
+    ASSERT_EQ(run(writeInput(OrthorhombicLines(0.0123, 0.0171, 0.075), Cards("LIST=1, "))), treor::kStatusOk);
+    EXPECT_TRUE(HasTrial(Section(console, start, end), 0.0123, 0.0171, 0.075));
+    console.clear();
+    ASSERT_EQ(run(writeInput(OrthorhombicLines(0.0123, 0.0171, 0.05), Cards("LIST=1, "))), treor::kStatusOk);
+    EXPECT_FALSE(HasTrial(Section(console, start, end), 0.0123, 0.0171, 0.05));
+    EXPECT_TRUE(HasTrial(Section(console, end, ""), 0.0123, 0.0171, 0.05));  // the general test finds it
+}
+
+// The density window: from DENS above 0.00001 in the general test, only from
+// above 0.0001 in the dominant-zone test. At 0.00005 it admits no cell
+// (the volumes of a density near 0.2 lie beyond VOL), so only the zone test
+// stores trials; at 0.0002 neither does.
+TEST_F(TreorRunTest, DensityWindowOfTheOrthorhombicStages) {
+    ASSERT_EQ(run(writeInput(kCaFe2O4, Cards("LIST=1, DENS=0.00005, MOLW=215.78, "))), treor::kStatusOk);
+    EXPECT_THAT(Section(console, " ORTHOROMBIC DOMINANT ZONE TEST", " END OF ORTHOROMBIC DOMINANT ZONE TEST"),
+                Contains(HasSubstr(" ORTHOROMBIC TEST.K=")));
+    EXPECT_THAT(Section(console, " END OF ORTHOROMBIC DOMINANT ZONE TEST", ""),
+                Not(Contains(HasSubstr(" ORTHOROMBIC TEST.K="))));
+    EXPECT_THAT(output(), Contains(" END OF INDEXING CALCULATIONS"));
+    console.clear();
+    ASSERT_EQ(run(writeInput(kCaFe2O4, Cards("LIST=1, DENS=0.0002, MOLW=215.78, "))), treor::kStatusOk);
+    EXPECT_THAT(console, Not(Contains(HasSubstr(" ORTHOROMBIC TEST.K="))));
+    EXPECT_THAT(output(), Not(Contains(" END OF INDEXING CALCULATIONS")));
+}
+
+// The hexagonal pass keeps cells below sqrt(3/4) VOLMAX: ZnO (47.62 A**3) is
+// refused at VOL=52 and found at VOL=58. At 52 the orthorhombic pass finds
+// the half cell a/2, a sqrt(3)/2, c of the same lines, whose constants are in
+// the ratio 3, and recasts it to the hexagonal cell.
+TEST_F(TreorRunTest, HexagonalVolumeLimit) {
+    ASSERT_EQ(run(writeInput(kZnO, Cards("VOL=58, "))), treor::kStatusOk);
+    std::vector<std::string> out = output();
+    std::size_t promising = LastIndexOf(out, " THIS MAY BE THE SOLUTION !!! ");
+    ASSERT_NE(promising, std::string::npos);
+    EXPECT_LT(LastIndexOf(out, " ** HEXAGONAL TEST"), promising);
+    EXPECT_EQ(LastIndexOf(out, " ** ORTHORHOMBIC TEST"), std::string::npos);
+
+    ASSERT_EQ(run(writeInput(kZnO, Cards("VOL=52, "))), treor::kStatusOk);
+    out = output();
+    const std::size_t hexagonal = LastIndexOf(out, " ** HEXAGONAL TEST");
+    ASSERT_NE(hexagonal, std::string::npos);
+    EXPECT_EQ(out[hexagonal + 4], " ** ORTHORHOMBIC TEST ************** MAX. VOLUME=   52.");
+    const std::size_t recast = LastIndexOf(out, " TEST OF HEXAGONAL SYMMETRY");
+    ASSERT_NE(recast, std::string::npos);
+    const std::size_t half = LastIndexOf({out.begin(), out.begin() + static_cast<std::ptrdiff_t>(recast)}, "   A =");
+    ASSERT_GT(half, hexagonal);
+    EXPECT_NEAR(Field(out[half], 7, 10), 5.2066, 0.0005);  // the half cell: c, a sqrt(3)/2, a/2
+    EXPECT_NEAR(Field(out[half + 1], 7, 10), 2.8144, 0.0005);
+    EXPECT_NEAR(Field(out[half + 2], 7, 10), 1.6249, 0.0005);
+    promising = LastIndexOf(out, " THIS MAY BE THE SOLUTION !!! ");
+    ASSERT_GT(promising, recast);
+    const std::size_t a = LastIndexOf(out, "   A =");
+    EXPECT_NEAR(Field(out[a], 7, 10), 3.249812, 4e-6);
+    EXPECT_NEAR(Field(out[a + 2], 7, 10), 5.206600, 4e-6);
+    EXPECT_DOUBLE_EQ(Field(out[a + 2], 38, 10), 120.0);
+    EXPECT_THAT(out, Contains(" SET KS=0 AND THS=0 TO CHECK THE SOLUTION.... "));
+}
+
+// In the tetragonal pass the l^2 constant has the limit of the edge CEM:
+// anatase (c = 9.514 A) is found with CEM=9.6, not with CEM=9.4.
+TEST_F(TreorRunTest, TetragonalEdgeLimit) {
+    ASSERT_EQ(run(writeInput(kAnatase, Cards("CEM=9.6, "))), treor::kStatusOk);
+    std::vector<std::string> out = output();
+    const std::size_t promising = LastIndexOf(out, " THIS MAY BE THE SOLUTION !!! ");
+    ASSERT_NE(promising, std::string::npos);
+    EXPECT_EQ(LastIndexOf(out, " ** HEXAGONAL TEST"), std::string::npos);
+    EXPECT_NEAR(Field(out[LastIndexOf(out, "   C =")], 7, 10), 9.514177, 4e-6);
+    ASSERT_EQ(run(writeInput(kAnatase, Cards("CEM=9.4, "))), treor::kStatusOk);
+    out = output();
+    EXPECT_THAT(out, Not(Contains(" END OF INDEXING CALCULATIONS")));
+    EXPECT_THAT(out, Contains(" TEST FINISHED"));
+}
+
+// With SELECT the orthorhombic general test takes its base-line sets with that
+// line, and says so on the file and the console.
+TEST_F(TreorRunTest, SelectedBaseLineOfTheOrthorhombicTest) {
+    ASSERT_EQ(run(writeInput(kAragonite, Cards("SELECT=7, "))), treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    const std::string sets = " SELECTED BASE LINES ( 7,1,2) ( 7,1,3) ( 7,2,3)";
+    const std::size_t heading = LastIndexOf(out, " ** ORTHORHOMBIC TEST");
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_EQ(out[heading + 1], sets);
+    EXPECT_THAT(console, Contains(sets));
+    EXPECT_NEAR(Field(out[LastIndexOf(out, "   A =")], 7, 10), 7.966369, 4e-6);
+}
+
+// The front end's automatic volume mode: corundum is found in the first
+// hexagonal pass, at half the volume.
+TEST_F(TreorRunTest, AutomaticVolumeModeFindsCorundumAtHalfVolume) {
+    ASSERT_EQ(run(writeInput(kCorundum, {"CHOICE=3, WAVE=1.5405981, VOL=-2000, NIX=1, MERIT=10, END*"})),
+              treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    const std::size_t promising = LastIndexOf(out, " THIS MAY BE THE SOLUTION !!! ");
+    ASSERT_NE(promising, std::string::npos);
+    const std::size_t heading = LastIndexOf(out, " ** ");
+    EXPECT_EQ(out[heading], " ** HEXAGONAL TEST ***************** MAX. VOLUME= 1000.");
+    EXPECT_LT(heading, promising);
+    const std::size_t a = LastIndexOf(out, "   A =");
+    EXPECT_NEAR(Field(out[a], 7, 10), 4.758763, 4e-6);
+    EXPECT_NEAR(Field(out[a + 2], 7, 10), 12.992374, 4e-6);
+}
 
 }  // namespace
 }  // namespace treortest
