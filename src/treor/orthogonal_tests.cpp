@@ -106,7 +106,8 @@ void OrthorhombicGeneralTest(State& s, int& status) {
                     if (ok == 0) continue;
                     const float product = s.TRIALA * s.TRIALB * s.TRIALC;
                     if (product < s.RVOLMIN) continue;
-                    if (s.DENS > 0.00001f && !PassesDensityWindow(product, s.ZCOUNT, s.VOL1, s.VOL2)) continue;
+                    if (s.DENS > 0.00001f && !PassesDensityWindow(product, s.ZCOUNT, s.VOL1, s.VOL2))
+                        continue;
                     KeepOrthorhombicTrial(s, status);
                     if (status != 0) return;
                 }
@@ -163,7 +164,9 @@ void TetragonalHexagonalTest(int& status) {
     PrintBaseLineLimits("ONE", s.THH, s.THK, s.THL, s.THS);
     PrintBaseLineLimits("TWO", s.THH, s.THK, s.THL, s.THS);
     s.NKOTA = 0;
-    const auto hkPart = [hexagonal](int h, int k) { return hexagonal ? h * h + h * k + k * k : h * h + k * k; };
+    const auto hkPart = [hexagonal](int h, int k) {
+        return hexagonal ? h * h + h * k + k * k : h * h + k * k;
+    };
     static constexpr int kPairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (const auto& pair : kPairs) {
         const float QB1 = s.T1(pair[0]), QB2 = s.T1(pair[1]);
@@ -177,8 +180,8 @@ void TetragonalHexagonalTest(int& status) {
                 if (more2 == 0) break;
                 if (L2 <= L1 && hkPart(H2, K2) <= hkPart(H1, K1)) continue;
                 int ok = 0;
-                CheckBasePairForm(status, H1, K1, L1, H2, K2, L2, s.SYSTEMCODE, ok, QB1, QB2, s.TRIALA, s.TRIALB,
-                                  s.AMIN, s.AMINHEX);
+                CheckBasePairForm(status, H1, K1, L1, H2, K2, L2, s.SYSTEMCODE, ok, QB1, QB2, s.TRIALA,
+                                  s.TRIALB, s.AMIN, s.AMINHEX);
                 if (status != 0) return;
                 if (ok == 0) continue;
                 if (!(s.TRIALA * s.TRIALA * s.TRIALB > PLIM)) continue;

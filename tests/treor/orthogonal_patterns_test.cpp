@@ -26,30 +26,38 @@ using ::testing::Not;
 // written to 4 decimals: rutile P4_2/mnm, anatase I4_1/amd, ZnO P6_3mc,
 // quartz P3_221, corundum R-3c (hexagonal axes), aragonite Pmcn, forsterite
 // Pbnm, CaFe2O4 Pnam (short c: its first eight lines are hk0).
-const std::vector<double> kRutile = {27.4360, 36.0898, 39.1853, 41.2445, 44.0333, 54.3206, 56.6359, 62.7536, 64.0523,
-    65.4998, 69.0041, 69.8119, 72.4134, 74.4052, 76.5285, 79.8308, 82.3467, 84.2440, 87.4850, 89.5406, 90.7030,
-    95.2655, 96.0009, 97.1709, 98.4914};
-const std::vector<double> kAnatase = {25.3067, 36.9606, 37.7867, 38.5751, 48.0332, 51.9659, 53.8957, 55.0631,
-    62.1183, 62.6794, 68.7564, 70.3073, 74.0471, 75.0555, 76.0342, 78.6607, 80.7465, 82.1615, 82.6866, 83.1564,
-    92.1967, 93.2585, 94.2078, 95.1834, 98.3127};
-const std::vector<double> kZnO = {31.7689, 34.4322, 36.2491, 47.5452, 56.5862, 62.8584, 66.3872, 67.9441, 69.0928,
-    72.5578, 76.9614, 81.3972, 89.6096, 92.7993, 95.2990, 98.6204, 102.9456, 104.1315, 107.4451, 110.3791, 113.0896,
-    116.2887, 121.5623, 125.1713, 133.9135};
-const std::vector<double> kQuartz = {20.8593, 26.6503, 36.5416, 39.4727, 40.2824, 42.4531, 45.8063, 50.1362, 50.6271,
-    54.8655, 55.3272, 57.2445, 59.9564, 64.0411, 65.7778, 67.7451, 68.1548, 68.3103, 73.4725, 75.6519, 77.6731,
-    79.8944, 80.0402, 81.1767, 81.4820};
-const std::vector<double> kCorundum = {25.5769, 35.1609, 37.7731, 41.6828, 43.3451, 46.1799, 52.5629, 57.4960,
-    59.7481, 61.1225, 61.3037, 66.5307, 68.2074, 70.4239, 74.2926, 76.8758, 77.2478, 80.4161, 80.7077, 83.2097,
-    84.3598, 85.1538, 86.3506, 86.5109, 88.9900};
-const std::vector<double> kAragonite = {19.0401, 21.0877, 22.2940, 26.2281, 27.2168, 31.1356, 32.7649, 33.1441,
-    36.1297, 36.1708, 37.2764, 37.9141, 38.4105, 38.6379, 41.1870, 41.6246, 42.8756, 42.9092, 45.5086, 45.8542,
-    46.5531, 48.3391, 48.4579, 48.9196, 49.8686};
-const std::vector<double> kForsterite = {17.3841, 20.6097, 22.9008, 23.8981, 25.4503, 25.6038, 29.7106, 29.8498,
-    32.3643, 34.7434, 35.1852, 35.7643, 36.5437, 37.8268, 38.3510, 38.8763, 39.7375, 40.1081, 41.8180, 41.8957,
-    42.9796, 44.6123, 44.6732, 46.6001, 46.7872};
-const std::vector<double> kCaFe2O4 = {12.6530, 16.5588, 19.1477, 19.2217, 20.9348, 25.4636, 26.7739, 30.1949,
-    30.7029, 31.6606, 32.2271, 33.4659, 33.5652, 34.8821, 35.4150, 35.4613, 36.4816, 38.6032, 38.8732, 38.9921,
-    39.0109, 39.3783, 39.9305, 40.2671, 42.6236};
+const std::vector<double> kRutile = {27.4360, 36.0898, 39.1853, 41.2445, 44.0333, 54.3206, 56.6359,
+                                     62.7536, 64.0523, 65.4998, 69.0041, 69.8119, 72.4134, 74.4052,
+                                     76.5285, 79.8308, 82.3467, 84.2440, 87.4850, 89.5406, 90.7030,
+                                     95.2655, 96.0009, 97.1709, 98.4914};
+const std::vector<double> kAnatase = {25.3067, 36.9606, 37.7867, 38.5751, 48.0332, 51.9659, 53.8957,
+                                      55.0631, 62.1183, 62.6794, 68.7564, 70.3073, 74.0471, 75.0555,
+                                      76.0342, 78.6607, 80.7465, 82.1615, 82.6866, 83.1564, 92.1967,
+                                      93.2585, 94.2078, 95.1834, 98.3127};
+const std::vector<double> kZnO = {31.7689,  34.4322,  36.2491,  47.5452,  56.5862,  62.8584,  66.3872,
+                                  67.9441,  69.0928,  72.5578,  76.9614,  81.3972,  89.6096,  92.7993,
+                                  95.2990,  98.6204,  102.9456, 104.1315, 107.4451, 110.3791, 113.0896,
+                                  116.2887, 121.5623, 125.1713, 133.9135};
+const std::vector<double> kQuartz = {20.8593, 26.6503, 36.5416, 39.4727, 40.2824, 42.4531, 45.8063,
+                                     50.1362, 50.6271, 54.8655, 55.3272, 57.2445, 59.9564, 64.0411,
+                                     65.7778, 67.7451, 68.1548, 68.3103, 73.4725, 75.6519, 77.6731,
+                                     79.8944, 80.0402, 81.1767, 81.4820};
+const std::vector<double> kCorundum = {25.5769, 35.1609, 37.7731, 41.6828, 43.3451, 46.1799, 52.5629,
+                                       57.4960, 59.7481, 61.1225, 61.3037, 66.5307, 68.2074, 70.4239,
+                                       74.2926, 76.8758, 77.2478, 80.4161, 80.7077, 83.2097, 84.3598,
+                                       85.1538, 86.3506, 86.5109, 88.9900};
+const std::vector<double> kAragonite = {19.0401, 21.0877, 22.2940, 26.2281, 27.2168, 31.1356, 32.7649,
+                                        33.1441, 36.1297, 36.1708, 37.2764, 37.9141, 38.4105, 38.6379,
+                                        41.1870, 41.6246, 42.8756, 42.9092, 45.5086, 45.8542, 46.5531,
+                                        48.3391, 48.4579, 48.9196, 49.8686};
+const std::vector<double> kForsterite = {17.3841, 20.6097, 22.9008, 23.8981, 25.4503, 25.6038, 29.7106,
+                                         29.8498, 32.3643, 34.7434, 35.1852, 35.7643, 36.5437, 37.8268,
+                                         38.3510, 38.8763, 39.7375, 40.1081, 41.8180, 41.8957, 42.9796,
+                                         44.6123, 44.6732, 46.6001, 46.7872};
+const std::vector<double> kCaFe2O4 = {12.6530, 16.5588, 19.1477, 19.2217, 20.9348, 25.4636, 26.7739,
+                                      30.1949, 30.7029, 31.6606, 32.2271, 33.4659, 33.5652, 34.8821,
+                                      35.4150, 35.4613, 36.4816, 38.6032, 38.8732, 38.9921, 39.0109,
+                                      39.3783, 39.9305, 40.2671, 42.6236};
 
 const std::vector<std::string> kCards = {"CHOICE=0, VOL=2000, CEM=25, D1=0.0002, D2=0.0004,",
                                          "WAVE=1.5405981, MERIT=10, NIX=1, END*"};
@@ -69,7 +77,9 @@ struct PatternCase {
     int m20, f20, nc20, mN, fN, ncN;
 };
 
-void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OrthogonalPatternTest : public TreorRunTest, public ::testing::WithParamInterface<PatternCase> {};
 
@@ -130,26 +140,120 @@ constexpr const char* kTetragonal = " ** TETRAGONAL TEST ";
 constexpr const char* kHexagonal = " ** HEXAGONAL TEST *";
 constexpr const char* kOrthorhombic = " ** ORTHORHOMBIC TES";
 
-INSTANTIATE_TEST_SUITE_P(
-    PublishedCells, OrthogonalPatternTest,
-    ::testing::Values(
-        PatternCase{"rutile", &kRutile, kTetragonal, {4.593619, 4.593619, 2.958900}, {0.000085, 0.000085, 0.000119},
-                    90.0, 62.437, 25, 284, 183, 24, 241, 171, 31},
-        PatternCase{"anatase", &kAnatase, kTetragonal, {3.784552, 3.784552, 9.514177}, {0.000090, 0.000090, 0.000299},
-                    90.0, 136.270, 25, 112, 79, 48, 101, 71, 64},
-        PatternCase{"ZnO", &kZnO, kHexagonal, {3.249812, 3.249812, 5.206600}, {0.000053, 0.000053, 0.000111}, 120.0,
-                    47.621, 25, 328, 159, 24, 329, 154, 30},
-        PatternCase{"quartz", &kQuartz, kHexagonal, {4.913669, 4.913669, 5.404678}, {0.000113, 0.000113, 0.000201},
-                    120.0, 113.009, 25, 253, 185, 22, 233, 196, 27},
-        PatternCase{"corundum", &kCorundum, kHexagonal, {4.758763, 4.758763, 12.992374},
-                    {0.000119, 0.000119, 0.000516}, 120.0, 254.805, 25, 85, 58, 59, 77, 61, 70},
-        PatternCase{"aragonite", &kAragonite, kOrthorhombic, {7.966369, 5.740100, 4.962982},
-                    {0.000410, 0.000363, 0.000376}, 90.0, 226.946, 20, 116, 144, 27, 110, 154, 34},
-        PatternCase{"forsterite", &kForsterite, kOrthorhombic, {10.194741, 5.980939, 4.753276},
-                    {0.001048, 0.000770, 0.000356}, 90.0, 289.827, 24, 81, 123, 29, 73, 118, 37},
-        PatternCase{"CaFe2O4", &kCaFe2O4, kOrthorhombic, {10.703081, 9.232084, 3.023253},
-                    {0.000726, 0.000541, 0.000235}, 90.0, 298.733, 19, 129, 215, 26, 108, 199, 33}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PublishedCells, OrthogonalPatternTest,
+                         ::testing::Values(PatternCase{"rutile",
+                                                       &kRutile,
+                                                       kTetragonal,
+                                                       {4.593619, 4.593619, 2.958900},
+                                                       {0.000085, 0.000085, 0.000119},
+                                                       90.0,
+                                                       62.437,
+                                                       25,
+                                                       284,
+                                                       183,
+                                                       24,
+                                                       241,
+                                                       171,
+                                                       31},
+                                           PatternCase{"anatase",
+                                                       &kAnatase,
+                                                       kTetragonal,
+                                                       {3.784552, 3.784552, 9.514177},
+                                                       {0.000090, 0.000090, 0.000299},
+                                                       90.0,
+                                                       136.270,
+                                                       25,
+                                                       112,
+                                                       79,
+                                                       48,
+                                                       101,
+                                                       71,
+                                                       64},
+                                           PatternCase{"ZnO",
+                                                       &kZnO,
+                                                       kHexagonal,
+                                                       {3.249812, 3.249812, 5.206600},
+                                                       {0.000053, 0.000053, 0.000111},
+                                                       120.0,
+                                                       47.621,
+                                                       25,
+                                                       328,
+                                                       159,
+                                                       24,
+                                                       329,
+                                                       154,
+                                                       30},
+                                           PatternCase{"quartz",
+                                                       &kQuartz,
+                                                       kHexagonal,
+                                                       {4.913669, 4.913669, 5.404678},
+                                                       {0.000113, 0.000113, 0.000201},
+                                                       120.0,
+                                                       113.009,
+                                                       25,
+                                                       253,
+                                                       185,
+                                                       22,
+                                                       233,
+                                                       196,
+                                                       27},
+                                           PatternCase{"corundum",
+                                                       &kCorundum,
+                                                       kHexagonal,
+                                                       {4.758763, 4.758763, 12.992374},
+                                                       {0.000119, 0.000119, 0.000516},
+                                                       120.0,
+                                                       254.805,
+                                                       25,
+                                                       85,
+                                                       58,
+                                                       59,
+                                                       77,
+                                                       61,
+                                                       70},
+                                           PatternCase{"aragonite",
+                                                       &kAragonite,
+                                                       kOrthorhombic,
+                                                       {7.966369, 5.740100, 4.962982},
+                                                       {0.000410, 0.000363, 0.000376},
+                                                       90.0,
+                                                       226.946,
+                                                       20,
+                                                       116,
+                                                       144,
+                                                       27,
+                                                       110,
+                                                       154,
+                                                       34},
+                                           PatternCase{"forsterite",
+                                                       &kForsterite,
+                                                       kOrthorhombic,
+                                                       {10.194741, 5.980939, 4.753276},
+                                                       {0.001048, 0.000770, 0.000356},
+                                                       90.0,
+                                                       289.827,
+                                                       24,
+                                                       81,
+                                                       123,
+                                                       29,
+                                                       73,
+                                                       118,
+                                                       37},
+                                           PatternCase{"CaFe2O4",
+                                                       &kCaFe2O4,
+                                                       kOrthorhombic,
+                                                       {10.703081, 9.232084, 3.023253},
+                                                       {0.000726, 0.000541, 0.000235},
+                                                       90.0,
+                                                       298.733,
+                                                       19,
+                                                       129,
+                                                       215,
+                                                       26,
+                                                       108,
+                                                       199,
+                                                       33}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The cards of kCards but VOL and CEM left at their defaults (2000, 25)
 // unless `extra` sets them.
@@ -158,7 +262,8 @@ std::vector<std::string> Cards(const std::string& extra) {
 }
 
 // The lines between the first console line `from` and the next `to`.
-std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& from, const std::string& to) {
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& from,
+                                 const std::string& to) {
     const auto first = std::find(lines.begin(), lines.end(), from);
     if (first == lines.end()) return {};
     return {first + 1, std::find(first + 1, lines.end(), to)};
@@ -230,7 +335,8 @@ bool HasTrial(const std::vector<std::string>& lines, double X, double Y, double 
 // and 4 are (110) and (210) ((200) is taken out as the second order of
 // (100)); with Z = 0.075 line 5 is (001), with Z = 0.05 line 4 is.
 TEST_F(TreorRunTest, DominantZoneNeedsFourLinesInTheZone) {
-    const std::string start = " ORTHOROMBIC DOMINANT ZONE TEST", end = " END OF ORTHOROMBIC DOMINANT ZONE TEST";
+    const std::string start = " ORTHOROMBIC DOMINANT ZONE TEST",
+                      end = " END OF ORTHOROMBIC DOMINANT ZONE TEST";
     ASSERT_EQ(run(writeInput(OrthorhombicLines(0.0123, 0.0171, 0.075), Cards("LIST=1, "))), treor::kStatusOk);
     EXPECT_TRUE(HasTrial(Section(console, start, end), 0.0123, 0.0171, 0.075));
     console.clear();
@@ -275,7 +381,8 @@ TEST_F(TreorRunTest, HexagonalVolumeLimit) {
     EXPECT_EQ(out[hexagonal + 4], " ** ORTHORHOMBIC TEST ************** MAX. VOLUME=   52.");
     const std::size_t recast = LastIndexOf(out, " TEST OF HEXAGONAL SYMMETRY");
     ASSERT_NE(recast, std::string::npos);
-    const std::size_t half = LastIndexOf({out.begin(), out.begin() + static_cast<std::ptrdiff_t>(recast)}, "   A =");
+    const std::size_t half =
+        LastIndexOf({out.begin(), out.begin() + static_cast<std::ptrdiff_t>(recast)}, "   A =");
     ASSERT_GT(half, hexagonal);
     EXPECT_NEAR(Field(out[half], 7, 10), 5.2066, 0.0005);  // the half cell: c, a sqrt(3)/2, a/2
     EXPECT_NEAR(Field(out[half + 1], 7, 10), 2.8144, 0.0005);
