@@ -34,6 +34,30 @@ void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float
               int& ntst);
 void zerchk();
 
+// Zone work: search, evaluation, refinement and pairing of zones, all on CEL.
+void finzon(float& qa, float& qb);
+void evalu8();
+void norm(float& qa, float& qb, float& fmaas);
+void mkeval(int sk, int sh, int centred, float& quality, int& nrowobs, int& nrowcalc);
+void refzon(int print, float& qa, float& qb, float& fmaas, float& qlim, int nr);
+void rear();
+void addzon(float& a, float& b, float& f);
+// Tenth of the q range that q falls in, 1..10.
+int tenthOf(float q);
+
+// Lattices from the zone combinations of the roster.
+void threed();
+// The lattices of the combination in roster row n from the histogram ITL:
+// windows at positions from..to above the threshold T, HG the bin of d = 0,
+// zeroHits > 0 the count of a first candidate d = 0.
+void pickLattices(int n, int NC, int previousNC, int HG, int from, int to, int T, int zeroHits);
+
+// Printed charts and tables of the zone work.
+void prtgrd(int& icol, float& value, int& mode);
+using Formulations = lib::Table<float, 6>;
+using RowCounts = lib::Table<int, 6>;
+void zonform(int used, const Formulations& HULP, const RowCounts& NOAR, const RowCounts& NCAR);
+
 // Lattice reduction and axis exchange on CEL.
 void norm3();
 void swapax(int i, int j);
