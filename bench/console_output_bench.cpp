@@ -94,12 +94,14 @@ void BM_ScrollWindowOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollWindowOneLine)->Unit(benchmark::kMicrosecond);
 
-// The menu state the text window sets at every paint.
+// The menu states the text window sets at every paint: 583 of the first
+// popup, 610, 611 and 613 of the edit popup.
 void BM_EnableMenuItem(benchmark::State& state) {
-    for (auto _ : state) EnableMenuItem(window::HMENUMAIN, 583, MF_ENABLED);
+    const auto id = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) EnableMenuItem(window::HMENUMAIN, id, MF_ENABLED);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_EnableMenuItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnableMenuItem)->Arg(583)->Arg(610)->Arg(613)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -59,7 +59,9 @@ LResult OpenOptionsDialog(int templateId, DialogProc proc) {
     return DialogBox(templateId, window::HWNDFRAME, proc, 0);
 }
 
-void CenterOverFrame(Handle dialog) { lib::CenterWindowOnOwner(dialog, window::HWNDFRAME); }
+void CenterOverFrame(Handle dialog) {
+    lib::CenterWindowOnOwner(dialog, window::HWNDFRAME);
+}
 
 LResult CloseDialog(Handle dialog, int& flag, int choice) {
     flag = choice;
@@ -67,7 +69,9 @@ LResult CloseDialog(Handle dialog, int& flag, int choice) {
     return 1;
 }
 
-LResult FrameResult(unsigned message) { return message == WM_INITDIALOG || message == WM_COMMAND ? 1 : 0; }
+LResult FrameResult(unsigned message) {
+    return message == WM_INITDIALOG || message == WM_COMMAND ? 1 : 0;
+}
 
 int BrowseIntoField(Handle dialog, int field, const std::string& description, const std::string& ext,
                     const std::string& title) {

@@ -74,7 +74,9 @@ void CenterOverFrame(platform::Handle dialog);
 // value of the handled WM_COMMAND.
 platform::LResult CloseDialog(platform::Handle dialog, int& flag, int choice);
 // The value of a WM_COMMAND after which the dialog stays open.
-inline platform::LResult StayOpen() { return 1; }
+inline platform::LResult StayOpen() {
+    return 1;
+}
 // What a procedure returns for a message it has handled or ignored:
 // WM_INITDIALOG 1 (the first control takes the focus), WM_COMMAND 1 for every
 // id, anything else 0 (default handling).
@@ -83,7 +85,7 @@ platform::LResult FrameResult(unsigned message);
 // Browse button beside a file-name field: the open dialog starts in a copy
 // of DIR; on OK the bare name goes into the field. DIR stays as it is.
 // Returns 1 when a file was chosen.
-int BrowseIntoField(platform::Handle dialog, int field, const std::string& description, const std::string& ext,
-                    const std::string& title);
+int BrowseIntoField(platform::Handle dialog, int field, const std::string& description,
+                    const std::string& ext, const std::string& title);
 
 }  // namespace dialogs

@@ -183,13 +183,7 @@ void widenYRange(Plot& p, const std::vector<float>& y, int m) {
 // A further curve through x, y (m points) on the main curve's scales.
 void drawFurtherCurve(const Plot& p, std::vector<float>& x, std::vector<float>& y, int m) {
     if (m < 1) return;
-    x[m] = p.lo;
-    x[m + 1] = p.xscale;
-    x[m + 2] = p.hi;
-    y[m] = p.ymin;
-    y[m + 1] = p.yscale;
-    y[m + 2] = p.ymax;
-    plot::PlotScaledPolyline(x.data(), y.data(), m);
+    plot::PlotScaledPolyline(x.data(), y.data(), m, p.lo, p.xscale, p.ymin, p.yscale);
 }
 
 // ---------------------------------------------------------------- frame and ranges
@@ -592,7 +586,7 @@ void DrawPatternPlot(platform::Handle hdc) {
     drawFrameAndAxes(p);
 
     plot::SelectPlotPen(1, kCurvePen, COLOUR(1));
-    plot::PlotScaledPolyline(p.APLOT.data(), p.UPLOT.data(), p.n);
+    plot::PlotScaledPolyline(p.APLOT.data(), p.UPLOT.data(), p.n, p.lo, p.xscale, p.ymin, p.yscale);
     if (withBackground) drawBackgroundCurve(p);
     drawExtraPatterns(p);
     if (PLOTSELECT == kSelectCalculated) drawCalculatedCurves(p);

@@ -138,9 +138,6 @@ void DrawReportPage(platform::Handle hdc) {
         return;
     }
     const float sx = H / (x1 - x0);
-    APLOT[m] = x0;
-    APLOT[m + 1] = sx;
-    APLOT[m + 2] = x1;
 
     plot::SelectPlotPen(1, 0.03f, 0);
     plot::PlotRectangle(0.0f, 0.0f, H, W, 90.0f);              // corners (0, 0) and (-W, H)
@@ -150,8 +147,7 @@ void DrawReportPage(platform::Handle hdc) {
                            core::YAXISMODE == 2 ? "10log(Counts)" : "Counts");
 
     plot::SelectPlotPen(1, 0.02f, 0);
-    UPLOT[m + 1] = -ic;
-    plot::PlotScaledPolyline(UPLOT.data(), APLOT.data(), m);
+    plot::PlotScaledPolyline(UPLOT.data(), APLOT.data(), m, is, -ic, x0, sx);
 
     plot::SelectPlotPen(1, 0.03f, 0);
     plot::ShiftPlotOrigin(-(W + kStripWidth), 0.0f);

@@ -12,6 +12,7 @@
 #include "lib/convert.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/fmtio.h"
@@ -68,14 +69,8 @@ float PictureCurveX(const PictureScale& s, int i) {
     return s.x0 + static_cast<float>(i) * (s.x1 - s.x0) / static_cast<float>(kPictureCurvePoints - 1);
 }
 
-void PlotPictureLine(std::vector<float>& x, std::vector<float>& y, int m, const PictureScale& s) {
-    x[m] = s.x0;
-    x[m + 1] = s.sx;
-    x[m + 2] = s.x1;
-    y[m] = s.y0;
-    y[m + 1] = s.sy;
-    y[m + 2] = s.y1;
-    plot::PlotScaledPolyline(x.data(), y.data(), m);
+void PlotPictureLine(const std::vector<float>& x, const std::vector<float>& y, int m, const PictureScale& s) {
+    plot::PlotScaledPolyline(x.data(), y.data(), m, s.x0, s.sx, s.y0, s.sy);
 }
 
 PictureFrame BeginPictureFrame(platform::Handle hdc) {
@@ -154,7 +149,7 @@ void DrawWidthPlot(platform::Handle hdc) {
     std::vector<float> fitX(static_cast<std::size_t>(NPEAKS)), fitY(static_cast<std::size_t>(NPEAKS));
     for (int i = 0; i < NPEAKS; ++i) {
         if (kind == 1) {
-            fitX[i] = std::tan(APLOT[i] / 2.0f / plot::kDegreesPerRadian);
+            fitX[i] = std::tan(APLOT[i] / 2.0f / lib::kDegreesPerRadian);
             fitY[i] = HWPLOT[i] * HWPLOT[i];
         } else {
             fitX[i] = APLOT[i];
@@ -179,7 +174,7 @@ void DrawWidthPlot(platform::Handle hdc) {
             const float x = PictureCurveX(s, i);
             float y = 0.0f;
             if (kind == 1) {
-                const float t = std::tan(x / 2.0f / plot::kDegreesPerRadian);
+                const float t = std::tan(x / 2.0f / lib::kDegreesPerRadian);
                 const float fw = c[2] * t * t + c[1] * t + c[0];
                 y = fw > kCagliotiFloor ? std::sqrt(fw) : 0.0f;
             } else {

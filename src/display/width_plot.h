@@ -46,8 +46,8 @@ struct PictureScale {
 void PlotPictureMarkers(const std::vector<float>& x, const std::vector<float>& y, int n, const PictureScale& s);
 // The x of point i (0-based) of a fitted curve across the whole x range.
 float PictureCurveX(const PictureScale& s, int i);
-// The polyline of the first m points, with the scale entries written behind them.
-void PlotPictureLine(std::vector<float>& x, std::vector<float>& y, int m, const PictureScale& s);
+// The polyline of the first m points on the picture's scale.
+void PlotPictureLine(const std::vector<float>& x, const std::vector<float>& y, int m, const PictureScale& s);
 
 // The coefficient line: "u =", "v =", "w =" of the FWHM fit (c(3), c(2),
 // c(1)) for kind 1, else "|g1 =" .. "|g3 =" of the shape fit (c(1) .. c(3)).

@@ -3,15 +3,8 @@
 
 namespace peaks {
 
-void SearchPeaks() {}
 void CmdPeakSearchOptions() {}
 void StartManualPeakSearch() {}
-void SavePeakList() {}
-void LoadPeakList() {}
-void EditPeakFile() {}
-void ClearPeakList() {}
-void FitSinglePeak() {}
-void CmdSinglePeakFitOptions() {}
 void FitPeaksOneByOne() {}
 void FitMultiplePeaks() {}
 void CmdMultiplePeakFitOptions() {}

@@ -153,7 +153,7 @@ Scale scaleOf(const DeviceContext& dc) {
     }
 }
 
-// a * b / c rounded half away from zero, as the system's MulDiv does.
+// a * b / c rounded half away from zero (MulDiv).
 std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return 0;
     const std::int64_t n = a * b;
@@ -188,7 +188,7 @@ Point toLogical(const DeviceContext& dc, Point p) {
 // ---------------------------------------------------------------- drawing helpers
 int penPixels(const DeviceContext& dc) { return std::max(1, internal::DeviceLengthX(dc, dc.penState.width)); }
 
-// Wide pens draw solid, as the system's non-geometric pens do.
+// Wide pens draw solid: only one-pixel pens carry a dash pattern.
 int penStyle(const DeviceContext& dc) {
     const int style = dc.penState.style;
     if (style == PS_NULL) return PS_NULL;
@@ -578,6 +578,23 @@ bool Polyline(Handle h, const Point* points, int count) {
     dc->dashPhase = 0;
     strokeDevice(*dc, std::move(device));
     dc->dashPhase = phase;
+    return true;
+}
+
+bool PolylineTo(Handle h, const Point* points, int count) {
+    DeviceContext* dc = internal::FindDc(h);
+    if (!dc || !points || count < 1) return false;
+    std::vector<Point> path;
+    path.reserve(static_cast<std::size_t>(count) + 1);
+    path.push_back(dc->pos);
+    path.insert(path.end(), points, points + count);
+    dc->pos = points[count - 1];
+    if (dc->kind == DcKind::Recording) {
+        record(*dc, DrawOp::Polyline, std::move(path), dc->penState.color);
+        return true;
+    }
+    for (Point& p : path) p = toDevice(*dc, p);
+    strokeDevice(*dc, std::move(path));
     return true;
 }
 

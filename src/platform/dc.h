@@ -108,6 +108,10 @@ int SetROP2(Handle dc, int mode);
 Point MoveTo(Handle dc, int x, int y);  // returns the previous position
 bool LineTo(Handle dc, int x, int y);
 bool Polyline(Handle dc, const Point* points, int count);
+// Lines from the current position through the points, as that many LineTo
+// calls draw them (the dash pattern runs on); the position ends on the last
+// point. Recorded as one Polyline op that starts at the old position.
+bool PolylineTo(Handle dc, const Point* points, int count);
 // Outline in the current pen; filled with the fill colour unless hollow.
 bool Rectangle(Handle dc, int left, int top, int right, int bottom, bool hollow = true);
 bool FillRect(Handle dc, const Rect& rect, ColorRef color);

@@ -34,7 +34,7 @@ struct MenuEntry {
 struct MenuRecord {
     bool bar = false;
     std::vector<MenuEntry> entries;
-    QMenu* qmenu = nullptr;  // popups only; lives for the run
+    QMenu* qmenu = nullptr;  // popups only; lives for the run, a child of MenuOwner
     // The MDI window list at the end of a popup.
     int listCount = 0;
     bool listSeparator = false;
@@ -90,7 +90,7 @@ void applyState(MenuEntry& e) {
     e.action->setChecked(e.checked);
 }
 
-// Depth first, as the original platform searches by command: the entry with
+// Depth first, as a search by command goes: the entry with
 // the id (an item or a popup), the menu that holds it, and whether a popup on
 // the way down is grayed.
 MenuEntry* findById(Handle menu, int id, Handle* owner = nullptr, bool* inGrayed = nullptr, bool grayed = false) {
@@ -108,6 +108,35 @@ MenuEntry* findById(Handle menu, int id, Handle* owner = nullptr, bool* inGrayed
     return nullptr;
 }
 
+// Where the depth-first search by id from a menu ends: the menu holding the
+// entry and its position (-1: no entry). The text window sets item states at
+// every paint, so each search is kept until the structure of a menu changes.
+struct IdPlace {
+    Handle owner = 0;
+    int position = -1;
+};
+
+std::map<std::pair<Handle, int>, IdPlace>& idIndex() {
+    static std::map<std::pair<Handle, int>, IdPlace> index;
+    return index;
+}
+
+// Every change of a menu's entries (added, removed, replaced, reordered)
+// calls this.
+void forgetIdIndex() { idIndex().clear(); }
+
+MenuEntry* findByIdIndexed(Handle menu, int id, Handle* owner) {
+    auto [it, added] = idIndex().try_emplace({menu, id});
+    if (added) {
+        Handle found = 0;
+        if (MenuEntry* e = findById(menu, id, &found))
+            it->second = {found, static_cast<int>(e - findMenu(found)->entries.data())};
+    }
+    if (it->second.position < 0) return nullptr;
+    *owner = it->second.owner;
+    return &findMenu(it->second.owner)->entries[static_cast<std::size_t>(it->second.position)];
+}
+
 MenuEntry* locate(Handle menu, unsigned item, unsigned flags, Handle* owner) {
     if (flags & MF_BYPOSITION) {
         MenuRecord* m = findMenu(menu);
@@ -115,12 +144,12 @@ MenuEntry* locate(Handle menu, unsigned item, unsigned flags, Handle* owner) {
         *owner = menu;
         return &m->entries[item];
     }
-    return findById(menu, static_cast<int>(item), owner);
+    return findByIdIndexed(menu, static_cast<int>(item), owner);
 }
 
 void itemChosen(Handle menu, int id) {
     Handle owner = 0;
-    if (MenuEntry* e = findById(menu, id, &owner)) applyState(*e);  // Qt toggled a checked action
+    if (MenuEntry* e = findByIdIndexed(menu, id, &owner)) applyState(*e);  // Qt toggled a checked action
     Handle frame = frameOfMenu(menu);
     if (frame) PostMessage(frame, WM_COMMAND, static_cast<WParam>(id), 0);
 }
@@ -158,6 +187,7 @@ void rebuildFramesShowing(Handle bar) {
 }
 
 void structureChanged(Handle menu) {
+    forgetIdIndex();
     MenuRecord* m = findMenu(menu);
     if (!m) return;
     if (m->bar) rebuildFramesShowing(menu);
@@ -167,7 +197,7 @@ void structureChanged(Handle menu) {
 Handle newPopup(const std::string& title) {
     Handle h = NewHandle();
     MenuRecord& m = menus()[h];
-    m.qmenu = new QMenu();
+    m.qmenu = new QMenu(MenuOwner());
     m.qmenu->setTitle(DecodeProgramText(title));
     return h;
 }
@@ -192,6 +222,7 @@ Handle buildPopup(const MenuItemTemplate& tmpl) {
         MenuEntry e = entryFromTemplate(item);  // may add menus: look the record up after
         menus()[h].entries.push_back(std::move(e));
     }
+    forgetIdIndex();
     rebuildPopup(h);
     return h;
 }
@@ -273,6 +304,7 @@ Handle LoadMenu(const std::string& name) {
     MenuRecord& m = menus()[bar];
     m.bar = true;
     m.entries = std::move(entries);
+    forgetIdIndex();
     return bar;
 }
 
@@ -425,7 +457,8 @@ bool TranslateAccelerator(Handle window, Handle accel, const Msg& msg) {
     if (!match) return false;
     int id = match->id;
     // The command of a grayed item is swallowed; an id with no item is sent.
-    if (MenuEntry* e = findById(GetMenu(window), id); e && e->grayed) return true;
+    Handle owner = 0;
+    if (MenuEntry* e = findByIdIndexed(GetMenu(window), id, &owner); e && e->grayed) return true;
     SendMessage(window, WM_COMMAND, static_cast<WParam>(static_cast<unsigned>(id) | (1u << 16)), 0);
     return true;
 }

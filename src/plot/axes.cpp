@@ -400,7 +400,7 @@ void PlotAxis(float width, float height, const float* x, const float* y, int n, 
     PlotVectorText(width / 2.0f, -2.0f * tick, xtitle, titleHeight, 0.0f, 6);
 
     SelectPlotPen(saved.style, saved.width, saved.colour);
-    PlotScaledPolyline(x, y, n);
+    PlotScaledPolyline(x, y, n, x[n], x[n + 1], y[n], y[n + 1]);
 }
 
 }  // namespace plot

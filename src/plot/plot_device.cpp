@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "lib/convert.h"
 #include "lib/strings.h"
@@ -215,25 +216,37 @@ float PlotTick(float x, float y, float length, float angle) {
     return length;
 }
 
-void PlotScaledPolyline(const float* x, const float* y, int n) {
+void PlotScaledPolyline(const float* x, const float* y, int n, float x0, float sx, float y0, float sy) {
     if (n <= 0) {
         PlotMoveTo(0.0f, 0.0f);
         return;
     }
-    const float x0 = x[n], sx = x[n + 1];
-    const float y0 = y[n], sy = y[n + 1];
-    bool penDown = false;
+    // One device call per run of finite points: a move to its first point,
+    // then lines through every point from there (the first of zero length),
+    // each placed as PlotDrawTo places it.
+    std::vector<platform::Point> run;
+    run.reserve(static_cast<std::size_t>(n));
+    auto endRun = [&run] {
+        if (run.empty()) return;
+        platform::PolylineTo(PLOTHDC, run.data(), static_cast<int>(run.size()));
+        PLOTCURX = run.back().x;
+        PLOTCURY = run.back().y;
+        run.clear();
+    };
+    const float scale = PLOTFACTOR * PLOTUNITS;
     for (int i = 0; i < n; ++i) {
         const float px = (x[i] - x0) * sx;
         const float py = (y[i] - y0) * sy;
         if (!std::isfinite(px) || !std::isfinite(py)) {
-            penDown = false;  // a missing value breaks the line
+            endRun();  // a missing value breaks the line
             continue;
         }
-        if (!penDown) PlotMoveTo(px, py);
-        penDown = true;
-        PlotDrawTo(px, py);  // after a move: zero length, which draws nothing
+        if (run.empty()) PlotMoveTo(px, py);
+        const platform::Point last = run.empty() ? platform::Point{PLOTCURX, PLOTCURY} : run.back();
+        run.push_back({px == kKeep ? last.x : lib::SaturatingInt(scale * (PLOTORIGX + px)),
+                       py == kKeep ? last.y : lib::SaturatingInt(scale * (PLOTORIGY + py))});
     }
+    endRun();
 }
 
 void PlotArc(float xc, float yc, float rx, float ry, float from, float to, float rotation, float step) {

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "lib/units.h"
 #include "platform/win.h"
 
 namespace plot {
@@ -85,12 +86,12 @@ void PlotDrawTo(float x, float y);
 // A stroke of the given length from (x, y) in the direction angle; length 0
 // means PLOTTICK. Returns the length used.
 float PlotTick(float x, float y, float length, float angle);
-// The polyline of a scaled data array: x and y hold n values followed by the
-// start (element n+1) and the scale in cm per unit (n+2); point i is drawn at
-// ((x(i) - x(n+1)) x(n+2), (y(i) - y(n+1)) y(n+2)). One device line call per
-// point, the first of zero length; a non-finite point leaves a gap. n <= 0
-// only moves to the origin. Arrays are indexed from 0 here (element i at i-1).
-void PlotScaledPolyline(const float* x, const float* y, int n);
+// The polyline of a scaled data array: point i of x and y (n values, indexed
+// from 0) is drawn at ((x(i) - x0) sx, (y(i) - y0) sy), as a move to the
+// first point and draws through every point would draw it, in one device call
+// per run of finite points; a non-finite point leaves a gap. n <= 0 only
+// moves to the origin.
+void PlotScaledPolyline(const float* x, const float* y, int n, float x0, float sx, float y0, float sy);
 // An elliptic arc of semi-axes rx, ry about (xc, yc), counter-clockwise from
 // the smaller to the larger of from and to (equal: the whole ellipse), turned
 // by rotation, as chords step degrees apart; a negative step draws every
@@ -101,7 +102,7 @@ void PlotArc(float xc, float yc, float rx, float ry, float from, float to, float
 void PlotRectangle(float x, float y, float along, float across, float angle);
 
 // Degrees to radians as the plots convert them.
-inline constexpr float kDegreesPerRadian = 57.29578f;
+using lib::kDegreesPerRadian;
 inline float sinDeg(float angle) { return std::sin(angle / kDegreesPerRadian); }
 inline float cosDeg(float angle) { return std::cos(angle / kDegreesPerRadian); }
 

@@ -3,6 +3,7 @@
 #include "window/console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "lib/strings.h"
@@ -128,6 +129,15 @@ void HookRunMessageLoop() {
 int HookPumpMessages() {
     Msg msg;
     while (PeekMessage(msg)) TranslateAndDispatch(msg);
+    return 0;
+}
+
+int PumpMessagesPaced() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point lastPass{};
+    if (Clock::now() - lastPass < std::chrono::milliseconds(kPumpIntervalMs) && !MessageQueued()) return 0;
+    HookPumpMessages();
+    lastPass = Clock::now();
     return 0;
 }
 

@@ -26,6 +26,12 @@ int HookWriteConsoleText(std::string_view text, int unit);
 void HookRunMessageLoop();
 // Slot 4: handles every waiting message and returns.
 int HookPumpMessages();
+// The pump of every formatted statement: a pass of HookPumpMessages, skipped
+// while the last one ended less than kPumpInterval ago and nothing of ours is
+// queued. A read or write loop then costs a clock read per statement, and a
+// quit, a Ctrl+I or a paint still takes effect within the interval.
+inline constexpr int kPumpIntervalMs = 10;
+int PumpMessagesPaced();
 // Slot 5: registers the unit; a unit above 0 gets a text window of its own.
 // 0 for success.
 int HookOpenConsoleWindow(int unit, const std::string& fileName, const std::string& access);

@@ -24,7 +24,7 @@ void registerHooks() {
     hooks.readConsoleLine = [](int unit) { return HookReadConsoleLine(kConsoleReadSize, unit); };
     hooks.writeConsoleText = [](int unit, std::string_view text) { HookWriteConsoleText(text, unit); };
     hooks.runMessageLoop = [] { HookRunMessageLoop(); };
-    hooks.pump = [] { HookPumpMessages(); };
+    hooks.pump = [] { PumpMessagesPaced(); };
     hooks.openConsoleWindow = [](int unit, const std::string& name, const std::string& access) {
         return HookOpenConsoleWindow(unit, name, access);
     };

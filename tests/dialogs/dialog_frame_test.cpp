@@ -1,5 +1,7 @@
 // The common dialog frame on a test template: how numbers are shown and read,
 // what Cancel, a correction and a Browse button do to the globals.
+#include "dialogs/dialog_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "core/state.h"
-#include "dialogs/dialog_frame.h"
 #include "lib/dialog_fields.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -20,9 +21,9 @@ using namespace platform;
 namespace intercept = platform::intercept;
 
 constexpr int kTemplate = 9901;
-constexpr int kReal = 11;      // 3 decimals, default 9
-constexpr int kInteger = 12;   // default 4; below 1 is corrected to 1 and shown
-constexpr int kText = 13;      // at most 20 characters
+constexpr int kReal = 11;        // 3 decimals, default 9
+constexpr int kInteger = 12;     // default 4; below 1 is corrected to 1 and shown
+constexpr int kText = 13;        // at most 20 characters
 constexpr int kFirstRadio = 14;  // 14..16, codes 0..2
 constexpr int kLastRadio = 16;
 constexpr int kCheck = 17;
@@ -59,9 +60,13 @@ LResult testProc(Handle dialog, unsigned message, WParam wParam, LParam) {
                 dialogs::ReadFields(dialog, kFields);
                 return dialogs::CloseDialog(dialog, flag, loWord(wParam) == IDOK ? 1 : 2);
             }
-            case IDCANCEL: return dialogs::CloseDialog(dialog, flag, 0);
-            case kBrowse: dialogs::BrowseIntoField(dialog, kText, "Peak File (*.pks)", "pks", "Open Peak File"); break;
-            default: break;
+            case IDCANCEL:
+                return dialogs::CloseDialog(dialog, flag, 0);
+            case kBrowse:
+                dialogs::BrowseIntoField(dialog, kText, "Peak File (*.pks)", "pks", "Open Peak File");
+                break;
+            default:
+                break;
         }
     }
     return dialogs::FrameResult(message);
@@ -74,11 +79,16 @@ protected:
         DialogTemplate t;
         t.id = kTemplate;
         t.caption = "Frame";
-        t.controls = {{kReal, ControlKind::Edit, ""},          {kInteger, ControlKind::Edit, ""},
-                      {kText, ControlKind::Edit, ""},          {kFirstRadio, ControlKind::Radio, "a", true},
-                      {kFirstRadio + 1, ControlKind::Radio, "b"}, {kLastRadio, ControlKind::Radio, "c"},
-                      {kCheck, ControlKind::CheckBox, "on"},   {kBrowse, ControlKind::Button, "Browse"},
-                      {IDOK, ControlKind::DefButton, "OK"},    {IDCANCEL, ControlKind::Button, "Cancel"},
+        t.controls = {{kReal, ControlKind::Edit, ""},
+                      {kInteger, ControlKind::Edit, ""},
+                      {kText, ControlKind::Edit, ""},
+                      {kFirstRadio, ControlKind::Radio, "a", true},
+                      {kFirstRadio + 1, ControlKind::Radio, "b"},
+                      {kLastRadio, ControlKind::Radio, "c"},
+                      {kCheck, ControlKind::CheckBox, "on"},
+                      {kBrowse, ControlKind::Button, "Browse"},
+                      {IDOK, ControlKind::DefButton, "OK"},
+                      {IDCANCEL, ControlKind::Button, "Cancel"},
                       {kExtra, ControlKind::Button, "Apply"}};
         RegisterDialogTemplate(t);
         realValue = 1.5f;
@@ -101,8 +111,8 @@ TEST_F(DialogFrame, NumbersShowWithoutZerosBeforeOrAfterThePoint) {
         int decimals;
         const char* text;
     };
-    const Case cases[] = {{0.5f, 3, ".5"},    {100.0f, 5, "100"},  {1.23456f, 2, "1.23"},
-                          {0.0f, 4, ""},      {-0.25f, 2, "-.25"}, {-0.001f, 2, "-"}};
+    const Case cases[] = {{0.5f, 3, ".5"}, {100.0f, 5, "100"},  {1.23456f, 2, "1.23"},
+                          {0.0f, 4, ""},   {-0.25f, 2, "-.25"}, {-0.001f, 2, "-"}};
     for (const Case& c : cases) {
         float shown = c.value;
         const std::array<dialogs::Field, 1> one = {dialogs::RealField{kReal, &shown, c.decimals, 0.0f}};

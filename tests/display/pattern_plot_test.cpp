@@ -188,9 +188,10 @@ TEST_F(PatternPlotTest, GridLines) {
     core::XGRID = 1;
     core::YGRID = 1;
     paint();
+    const std::vector<DrawOp> drawn = ops();
     auto upright = [&](float xcm) {
         const Point from = at(xcm, 0.0f), to = at(xcm, 10.0f);
-        return std::any_of(ops().begin(), ops().end(), [&](const DrawOp& op) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const DrawOp& op) {
             return op.kind == DrawOp::Line && near(op.points[0], from) && near(op.points[1], to);
         });
     };
@@ -205,7 +206,7 @@ TEST_F(PatternPlotTest, GridLines) {
     for (int i = 0; i <= n; ++i) {
         const float y = (static_cast<float>(i) * step + first) * ys;
         const Point from = at(0.0f, y), to = at(16.0f, y);
-        EXPECT_TRUE(std::any_of(ops().begin(), ops().end(), [&](const DrawOp& op) {
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const DrawOp& op) {
             return op.kind == DrawOp::Line && near(op.points[0], from) && near(op.points[1], to);
         })) << i;
     }

@@ -74,6 +74,36 @@ TEST_F(PlatformTest, MenusAreBuiltFromTheTemplateAndShownByQt) {
     EXPECT_EQ(mb->actions()[1]->text(), "&User");
 }
 
+// Lookups by id are remembered; every change of the menus' entries must
+// make them find the entries where they now are.
+TEST_F(PlatformTest, StatesByIdFollowInsertedRenumberedAndDeletedItems) {
+    Handle frame = makeFrame();
+    Handle bar = GetMenu(frame);
+    Handle file = GetSubMenu(bar, 0);
+    EXPECT_EQ(GetMenuState(bar, 645, MF_BYCOMMAND), 0u);
+    EXPECT_EQ(GetMenuState(bar, 212, MF_BYCOMMAND), MENU_NOT_FOUND);
+
+    // An item in front of 645 moves it; the id not found before now is.
+    ASSERT_TRUE(InsertMenuItem(file, 0, MF_STRING, 212, "&New"));
+    EXPECT_EQ(EnableMenuItem(bar, 645, MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(file, 0, MF_BYPOSITION), 0u);
+    EXPECT_EQ(EnableMenuItem(bar, 212, MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(GetMenuState(file, 0, MF_BYPOSITION), MF_GRAYED);
+
+    // A new id for 645: the old one is gone, the new one found.
+    ASSERT_TRUE(ModifyMenuItem(bar, 645, MF_BYCOMMAND, 646, "&Open"));
+    EXPECT_EQ(CheckMenuItem(bar, 645, MF_CHECKED), MENU_NOT_FOUND);
+    EXPECT_EQ(CheckMenuItem(bar, 646, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(GetMenuItemText(file, 1, MF_BYPOSITION), "&Open");
+
+    // Deleting the first item moves the rest back.
+    ASSERT_TRUE(DeleteMenuItem(bar, 212, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(bar, 212, MF_BYCOMMAND), MENU_NOT_FOUND);
+    EXPECT_EQ(GetMenuState(bar, 646, MF_BYCOMMAND), MF_CHECKED);
+    EXPECT_EQ(GetMenuItemId(file, 0), 646);
+}
+
 TEST_F(PlatformTest, ChoosingAnItemPostsItsCommandToTheFrame) {
     Handle frame = makeFrame();
     LOG.clear();

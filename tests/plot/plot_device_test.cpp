@@ -1,6 +1,9 @@
 // The plot device: scales, pens, moves and draws, arcs, rectangles, device text.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "recording_plot.h"
 
@@ -187,30 +190,58 @@ TEST_F(PlotDevice, RectangleRunsRoundItsFourCorners) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(lines[i].points[1], corners[i], 0)) << i;
 }
 
-TEST_F(PlotDevice, ScaledPolylineDrawsOneLinePerPoint) {
+TEST_F(PlotDevice, ScaledPolylineDrawsOnePolylinePerRun) {
     begin();
     // Three points, start 10 and 100, scales 0.5 and 0.01 cm per unit.
-    const float x[] = {10, 12, 14, 10, 0.5f, 20};
-    const float y[] = {100, 300, 200, 100, 0.01f, 400};
-    plot::PlotScaledPolyline(x, y, 3);
-    ASSERT_EQ(count(ops(), DrawOp::Move), 1);
-    const auto lines = only(ops(), DrawOp::Line);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(near(lines[0].points[0], lines[0].points[1], 0));  // zero length: draws nothing
-    EXPECT_TRUE(near(lines[1].points[1], cm(1, 2)));
-    EXPECT_TRUE(near(lines[2].points[1], cm(2, 1)));
+    const float x[] = {10, 12, 14};
+    const float y[] = {100, 300, 200};
+    plot::PlotScaledPolyline(x, y, 3, 10.0f, 0.5f, 100.0f, 0.01f);
+    const auto polylines = only(ops(), DrawOp::Polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(count(ops(), DrawOp::Line), 0);
+    // From the pen's position after the move, through every point: the
+    // first line has zero length and draws nothing.
+    const std::vector<Point> expected = {cm(0, 0), cm(0, 0), cm(1, 2), cm(2, 1)};
+    ASSERT_EQ(polylines[0].points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(near(polylines[0].points[i], expected[i])) << i;
+    // The pen ends on the last point, as after a chain of draws.
+    float px = 0.0f, py = 0.0f;
+    plot::GetPlotPosition(px, py);
+    EXPECT_NEAR(px, 2.0f, 1e-3f);
+    EXPECT_NEAR(py, 1.0f, 1e-3f);
 
-    // A missing value leaves a gap; no points only move to the origin.
+    // A missing value leaves a gap: one polyline on each side of it. No
+    // points only move to the origin.
     begin();
-    const float xg[] = {10, 12, 14, 16, 10, 1, 0};
-    const float yg[] = {0, std::numeric_limits<float>::quiet_NaN(), 1, 2, 0, 1, 0};
-    plot::PlotScaledPolyline(xg, yg, 4);
+    const float xg[] = {10, 12, 14, 16};
+    const float yg[] = {0, std::numeric_limits<float>::quiet_NaN(), 1, 2};
+    plot::PlotScaledPolyline(xg, yg, 4, 10.0f, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(count(ops(), DrawOp::Move), 2);
-    EXPECT_EQ(count(ops(), DrawOp::Line), 3);
+    ASSERT_EQ(count(ops(), DrawOp::Polyline), 2);
+    EXPECT_EQ(only(ops(), DrawOp::Polyline)[1].points.size(), 3u);
     begin();
-    plot::PlotScaledPolyline(xg, yg, 0);
+    plot::PlotScaledPolyline(xg, yg, 0, 10.0f, 1.0f, 0.0f, 1.0f);
     ASSERT_EQ(ops().size(), 1u);
     EXPECT_TRUE(near(ops()[0].points[0], cm(0, 0), 0));
+}
+
+// The polyline puts its points on the grid as a chain of draws would, the
+// keep-coordinate value 999 included.
+TEST_F(PlotDevice, ScaledPolylinePlacesPointsLikeDraws) {
+    const float x[] = {0.0f, 1.2345f, 999.0f, -3.3f, 7.77f};
+    const float y[] = {0.0f, 2.5f, 4.25f, 999.0f, -0.01f};
+    begin();
+    plot::PlotMoveTo(x[0], y[0]);
+    for (int i = 1; i < 5; ++i) plot::PlotDrawTo(x[i], y[i]);
+    std::vector<Point> drawn;
+    for (const DrawOp& line : only(ops(), DrawOp::Line)) drawn.push_back(line.points[1]);
+    begin();
+    plot::PlotScaledPolyline(x, y, 5, 0.0f, 1.0f, 0.0f, 1.0f);
+    const auto polylines = only(ops(), DrawOp::Polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    const std::vector<Point> points(polylines[0].points.begin() + 2, polylines[0].points.end());
+    ASSERT_EQ(points.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(near(points[i], drawn[i], 0)) << i;
 }
 
 TEST_F(PlotDevice, DeviceTextIsPlacedByItsAnchor) {
@@ -257,3 +288,47 @@ TEST_F(PlotDevice, EndPlotDeletesThePenAndSelectsNothing) {
 }
 
 }  // namespace
+
+// On a bitmap the polyline sets exactly the pixels of the chain of draws it
+// replaces, solid and dashed, with a gap, and with a pen wider than a pixel.
+TEST(ScaledPolylinePixels, SameAsAChainOfDraws) {
+    constexpr int kCount = 400;
+    std::vector<float> x(kCount), y(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        x[i] = 0.5f + 0.04f * static_cast<float>(i);
+        y[i] = 3.0f + 2.5f * std::sin(0.13f * static_cast<float>(i)) + (i % 7 == 0 ? 0.8f : 0.0f);
+    }
+    y[150] = std::numeric_limits<float>::quiet_NaN();
+    auto picture = [&](int style, float width, bool polyline) {
+        const platform::Handle dc = platform::CreateMemoryDC(700, 300, 96);
+        platform::SetMapMode(dc, platform::MM_HIMETRIC);
+        plot::BeginPlot(dc, 0, 0);
+        plot::ShiftPlotOrigin(0.0f, -7.5f);
+        plot::SelectPlotPen(style, width, 0x0000ff);
+        if (polyline) {
+            plot::PlotScaledPolyline(x.data(), y.data(), kCount, 0.0f, 1.0f, 0.0f, 1.0f);
+        } else {
+            bool down = false;
+            for (int i = 0; i < kCount; ++i) {
+                if (!std::isfinite(y[i])) {
+                    down = false;
+                    continue;
+                }
+                if (!down) plot::PlotMoveTo(x[i], y[i]);
+                down = true;
+                plot::PlotDrawTo(x[i], y[i]);
+            }
+        }
+        plot::EndPlot();
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(dc, w, h);
+        platform::DeleteDC(dc);
+        return pixels;
+    };
+    for (int style : {1, 2, 3}) {
+        const std::vector<std::uint32_t> drawn = picture(style, 0.02f, false);
+        EXPECT_EQ(picture(style, 0.02f, true), drawn) << "style " << style;
+        EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0xff0000u), 300) << "the red curve was drawn";
+    }
+    EXPECT_EQ(picture(1, 0.1f, true), picture(1, 0.1f, false)) << "a pen of 4 pixels";
+}

@@ -19,6 +19,27 @@ inline std::vector<platform::DrawOp> only(const std::vector<platform::DrawOp>& o
     return out;
 }
 
+// The ops with every polyline written as the line ops of the LineTo calls it
+// stands for, from its first point on: what a figure is made of, however it
+// was drawn.
+inline std::vector<platform::DrawOp> asLines(const std::vector<platform::DrawOp>& ops) {
+    std::vector<platform::DrawOp> out;
+    out.reserve(ops.size());
+    for (const platform::DrawOp& op : ops) {
+        if (op.kind != platform::DrawOp::Polyline) {
+            out.push_back(op);
+            continue;
+        }
+        for (std::size_t k = 1; k < op.points.size(); ++k) {
+            platform::DrawOp line = op;
+            line.kind = platform::DrawOp::Line;
+            line.points = {op.points[k - 1], op.points[k]};
+            out.push_back(std::move(line));
+        }
+    }
+    return out;
+}
+
 // Whether `part` occurs in `ops` as a contiguous run, points within 2 units.
 // An empty part occurs everywhere.
 inline bool containsRun(const std::vector<platform::DrawOp>& ops, const std::vector<platform::DrawOp>& part) {

@@ -110,6 +110,29 @@ TEST_F(ProgramTest, ConsoleRecordBecomesOneLine) {
     EXPECT_EQ(b.lineEnded, 1);
 }
 
+// The pump of the formatted statements skips Qt's events for a few
+// milliseconds after a pass, but never a message of our own queue.
+int postedSeen = 0;
+LResult countingProc(Handle w, unsigned m, WParam wp, LParam lp) {
+    if (m == WM_USER) ++postedSeen;
+    return DefWindowProc(w, m, wp, lp);
+}
+
+TEST_F(ProgramTest, MessagePostedBetweenStatementsIsHandledByTheNextOne) {
+    RegisterWindowClass({"PumpCounter", countingProc, 0, Cursor::Arrow, Background::White});
+    const Handle counter = CreateFrameWindow("PumpCounter", "counter", 0);
+    ASSERT_NE(counter, 0);
+    postedSeen = 0;
+    std::string text;
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_EQ(fmt::WriteText(text, 0, "(i4)", {k}), fmt::Ok);  // a pass has just run, or is skipped
+        PostMessage(counter, WM_USER);
+        ASSERT_EQ(fmt::WriteText(text, 0, "(i4)", {k}), fmt::Ok);
+        EXPECT_EQ(postedSeen, k);
+    }
+    DestroyWindow(counter);
+}
+
 TEST_F(ProgramTest, EveryNegativeUnitReachesTheInputOutputWindow) {
     ASSERT_EQ(fmt::WriteLine(fmt::StdErr, "stop text"), fmt::Ok);
     EXPECT_EQ(window::UNITTABLE(1, 1), fmt::StdErr);

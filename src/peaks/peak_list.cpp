@@ -1,0 +1,176 @@
+#include "peaks/peak_list.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/state.h"
+#include "lib/convert.h"
+#include "lib/files.h"
+#include "lib/laue.h"
+#include "lib/message_boxes.h"
+#include "lib/strings.h"
+#include "peaks/commands.h"
+#include "platform/fmtio.h"
+#include "platform/system.h"
+#include "platform/win.h"
+#include "window/state.h"
+
+namespace peaks {
+
+namespace fmt = platform::fmt;
+
+namespace {
+
+constexpr int kPeakFileUnit = 31;
+constexpr const char* kLineFormat = "(f9.3,f10.1,4f9.4,4i5)";
+// Fields as wide as a whole line: a comma ends each one, so no number is ever
+// cut, and without a point a number is whole (no implied decimals).
+constexpr const char* kReadFormat = "(6f260.0,4i260)";
+constexpr int kLowestIndex = -100;
+constexpr int kHighestIndex = 99;
+constexpr const char* kPeakFileFilter = "Peak File (*.pks)";
+constexpr const char* kPeakFileExt = "pks";
+constexpr const char* kOpenTitle = "Open Peak File";
+
+void fileBox(const std::string& caption, const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
+
+// The open dialog of Load and Edit Peaks, starting in dir.
+int browsePeakFile(std::string& dir, std::string& name) {
+    if (lib::BrowseOpenFile(dir, kPeakFileFilter, kPeakFileExt, kOpenTitle, name) == 1) return 1;
+    fileBox("File Error", "Invalid file selection");
+    PEAKFILE.clear();
+    return 0;
+}
+
+bool indexInRange(int v) {
+    return v >= kLowestIndex && v <= kHighestIndex;
+}
+
+void repaintGraphics() {
+    platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
+}
+
+}  // namespace
+
+std::string PeakFileLine(int i) {
+    int h = 0, k = 0, l = 0;
+    lib::UnpackHklIndex(h, k, l, lib::SaturatingNint(PEAKS(7, i)));
+    return fmt::Format(kLineFormat, {PEAKS(1, i), PEAKS(2, i), PEAKS(3, i), PEAKS(4, i), PEAKS(5, i),
+                                     PEAKS(6, i), h, k, l, lib::SaturatingNint(PEAKS(8, i))});
+}
+
+bool ReadPeakFileLine(const std::string& line, PeakEntry& entry) {
+    std::string text = line.substr(0, kPeakFileLineLength);
+    int empty = 0;
+    lib::CleanNumberLine(text, empty);
+    if (empty != 0) return false;
+    PeakEntry e{};
+    int h = 0, k = 0, l = 0, multiplicity = 0;
+    if (fmt::ReadText(text, kReadFormat, {e[0], e[1], e[2], e[3], e[4], e[5], h, k, l, multiplicity}) !=
+        fmt::Ok)
+        return false;
+    for (int r = 0; r < 6; ++r)
+        if (!std::isfinite(e[r])) return false;
+    if (!indexInRange(h) || !indexInRange(k) || !indexInRange(l)) return false;
+    int code = 0;
+    lib::PackHklIndex(h, k, l, code);
+    e[6] = static_cast<float>(code);
+    e[7] = static_cast<float>(multiplicity);
+    entry = e;
+    return true;
+}
+
+void ClearNewPeakEntry(int m) {
+    for (int r = 4; r <= kPeakRows; ++r) PEAKS(r, m) = 0.0f;
+}
+
+void SavePeakList() {
+    if (NPEAKS <= 0) {
+        fileBox("Error", "No peaks in list");
+        return;
+    }
+    core::BUSY = 1;
+    std::string path = lib::fieldText(core::FILEBASE) + "." + kPeakFileExt;
+    std::string name;
+    // The first filter reads "All Files (*.*)" but lists "*.pks".
+    if (lib::BrowseSaveFile(path, "All Files (*.*)", kPeakFileExt, "Save Peak positions", name) == 0) {
+        fileBox("File Error", "Invalid file selection");
+        PEAKFILE.clear();
+        core::BUSY = 0;
+        return;
+    }
+    core::DIR = path;
+    PEAKFILE = name;
+    if (fmt::Open(kPeakFileUnit, lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE), fmt::Mode::Write) !=
+        fmt::Ok) {
+        fileBox("File Error", "Error opening output file");
+        core::BUSY = 0;
+        return;
+    }
+    const int n = std::min(NPEAKS, kMaxPeaks);
+    for (int i = 1; i <= n; ++i) fmt::WriteLine(kPeakFileUnit, PeakFileLine(i));
+    fmt::Close(kPeakFileUnit);
+    core::BUSY = 0;
+    repaintGraphics();
+}
+
+// A file that cannot be opened or yields no entry changes nothing: the list,
+// PEAKFILE and DIR stay as they were.
+void LoadPeakList() {
+    core::BUSY = 1;
+    std::string dir = core::DIR;
+    std::string name;
+    if (browsePeakFile(dir, name) == 0) {
+        core::BUSY = 0;
+        return;
+    }
+    if (fmt::Open(kPeakFileUnit, lib::fieldText(dir) + name, fmt::Mode::Read) != fmt::Ok) {
+        fileBox("File error", "Error opening peak info file");
+        core::BUSY = 0;
+        return;
+    }
+    std::vector<PeakEntry> entries;
+    std::string line;
+    PeakEntry entry{};
+    while (fmt::ReadLine(kPeakFileUnit, line, kPeakFileLineLength) == fmt::Ok &&
+           ReadPeakFileLine(line, entry)) {
+        if (entries.size() == static_cast<std::size_t>(kMaxPeaks)) {
+            fmt::WriteLine(fmt::Console, " Peak file holds more than 1000 peaks: the first 1000 are read");
+            break;
+        }
+        entries.push_back(entry);
+    }
+    fmt::Close(kPeakFileUnit);
+    if (entries.empty()) {
+        fileBox("File error", "No peaks read from peak file");
+        core::BUSY = 0;
+        return;
+    }
+    core::DIR = dir;
+    PEAKFILE = name;
+    NPEAKS = static_cast<int>(entries.size());
+    for (int i = 1; i <= NPEAKS; ++i)
+        for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, i) = entries[i - 1][r - 1];
+    core::BUSY = 0;
+    repaintGraphics();
+}
+
+void EditPeakFile() {
+    if (lib::fieldText(PEAKFILE).empty()) {
+        std::string name;
+        if (browsePeakFile(core::DIR, name) == 0) return;
+        PEAKFILE = name;
+    }
+    // The editor gets the file as its one argument, never through a shell.
+    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE));
+}
+
+void ClearPeakList() {
+    PEAKS.fill(0.0f);
+    NPEAKS = 0;
+    repaintGraphics();
+}
+
+}  // namespace peaks

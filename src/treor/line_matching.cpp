@@ -1,0 +1,189 @@
+// The walk of the refinement over the index triples of a cell: the next
+// triple, the observed line it matches, and the indexed-line list in which
+// symmetry-equivalent triples count once.
+#include <cmath>
+#include <cstdlib>
+
+#include "treor/routines.h"
+#include "treor/state.h"
+
+namespace treor {
+
+float FormValue(const Vector6& q, int code, int h, int k, int l) {
+    switch (code) {
+        case 2: return q(1) * static_cast<float>(h * h + k * k) + q(2) * static_cast<float>(l * l);
+        case 4: return q(1) * static_cast<float>(h * h + h * k + k * k) + q(2) * static_cast<float>(l * l);
+        case 3:
+            return q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
+                   q(3) * static_cast<float>(l * l);
+        case 5:
+            return q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
+                   q(3) * static_cast<float>(l * l) + q(4) * static_cast<float>(h * l);
+        case 6:
+            return q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
+                   q(3) * static_cast<float>(l * l) + q(4) * static_cast<float>(h * l) +
+                   q(5) * static_cast<float>(h * k) + q(6) * static_cast<float>(k * l);
+        default: return q(1) * static_cast<float>(h * h + k * k + l * l);
+    }
+}
+
+void NextHklBySystem(float A, float B, float C, float D, float E, float F, int code, int HLIM, int KLIM,
+                     int LLIM, int& h, int& k, int& l, float& value, int& HKLFLAG) {
+    HKLFLAG = 1;
+    const auto done = [&HKLFLAG] { HKLFLAG = 0; };
+    switch (code) {
+        case 2:
+        case 4:
+            if (h < HLIM) {
+                ++h;
+            } else if (k < KLIM) {
+                h = ++k;
+            } else if (l < LLIM) {
+                h = k = 0;
+                ++l;
+            } else {
+                return done();
+            }
+            break;
+        case 3:
+            if (h < HLIM) {
+                ++h;
+            } else {
+                h = 0;
+                if (k < KLIM) {
+                    ++k;
+                } else if (l < LLIM) {
+                    k = 0;
+                    ++l;
+                } else {
+                    return done();
+                }
+            }
+            break;
+        case 5:
+            if (h * l > 0) {
+                h = -h;
+            } else if (std::abs(h) < HLIM) {
+                h = std::abs(h) + 1;
+            } else {
+                h = 0;
+                if (k < KLIM) {
+                    ++k;
+                } else if (l < LLIM) {
+                    k = 0;
+                    ++l;
+                } else {
+                    return done();
+                }
+            }
+            break;
+        case 6:
+            if (l + std::abs(k) != 0 && h > 0) {
+                h = -h;
+            } else if (std::abs(h) < HLIM) {
+                h = std::abs(h) + 1;
+            } else {
+                h = 0;
+                if (l > 0 && k > 0) {
+                    k = -k;
+                } else if (std::abs(k) < KLIM) {
+                    k = std::abs(k) + 1;
+                } else {
+                    k = 0;
+                    if (l < LLIM) {
+                        ++l;
+                    } else {
+                        return done();
+                    }
+                }
+            }
+            break;
+        default:
+            if (h < HLIM) {
+                ++h;
+            } else if (k < KLIM) {
+                h = ++k;
+            } else if (l < LLIM) {
+                h = k = ++l;
+            } else {
+                return done();
+            }
+            break;
+    }
+    Vector6 q;
+    q(1) = A;
+    q(2) = B;
+    q(3) = C;
+    q(4) = D;
+    q(5) = E;
+    q(6) = F;
+    value = FormValue(q, code, h, k, l);
+}
+
+void FindObservedMatch(float value, const LineTable& T1, int NLINES, float SSQTL, float D1, float D2,
+                       float& observed, int& found) {
+    const float tol = value >= SSQTL ? D2 : D1;
+    for (int i = 1; i <= NLINES; ++i) {
+        if (std::fabs(value - T1(i)) <= tol) {
+            observed = T1(i);
+            found = 1;
+            return;
+        }
+    }
+    found = 0;
+}
+
+bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
+    const bool squares = h * h == h2 * h2 && k * k == k2 * k2 && l * l == l2 * l2;
+    switch (code) {
+        case 2: return h * h + k * k == h2 * h2 + k2 * k2 && l * l == l2 * l2;
+        case 3: return squares;
+        case 4: return h * h + h * k + k * k == h2 * h2 + h2 * k2 + k2 * k2 && l * l == l2 * l2;
+        case 5: return squares && h * l == h2 * l2;
+        case 6: return squares && h * l == h2 * l2 && h * k == h2 * k2 && k * l == k2 * l2;
+        default: return h * h + k * k + l * l == h2 * h2 + k2 * k2 + l2 * l2;
+    }
+}
+
+void CheckHklDegeneracy(float value, const ListValues& VAL, int NCALC, const ListInts& H, const ListInts& K,
+                        const ListInts& L, int h, int k, int l, int code, int& same) {
+    same = 0;
+    for (int i = 1; i <= NCALC; ++i) {
+        if (VAL(i) == value) {
+            same = EquivalentHkl(code, h, k, l, H(i), K(i), L(i)) ? 1 : 0;
+            return;
+        }
+    }
+}
+
+void CheckEquivalentHkl(float& value, ListValues& VAL, int NCALC, ListInts& H, ListInts& K, ListInts& L,
+                        ListInts& SINGLE, int h, int k, int l, int code) {
+    for (int i = 1; i <= NCALC; ++i) {
+        if (VAL(i) == value) {
+            if (!EquivalentHkl(code, h, k, l, H(i), K(i), L(i))) SINGLE(i) = 0;
+            return;
+        }
+    }
+    if (NCALC >= kMaxListEntries) return;
+    const int n = NCALC + 1;
+    VAL(n) = value;
+    H(n) = h;
+    K(n) = k;
+    L(n) = l;
+    SINGLE(n) = 1;
+    value = -value;
+}
+
+void CountIndexedLines(const ListValues& VAL, const ListInts& H, const ListInts& K, const ListInts& L,
+                       const ListInts& SINGLE, int code, int NCALC, const Vector6& q, float& sum, int& count) {
+    sum = 0.0f;
+    count = 0;
+    for (int i = 1; i <= NCALC; ++i) {
+        if (SINGLE(i) == 0) continue;
+        const float d = VAL(i) - FormValue(q, code, H(i), K(i), L(i));
+        sum += d * d;
+        ++count;
+    }
+}
+
+}  // namespace treor

@@ -1,0 +1,39 @@
+// The trial passes of the tetragonal, hexagonal, orthorhombic, monoclinic
+// and triclinic systems and the reduction of a final cell are not built yet.
+// Each pass here stores no trial and keeps only the pass bookkeeping that the
+// decision relies on, so that a run goes through its whole sequence of
+// passes and ends; each is replaced by its full test.
+#include "treor/routines.h"
+#include "treor/state.h"
+
+namespace treor {
+
+void TetragonalHexagonalTest(int& /*status*/) { STATE.NKOTA = 0; }
+
+void OrthorhombicTest(int& /*status*/) { STATE.NKOTA = 0; }
+
+// The monoclinic stage counts its entries and ends with its end step.
+void MonoclinicTest(int& /*status*/) {
+    State& s = STATE;
+    s.NKOTA = 0;
+    ++s.MONOSTAGE;
+    s.MONOGAM = 0;
+    if (s.HALFVOLMODE == 1 && s.VOLPASS == 1) s.VOLPASS = 2;
+}
+
+// The triclinic dominant-zone step, then the general step.
+void TriclinicTests(int& /*status*/) {
+    State& s = STATE;
+    s.NKOTA = 0;
+    s.SYSTEMCODE = 6;
+    if (s.TRICSUBSTAGE == 1) {
+        s.TRICSUBSTAGE = 2;
+    } else {
+        s.TRICSTATE = 3;
+        s.TRICSUBSTAGE = 3;
+    }
+}
+
+void ReduceCell(int /*TROUT*/, const Cell& /*cell*/) {}
+
+}  // namespace treor

@@ -1,0 +1,190 @@
+// The Fourier transform command (654 Forward, 655 Backward) on the current
+// column: transform length, zero fill, the range given to Truncate, the
+// write-back, the state it leaves, its undo snapshot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/dispatcher.h"
+#include "core/state.h"
+#include "corrections/corrections_fixture.h"
+#include "corrections/state.h"
+#include "display/state.h"
+#include "fourier/state.h"
+#include "peaks/state.h"
+#include "script/state.h"
+
+namespace {
+
+constexpr int kForward = 654;
+constexpr int kBackward = 655;
+
+class FourierCommand : public correctionstest::Corrections {
+protected:
+    static void run(int command) {
+        int id = command;
+        app::DispatchMenuCommand(id);
+    }
+    static std::vector<float> points(int column, int count) {
+        std::vector<float> out;
+        for (int i = 1; i <= count; ++i) out.push_back(core::PATTERN(column, i));
+        return out;
+    }
+    static void expectNear(const std::vector<float>& got, const std::vector<double>& want, double tolerance) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "point " << i + 1;
+    }
+};
+
+TEST_F(FourierCommand, ThreePointsForwardAndBackAgain) {
+    setColumn(1, 10.0f, 0.02f, 3, [](int i) { return static_cast<float>(i); });
+    core::PATTERN(1, 4) = 99.0f;  // beyond the pattern: zeroed before the transform
+    core::ICUR = 1;
+    display::PLOTSELECT = 2;
+    forgetRedraw();
+    run(kForward);
+    // Length 4: R(0), R(2), R(1), I(1) of (1, 2, 3, 0).
+    EXPECT_EQ(points(1, 4), (std::vector<float>{6.0f, 2.0f, -2.0f, 2.0f}));
+    EXPECT_EQ(core::MSTEP(1), 3);
+    EXPECT_EQ(core::CMIN(1), 10.0f);
+    EXPECT_EQ(fourier::FOURIERSTATE, 1);
+    EXPECT_EQ(display::PLOTSELECT, 1);
+    EXPECT_TRUE(redrawRequested());
+    EXPECT_EQ(consoleLines(), (std::vector<std::string>{"     10.00     10.06"}));  // Truncate's limits
+    EXPECT_EQ(script::SCRIPTMODE, 0);
+    // Forward takes the undo snapshot of the pattern before it.
+    EXPECT_EQ(corrections::UNDOAVAIL, 1);
+    EXPECT_EQ(corrections::OLDPATTERN(1, 2), 2.0f);
+
+    // Straight after Forward the coefficient beyond point 3 is kept: the
+    // pattern comes back.
+    corrections::UNDOAVAIL = 0;
+    run(kBackward);
+    EXPECT_EQ(points(1, 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(fourier::FOURIERSTATE, 0);
+    EXPECT_EQ(corrections::UNDOAVAIL, 0) << "Backward takes no snapshot";
+}
+
+// Backward of values not made by Forward (FOURIERSTATE 0): the points beyond
+// the pattern are zeroed first, and the result is divided by NFFT / 2. The
+// expected values are numpy.fft.irfft of the packed coefficients.
+TEST_F(FourierCommand, BackwardOfAPlainPatternZeroFillsFirst) {
+    const struct {
+        std::vector<float> in;
+        std::vector<double> out;
+    } cases[] = {
+        {{6, 2, -2}, {1, 1, 3}},
+        {{7, 1, -0.70711f, 0.70711f, 0, 1, 0.70711f}, {1, 0.875, 1.17678, 0.875, 1, 1.125, 0.82322}},
+        {{15, 3, -5.41421f, 7.24264f, 3}, {1.64645, 1.82322, 3.31066, 3.73744, 4.35355}},
+        {{5}, {2.5}},
+    };
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.in.size());
+        setColumn(1, 10.0f, 0.02f, n, [&](int i) { return c.in[i - 1]; });
+        core::PATTERN(1, n + 1) = 123.0f;
+        fourier::FOURIERSTATE = 0;
+        run(kBackward);
+        expectNear(points(1, n), c.out, 2e-5);
+    }
+}
+
+TEST_F(FourierCommand, ForwardOfSmallPatterns) {
+    const struct {
+        std::vector<float> in;
+        std::vector<double> out;  // points 1 .. NFFT: numpy.fft.rfft packed, the sine part negated
+    } cases[] = {
+        {{2.5f}, {2.5, 2.5}},
+        {std::vector<float>(7, 1.0f), {7, 1, -0.70711, 0.70711, 0, 1, 0.70711, 0.70711}},
+        {{1, 2, 3, 4, 5}, {15, 3, -5.41421, 7.24264, 3, -2, -2.58579, 1.24264}},
+    };
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.in.size());
+        setColumn(1, 10.0f, 0.02f, n, [&](int i) { return c.in[i - 1]; });
+        fourier::FOURIERSTATE = 0;
+        run(kForward);
+        expectNear(points(1, static_cast<int>(c.out.size())), c.out, 2e-5);
+        EXPECT_EQ(core::MSTEP(1), n);
+    }
+}
+
+TEST_F(FourierCommand, ThousandPointsRoundTrip) {
+    auto value = [](int i) { return 100.0f + 50.0f * std::sin(0.05f * i) + static_cast<float>((i * 37) % 11); };
+    setColumn(1, 10.0f, 0.02f, 1000, value);
+    setColumn(3, 5.0f, 0.05f, 400, value);
+    core::ICUR = 3;
+    run(kForward);
+    EXPECT_EQ(display::PLOTSELECT, 3);
+    EXPECT_EQ(core::MSTEP(3), 400);
+    EXPECT_EQ(core::PATTERN(1, 1), value(1)) << "only the current column";
+    // 400 points: NFFT 512 and Truncate's upper limit 5 + 511 * 0.05.
+    EXPECT_EQ(lastConsoleLine(), "      5.00     30.55");
+    core::ICUR = 1;
+    run(kForward);
+    run(kBackward);
+    float largest = 0.0f;
+    for (int i = 1; i <= 1000; ++i) largest = std::max(largest, std::fabs(value(i)));
+    for (int i = 1; i <= 1000; ++i) ASSERT_NEAR(core::PATTERN(1, i), value(i), 1e-6f * largest * 4) << i;
+}
+
+TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
+    setColumn(1, 10.0f, 0.01f, 20000, [](int i) { return static_cast<float>(i % 100); });
+    setColumn(2, 10.0f, 0.01f, 20000, [](int) { return 1.0f; });
+    peaks::NPEAKS = 1;
+    peaks::PEAKS(1, 1) = 190.0f;  // beyond the transformed range
+    run(kForward);
+    EXPECT_EQ(core::MSTEP(1), 16384);
+    EXPECT_EQ(core::MSTEP(2), 16384);
+    EXPECT_FLOAT_EQ(core::CMAX(1), 10.0f + 16383 * 0.01f);
+    EXPECT_EQ(peaks::NPEAKS, 0);
+    const std::vector<std::string> log = consoleLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "Fourier transform:  3616 points beyond the first 16384 dropped");
+    double sum = 0;
+    for (int i = 1; i <= 16384; ++i) sum += i % 100;
+    EXPECT_NEAR(core::PATTERN(1, 1), sum, 1.0);
+    // Forward again: a transformed column is not cut, and nothing is dropped.
+    run(kForward);
+    EXPECT_EQ(core::MSTEP(1), 16384);
+    EXPECT_EQ(consoleLines().size(), 3u);
+
+    // After a forward transform a longer column is not cut but zeroed beyond
+    // the transform: those points are lost all the same.
+    setColumn(2, 10.0f, 0.01f, 20000, [](int) { return 1.0f; });
+    core::ICUR = 2;
+    run(kForward);
+    EXPECT_EQ(core::MSTEP(2), 20000);
+    EXPECT_EQ(core::PATTERN(2, 16385), 0.0f);
+    EXPECT_EQ(core::PATTERN(2, 1), 16384.0f);
+    EXPECT_EQ(lastConsoleLine(), "Fourier transform:  3616 points beyond the first 16384 dropped");
+}
+
+TEST_F(FourierCommand, LengthIsThePowerOfTwoAboveThePointCount) {
+    const struct {
+        int n;
+        const char* limits;  // 10 + (NFFT - 1) * 0.01
+    } cases[] = {{1023, "     10.00     20.23"}, {1024, "     10.00     30.47"}, {16383, "     10.00    173.83"}};
+    for (const auto& c : cases) {
+        setColumn(1, 10.0f, 0.01f, c.n, [](int) { return 1.0f; });
+        for (int i = c.n + 1; i <= 16384; ++i) core::PATTERN(1, i) = 7.0f;
+        fourier::FOURIERSTATE = 0;
+        run(kForward);
+        EXPECT_EQ(lastConsoleLine(), c.limits) << c.n;
+        // A constant: all of it in point 1 once the fill is zero.
+        EXPECT_NEAR(core::PATTERN(1, 1), c.n, 1e-3) << c.n;
+        EXPECT_NEAR(core::PATTERN(1, 2), c.n % 2 == 0 ? 0.0 : 1.0, 1e-3) << c.n;
+    }
+}
+
+TEST_F(FourierCommand, EmptyColumnDoesNothing) {
+    setColumn(1, 10.0f, 0.02f, 0, [](int) { return 0.0f; });
+    forgetRedraw();
+    run(kForward);
+    EXPECT_TRUE(consoleLines().empty());
+    EXPECT_EQ(fourier::FOURIERSTATE, 0);
+    EXPECT_FALSE(redrawRequested());
+    EXPECT_EQ(corrections::UNDOAVAIL, 0);
+}
+
+}  // namespace

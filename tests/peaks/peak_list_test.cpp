@@ -1,0 +1,306 @@
+// The peak file: its 75-column line, the reader's rules, and Save, Load,
+// Edit and Clear Peaks with their dialogs and boxes.
+#include "peaks/peak_list.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/start_values.h"
+#include "core/state.h"
+#include "lib/laue.h"
+#include "peaks/commands.h"
+#include "peaks/state.h"
+#include "platform/intercept.h"
+#include "window/program_fixture.h"
+
+namespace peakstest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace intercept = platform::intercept;
+using peaks::PEAKS;
+
+int packed(int h, int k, int l) {
+    int code = 0;
+    lib::PackHklIndex(h, k, l, code);
+    return code;
+}
+
+void setEntry(int i, const peaks::PeakEntry& e) {
+    for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, i) = e[r - 1];
+}
+
+TEST(PeakFileLine, SeventyFiveColumnsReadBackAsWritten) {
+    setEntry(1,
+             {25.123f, 1234.5f, 0.1234f, 0.5f, 0.1111f, 0.4444f, static_cast<float>(packed(1, -2, 3)), 6.0f});
+    // f9.3, f10.1, 4f9.4, 4i5 by hand.
+    const std::string line = peaks::PeakFileLine(1);
+    EXPECT_EQ(line, "   25.123    1234.5   0.1234   0.5000   0.1111   0.4444    1   -2    3    6");
+    EXPECT_EQ(line.size(), 75u);
+    peaks::PeakEntry e{};
+    ASSERT_TRUE(peaks::ReadPeakFileLine(line, e));
+    for (int r = 1; r <= peaks::kPeakRows; ++r) EXPECT_FLOAT_EQ(e[r - 1], PEAKS(r, 1)) << r;
+}
+
+TEST(PeakFileLine, NoIndexIsWrittenAsMinusHundredAndReadsBackAsNone) {
+    setEntry(1, {30.0f, 335.0f, 0.21f, 0, 0, 0, 0, 0});
+    const std::string line = peaks::PeakFileLine(1);
+    EXPECT_EQ(line.substr(55), " -100 -100 -100    0");
+    peaks::PeakEntry e{};
+    ASSERT_TRUE(peaks::ReadPeakFileLine(line, e));
+    EXPECT_EQ(e[6], 0.0f);
+    setEntry(1, {30.0f, 335.0f, 0.21f, 0, 0, 0, static_cast<float>(lib::kPackedHkl000), 0});
+    EXPECT_EQ(peaks::PeakFileLine(1).substr(55), "    0    0    0    0");
+    ASSERT_TRUE(peaks::ReadPeakFileLine(peaks::PeakFileLine(1), e));
+    EXPECT_EQ(e[6], 4020100.0f);
+}
+
+TEST(PeakFileLine, ReaderTakesTheFirstTenNumbersWhateverTheSeparators) {
+    struct Case {
+        const char* line;
+        peaks::PeakEntry entry;
+    };
+    const float none = 4020100.0f;
+    const Case cases[] = {
+        {"25.3", {25.3f, 0, 0, 0, 0, 0, none, 0}},
+        {"  25.3\t100;0.1   0.5 ,0.2,0.4  1 1 0 12",
+         {25.3f, 100, 0.1f, 0.5f, 0.2f, 0.4f, float(packed(1, 1, 0)), 12}},
+        {"ab cd", {0, 0, 0, 0, 0, 0, none, 0}},  // nothing kept, yet not blank
+        {"2.5e1 7", {25.0f, 7, 0, 0, 0, 0, none, 0}},
+        {"25,,3", {25.0f, 0, 3, 0, 0, 0, none, 0}},                     // two commas: an empty field
+        {"123456789012.5", {123456789012.5f, 0, 0, 0, 0, 0, none, 0}},  // never cut inside a number
+    };
+    for (const Case& c : cases) {
+        peaks::PeakEntry e{};
+        ASSERT_TRUE(peaks::ReadPeakFileLine(c.line, e)) << c.line;
+        for (int r = 0; r < peaks::kPeakRows; ++r)
+            EXPECT_FLOAT_EQ(e[r], c.entry[r]) << c.line << " row " << r + 1;
+    }
+}
+
+TEST(PeakFileLine, UnreadableLinesStopTheReading) {
+    for (const char* line : {"", "    ", "12..5", "25.3 1 2 3 4 5 1.5", "25 0 0 0 0 0 150 0 0", "1e99"}) {
+        peaks::PeakEntry e{};
+        e[0] = -1.0f;
+        EXPECT_FALSE(peaks::ReadPeakFileLine(line, e)) << line;
+        EXPECT_EQ(e[0], -1.0f) << line;
+    }
+}
+
+TEST(PeakFileLine, ValuesTooWideDoNotReadBackAsWritten) {
+    setEntry(1, {25.123f, 12345678.0f, 0, 0, 0, 0, 0, 0});
+    const std::string joined = peaks::PeakFileLine(1);
+    EXPECT_EQ(joined.substr(0, 19), "   25.12312345678.0");  // the intensity joins the two-theta
+    peaks::PeakEntry e{};
+    EXPECT_FALSE(peaks::ReadPeakFileLine(joined, e) && e[0] == 25.123f);
+    setEntry(1, {123456.0f, 1.0f, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(peaks::PeakFileLine(1).substr(0, 9), "*********");
+}
+
+class PeakFileCommands : public windowtest::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        core::InitProgramDefaults();
+        folder = fs::temp_directory_path() / ("morvane_peakfile_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        dir = folder.string() + "/";
+        core::DIR = dir;
+        core::FILEBASE = "lab6";
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        StartedProgram::TearDown();
+    }
+    static void twoPeaks() {
+        setEntry(1, {21.358f, 812.0f, 0.05f, 0.6f, 0.04f, 0.7f, static_cast<float>(packed(1, 0, 0)), 6});
+        setEntry(2, {30.384f, 1630.0f, 0.06f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(1, 1, 0)), 12});
+        peaks::NPEAKS = 2;
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static const intercept::BoxRecord& lastBox() { return intercept::Boxes().back(); }
+    // Loads the file through the open dialog, answering the box it may show.
+    void load(const std::string& name, bool expectBox) {
+        intercept::AnswerOpenFile((folder / name).string());
+        const std::size_t boxes = intercept::Boxes().size();
+        if (expectBox) intercept::AnswerBox(platform::IDOK);
+        peaks::LoadPeakList();
+        EXPECT_EQ(intercept::Boxes().size(), boxes + (expectBox ? 1 : 0));
+        EXPECT_EQ(core::BUSY, 0);
+    }
+
+    fs::path folder;
+    std::string dir;
+};
+
+TEST_F(PeakFileCommands, SaveWritesOneLinePerEntryAndSetsDirAndPeakFile) {
+    twoPeaks();
+    core::DIR = "/nowhere/";
+    intercept::AnswerSaveFile((folder / "run.pks").string());
+    peaks::SavePeakList();
+    EXPECT_EQ(read(folder / "run.pks"),
+              "   21.358     812.0   0.0500   0.6000   0.0400   0.7000    1    0    0    6\r\n"
+              "   30.384    1630.0   0.0600   0.5000   0.0500   0.5000    1    1    0   12\r\n");
+    EXPECT_EQ(core::DIR, dir);
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+    EXPECT_EQ(core::BUSY, 0);
+    const intercept::FileRequestRecord& asked = intercept::FileRequests().back();
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.title, "Save Peak positions");
+    EXPECT_EQ(asked.initialFile, "lab6.pks");
+    EXPECT_EQ(asked.filters, (std::vector<std::string>{"All Files (*.*)|*.pks", "All Files (*.*)|*.*"}));
+}
+
+TEST_F(PeakFileCommands, SaveRefusesAnEmptyListBeforeAnyDialog) {
+    const std::size_t requests = intercept::FileRequests().size();
+    intercept::AnswerBox(platform::IDOK);
+    peaks::SavePeakList();
+    EXPECT_EQ(lastBox().caption, "Error");
+    EXPECT_EQ(lastBox().text, "No peaks in list");
+    EXPECT_EQ(intercept::FileRequests().size(), requests);
+}
+
+TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
+    twoPeaks();
+    peaks::PEAKFILE = "old.pks";
+    intercept::AnswerSaveFile("");
+    intercept::AnswerBox(platform::IDOK);
+    peaks::SavePeakList();
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(lastBox().text, "Invalid file selection");
+    EXPECT_EQ(peaks::PEAKFILE, "");
+    EXPECT_EQ(core::BUSY, 0);
+
+    intercept::AnswerSaveFile((folder / "missing" / "run.pks").string());
+    intercept::AnswerBox(platform::IDOK);
+    peaks::SavePeakList();
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(lastBox().text, "Error opening output file");
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+    EXPECT_EQ(core::BUSY, 0);
+}
+
+TEST_F(PeakFileCommands, SavedListLoadsBackWhole) {
+    twoPeaks();
+    intercept::AnswerSaveFile((folder / "run.pks").string());
+    peaks::SavePeakList();
+    PEAKS.fill(0.0f);
+    peaks::NPEAKS = 0;
+    peaks::PEAKFILE.clear();
+    load("run.pks", false);
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f);
+    EXPECT_FLOAT_EQ(PEAKS(2, 1), 812.0f);
+    EXPECT_FLOAT_EQ(PEAKS(6, 1), 0.7f);
+    EXPECT_EQ(PEAKS(7, 2), static_cast<float>(packed(1, 1, 0)));
+    EXPECT_EQ(PEAKS(8, 2), 12.0f);
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+    const intercept::FileRequestRecord& asked = intercept::FileRequests().back();
+    EXPECT_EQ(asked.title, "Open Peak File");
+    EXPECT_EQ(asked.initialFile, dir + "*.pks");
+    EXPECT_EQ(asked.filters.front(), "Peak File (*.pks)|*.pks");
+}
+
+TEST_F(PeakFileCommands, LoadStopsAtTheFirstBlankOrUnreadableLine) {
+    write("three.pks", "20 1\r\n25 2\r\n\r\n30 3\r\n");
+    load("three.pks", false);
+    EXPECT_EQ(peaks::NPEAKS, 2);
+    write("bad.pks", "20 1\r\n25 2 0 0 0 0 1.5\r\n30 3\r\n");
+    load("bad.pks", false);
+    EXPECT_EQ(peaks::NPEAKS, 1);
+}
+
+TEST_F(PeakFileCommands, FailedLoadChangesNothing) {
+    twoPeaks();
+    peaks::PEAKFILE = "kept.pks";
+    write("blank.pks", "\r\n20 1\r\n");
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    for (const Case& c : {Case{"absent.pks", "Error opening peak info file"},
+                          Case{"blank.pks", "No peaks read from peak file"}}) {
+        core::DIR = "/elsewhere/";
+        load(c.file, true);
+        EXPECT_EQ(lastBox().caption, "File error");
+        EXPECT_EQ(lastBox().text, c.text);
+        EXPECT_EQ(peaks::NPEAKS, 2) << c.file;
+        EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f);
+        EXPECT_EQ(peaks::PEAKFILE, "kept.pks");
+        EXPECT_EQ(core::DIR, "/elsewhere/");
+    }
+    // Cancel leaves the list and blanks the name.
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(platform::IDOK);
+    peaks::LoadPeakList();
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(lastBox().text, "Invalid file selection");
+    EXPECT_EQ(peaks::NPEAKS, 2);
+    EXPECT_EQ(peaks::PEAKFILE, "");
+}
+
+TEST_F(PeakFileCommands, LoadKeepsTheFirstThousandPeaksWithALogLine) {
+    std::string text;
+    for (int k = 1; k <= 1002; ++k) text += std::to_string(10 + 0.1 * k) + " 5\r\n";
+    write("many.pks", text);
+    load("many.pks", false);
+    EXPECT_EQ(peaks::NPEAKS, 1000);
+    EXPECT_FLOAT_EQ(PEAKS(1, 1000), 110.0f);
+    const auto shown = lines(window::HWNDIO);
+    bool logged = false;
+    for (const std::string& l : shown)
+        logged = logged || l == " Peak file holds more than 1000 peaks: the first 1000 are read";
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(PeakFileCommands, EditOpensTheKnownFileAtOnceOrAsksForOne) {
+    std::string edited;
+    const std::size_t requests = intercept::FileRequests().size();
+    peaks::PEAKFILE = "run.pks";
+    intercept::AnswerEditor([&](const std::string& file) { edited = file; });
+    peaks::EditPeakFile();
+    EXPECT_EQ(edited, dir + "run.pks");
+    EXPECT_EQ(intercept::FileRequests().size(), requests);
+
+    peaks::PEAKFILE.clear();
+    intercept::AnswerOpenFile((folder / "sub" / "other.pks").string());
+    intercept::AnswerEditor([&](const std::string& file) { edited = file; });
+    peaks::EditPeakFile();
+    EXPECT_EQ(edited, dir + "sub/other.pks");
+    EXPECT_EQ(peaks::PEAKFILE, "other.pks");
+    EXPECT_EQ(core::DIR, dir + "sub/");
+
+    peaks::PEAKFILE.clear();
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(platform::IDOK);
+    peaks::EditPeakFile();  // no editor
+    EXPECT_EQ(lastBox().text, "Invalid file selection");
+    EXPECT_EQ(peaks::PEAKFILE, "");
+}
+
+TEST_F(PeakFileCommands, ClearEmptiesEveryEntry) {
+    twoPeaks();
+    PEAKS(3, 1000) = 1.0f;
+    peaks::ClearPeakList();
+    EXPECT_EQ(peaks::NPEAKS, 0);
+    for (int i : {1, 2, 1000})
+        for (int r = 1; r <= peaks::kPeakRows; ++r) EXPECT_EQ(PEAKS(r, i), 0.0f);
+}
+
+}  // namespace
+}  // namespace peakstest
