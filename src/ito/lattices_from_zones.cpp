@@ -14,8 +14,7 @@ namespace ito {
 
 namespace {
 
-constexpr int kCandidates = 10;
-constexpr int kKept = 8;          // a window enters at most at this place
+constexpr int kKept = 8;  // a window enters at most at this place
 constexpr int kWindow = 6;
 constexpr int kMaxLattices = 4;   // per combination
 constexpr int kCloseToBest = 5;   // a candidate within this many lines of the best is kept
@@ -28,16 +27,9 @@ int clampedTrunc(float x, float limit) {
     return static_cast<int>(std::clamp(x, -limit, limit));
 }
 
-struct Candidates {
-    lib::Table<float, kCandidates> SOM;
-    lib::Table<int, kCandidates> ISOM;
-    int count = 0;
-};
-
-// The six-bin windows at positions from..to that beat the running threshold T.
-void scanWindows(int from, int to, int HG, int& T, Candidates& cand) {
+// The six-bin windows at positions from..to that beat the running threshold.
+void scanWindows(int from, int to, int HG, DCandidates& cand) {
     const State& st = STATE;
-    const float binWidth = st.tol3 / 6.0f;
     if (st.ITEST != 0) printText("0position nr ");
     for (int P = std::max(from, 1); P <= to; ++P) {
         int W = 0, weighted = 0;
@@ -45,36 +37,32 @@ void scanWindows(int from, int to, int HG, int& T, Candidates& cand) {
             W += st.ITL(j);
             weighted += j * st.ITL(j);
         }
-        if (W <= T) continue;
+        if (W <= cand.T) continue;
         if (st.ITEST != 0) print("(1x,i8,i3)", {P, W});
-        int m = 1;
-        while (m <= kKept && cand.ISOM(m) >= W) ++m;
-        if (m <= kKept) {
-            for (int r = kKept + 1; r > m; --r) {
-                cand.ISOM(r) = cand.ISOM(r - 1);
-                cand.SOM(r) = cand.SOM(r - 1);
-            }
-            cand.ISOM(m) = W;
-            cand.SOM(m) = (static_cast<float>(weighted / W - HG) + 0.5f) * binWidth;
-            cand.count = std::min(cand.count + 1, kCandidates);
-        }
-        T = std::max(T, cand.ISOM(4));
+        offerWindow(cand, W, weighted, HG);
     }
 }
 
 }  // namespace
 
-void pickLattices(int n, int NC, int previousNC, int HG, int from, int to, int T, int zeroHits) {
-    State& st = STATE;
-    Candidates cand;
-    cand.SOM.fill(0.0f);
-    cand.ISOM.fill(0);
-    if (zeroHits > 0) {
-        cand.SOM(1) = 0.0f;
-        cand.ISOM(1) = zeroHits;
-        cand.count = 1;
+void offerWindow(DCandidates& cand, int W, int weighted, int HG) {
+    if (W <= cand.T) return;
+    int m = 1;
+    while (m <= kKept && cand.ISOM(m) >= W) ++m;
+    if (m <= kKept) {
+        for (int r = kKept + 1; r > m; --r) {
+            cand.ISOM(r) = cand.ISOM(r - 1);
+            cand.SOM(r) = cand.SOM(r - 1);
+        }
+        cand.ISOM(m) = W;
+        cand.SOM(m) = (static_cast<float>(weighted / W - HG) + 0.5f) * STATE.tol3 / 6.0f;
+        cand.count = std::min(cand.count + 1, kCandidates);
     }
-    scanWindows(from, to, HG, T, cand);
+    cand.T = std::max(cand.T, cand.ISOM(4));
+}
+
+void storeLattices(int n, int NC, int previousNC, DCandidates& cand) {
+    State& st = STATE;
     if (st.ITEST != 0) {
         std::vector<platform::fmt::Out> pairs;
         for (int i = 1; i <= kKept; ++i) {
@@ -83,7 +71,7 @@ void pickLattices(int n, int NC, int previousNC, int HG, int from, int to, int T
         }
         print("('0arrays som and isom'/8(f11.2,i4/))", pairs);
     }
-    if (cand.ISOM(1) < T) return;
+    if (cand.ISOM(1) < cand.T) return;
 
     const int N = cand.count;
     for (int i = 1; i < N; ++i) {
@@ -136,8 +124,9 @@ void processCombination(int n, int previousNC, int& NC) {
 
     st.ITL.fill(0);
     st.ITL0 = 0;
-    const int T = st.NOBS / 10 + 4;
-    int from = 1, to = 0, zeroHits = 0;
+    DCandidates cand;
+    cand.T = st.NOBS / 10 + 4;
+    int from = 1, to = 0;
 
     if (std::abs(e) + std::abs(f) > 1.0f) {
         const int U = std::min(HG + clampedTrunc((e * f + S) * bins / (kRangeFactor * a), kEndCap),
@@ -170,13 +159,17 @@ void processCombination(int n, int previousNC, int& NC) {
             }
         }
         st.ITL0 = 2 * (st.ITL(1) + st.ITL(2) + st.ITL(3));
-        if (st.ITL0 >= T) zeroHits = st.ITL0;
+        if (st.ITL0 >= cand.T) {
+            cand.ISOM(1) = st.ITL0;
+            cand.count = 1;
+        }
         from = 4;
         to = HG;
         HG = 1;
     }
 
-    pickLattices(n, NC, previousNC, HG, from, to, T, zeroHits);
+    scanWindows(from, to, HG, cand);
+    storeLattices(n, NC, previousNC, cand);
 }
 
 }  // namespace

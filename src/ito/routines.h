@@ -47,10 +47,20 @@ int tenthOf(float q);
 
 // Lattices from the zone combinations of the roster.
 void threed();
-// The lattices of the combination in roster row n from the histogram ITL:
-// windows at positions from..to above the threshold T, HG the bin of d = 0,
-// zeroHits > 0 the count of a first candidate d = 0.
-void pickLattices(int n, int NC, int previousNC, int HG, int from, int to, int T, int zeroHits);
+// Candidate values of d of one combination: SOM the values, ISOM their line
+// counts in descending order, T the count a window must beat.
+inline constexpr int kCandidates = 10;
+struct DCandidates {
+    lib::Table<float, kCandidates> SOM;
+    lib::Table<int, kCandidates> ISOM;
+    int count = 0;
+    int T = 0;
+};
+// A histogram window of W lines and sum of bin times count weighted, HG the
+// bin of d = 0.
+void offerWindow(DCandidates& cand, int W, int weighted, int HG);
+// Up to four lattices of the combination in roster row n, rows n..n+3.
+void storeLattices(int n, int NC, int previousNC, DCandidates& cand);
 
 // Printed charts and tables of the zone work.
 void prtgrd(int& icol, float& value, int& mode);
