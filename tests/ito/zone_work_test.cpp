@@ -397,3 +397,32 @@ TEST_F(LatticeSearch, ANonPositiveCombinationGivesNoLattice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZoneWork, CombinationsStopAtThirtySix) {
+    ito::State& st = ito::STATE;
+    setLines(kRectangularLattice);
+    // Twelve given zones that all share the row a* = 100 of the lattice
+    // 100 h^2 + 150 k^2 + 220 l^2 (rows 150 k^2 + 220 l^2 of coprime k, l):
+    // every pair combines, 90 combinations in all.
+    const float rows[] = {150, 220, 370, 820, 1030, 1570, 2130, 2230, 2580, 2620, 3670, 4180};
+    st.NROST = 0;
+    for (float q : rows) {
+        ++st.NROST;
+        st.ROSTER(st.NROST, 1) = 100;
+        st.ROSTER(st.NROST, 2) = q;
+        st.ROSTER(st.NROST, 4) = 2.0f;  // given with a quality: not evaluated again
+    }
+    for (int r = 145; r <= ito::kRosterRows; ++r) st.ROSTER(r, 1) = -1.0f;
+    int nz1 = 12, nz2 = 12, nr = 0, NSTMAX = ito::kStoreRows, ntst = 0;
+    ito::ZoneStore STORE;
+    ito::zonphase(nz1, nz2, nr, NSTMAX, ntst, STORE);
+    EXPECT_EQ(nr, 12);
+    EXPECT_EQ(st.NROST, 144);
+    // Zones 1, 2, 3 give 2 + 11, 2 + 10 and 2 + 9: the 36th is the pair (3, 12).
+    EXPECT_EQ(st.ROSTER(144, 8), 10.0f * 3 + 12);
+    for (int r = 145; r <= ito::kRosterRows; ++r) EXPECT_EQ(st.ROSTER(r, 1), -1.0f) << r;
+}
+
+}  // namespace
