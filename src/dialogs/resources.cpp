@@ -5,6 +5,7 @@
 
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/background_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
@@ -268,6 +269,7 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterBackgroundDialogTemplates();
 }
 
 }  // namespace dialogs
