@@ -41,7 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 fs::path scratch() {
     const fs::path dir = fs::temp_directory_path() / "morvane_bench_multi_peak";
@@ -102,7 +104,8 @@ Synthetic synthetic() {
     for (int i = 0; i < kPoints; ++i) s.y[static_cast<std::size_t>(i)] = 1.0f;
     peaks::AccumulateMultiPeakPass(s.x, s.y, s.c, kPoints, s.v, kPeaks, normal.data(), rhs);
     for (int i = 0; i < kPoints; ++i)
-        s.y[static_cast<std::size_t>(i)] = s.c[static_cast<std::size_t>(i)] * (1.0f + 0.01f * std::sin(0.1f * i));
+        s.y[static_cast<std::size_t>(i)] =
+            s.c[static_cast<std::size_t>(i)] * (1.0f + 0.01f * std::sin(0.1f * i));
     return s;
 }
 
@@ -173,15 +176,21 @@ struct RealWindow {
     std::vector<float> peaks;
 };
 
-const RealWindow kRockSalt = {"xy/fityk_nacl01.xy", 20.0f, 52.0f, 3, {21.38f, 24.71f, 34.93f, 41.00f, 42.82f, 49.44f}};
-const RealWindow kLaB6 = {"xy/xrayutilities_LaB6_d500_si_psd.xye", 20.0f, 110.0f, 4,
-                          {21.37f, 27.41f, 30.40f, 37.45f, 37.55f, 43.51f, 43.63f, 48.96f, 49.10f, 53.99f, 54.14f,
-                           63.22f, 63.39f, 67.55f, 67.75f, 71.75f, 71.96f, 75.84f, 76.06f, 79.88f, 83.85f, 84.11f,
-                           87.80f, 88.07f, 95.68f, 96.00f, 99.65f, 100.00f, 103.68f, 104.03f, 107.76f, 108.15f}};
+const RealWindow kRockSalt = {
+    "xy/fityk_nacl01.xy", 20.0f, 52.0f, 3, {21.38f, 24.71f, 34.93f, 41.00f, 42.82f, 49.44f}};
+const RealWindow kLaB6 = {
+    "xy/xrayutilities_LaB6_d500_si_psd.xye",
+    20.0f,
+    110.0f,
+    4,
+    {21.37f, 27.41f, 30.40f, 37.45f, 37.55f, 43.51f,  43.63f,  48.96f,  49.10f,  53.99f, 54.14f,
+     63.22f, 63.39f, 67.55f, 67.75f, 71.75f, 71.96f,  75.84f,  76.06f,  79.88f,  83.85f, 84.11f,
+     87.80f, 88.07f, 95.68f, 96.00f, 99.65f, 100.00f, 103.68f, 104.03f, 107.76f, 108.15f}};
 
 fs::path sharedPatterns() {
     const char* env = std::getenv("MORVANE_SHARED_DATA");
-    return env ? fs::path(env) / "patterns" : fs::path(MORVANE_SOURCE_DIR) / ".." / "shared" / "data" / "patterns";
+    return env ? fs::path(env) / "patterns"
+               : fs::path(MORVANE_SOURCE_DIR) / ".." / "shared" / "data" / "patterns";
 }
 
 // The points of the window, first two columns of the file as written.
@@ -236,20 +245,24 @@ FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vect
     s << "F = " << text << "\n";
     for (const float p : w.peaks) {
         const auto k = std::find_if(x.begin(), x.end(), [&](float v) { return v >= p; }) - x.begin();
-        s << "F += SplitPseudoVoigt(height=~" << std::max(1.0f, y[static_cast<std::size_t>(k)] - b1) << ", center=~" << p
-          << ", hwhm1=$hl, hwhm2=$hh, shape1=$sl, shape2=$sh)\n";
+        s << "F += SplitPseudoVoigt(height=~" << std::max(1.0f, y[static_cast<std::size_t>(k)] - b1)
+          << ", center=~" << p << ", hwhm1=$hl, hwhm2=$hh, shape1=$sl, shape2=$sh)\n";
     }
     const std::string load = s.str();
-    std::ofstream(dir / "fit.fit") << load << "fit\nprint all: x, y, F(x) > '" << (dir / "curve.txt").string() << "'\n";
-    std::ofstream(dir / "load.fit") << load << "print all: x, y, F(x) > '" << (dir / "start.txt").string() << "'\n";
+    std::ofstream(dir / "fit.fit") << load << "fit\nprint all: x, y, F(x) > '" << (dir / "curve.txt").string()
+                                   << "'\n";
+    std::ofstream(dir / "load.fit") << load << "print all: x, y, F(x) > '" << (dir / "start.txt").string()
+                                    << "'\n";
     FitykRun run;
     double best = 1e30;
     for (int k = 0; k < 3; ++k) {
         Clock::time_point start = Clock::now();
-        if (std::system(("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1").c_str()) != 0) return {};
+        if (std::system(("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
+            return {};
         const double fit = secondsSince(start);
         start = Clock::now();
-        if (std::system(("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1").c_str()) != 0) return {};
+        if (std::system(("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
+            return {};
         best = std::min(best, fit - secondsSince(start));
     }
     std::ifstream curve(dir / "curve.txt");
@@ -304,10 +317,14 @@ void fitRealWindow(benchmark::State& state, const RealWindow& w) {
     }
 }
 
-void BM_FitRockSalt(benchmark::State& state) { fitRealWindow(state, kRockSalt); }
+void BM_FitRockSalt(benchmark::State& state) {
+    fitRealWindow(state, kRockSalt);
+}
 BENCHMARK(BM_FitRockSalt)->Unit(benchmark::kMillisecond);
 
-void BM_FitLaB6Window(benchmark::State& state) { fitRealWindow(state, kLaB6); }
+void BM_FitLaB6Window(benchmark::State& state) {
+    fitRealWindow(state, kLaB6);
+}
 BENCHMARK(BM_FitLaB6Window)->Unit(benchmark::kMillisecond);
 
 }  // namespace

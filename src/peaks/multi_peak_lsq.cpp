@@ -34,9 +34,9 @@ constexpr double kZeroDiagonal = 1.0e-30;
 constexpr double kDamping = 1.01;
 constexpr int kDampedCycles = 10;
 constexpr int kBackgroundOnlyCycles = 2;
-constexpr float kStartAreaFactor = 0.8f;     // area of height H and FWHM sqrt(STARTW): about H F / 0.8
-constexpr float kReestimateFactor = 0.7f;    // the same against the refined background
-constexpr float kLargestWander = 0.5f;       // degrees from the saved start position
+constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
+constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
+constexpr float kLargestWander = 0.5f;     // degrees from the saved start position
 constexpr int kPullBackEvery = 10;
 constexpr float kConvergence = 5.0e-5f;
 constexpr int kMaxCycles = 200;
@@ -56,15 +56,23 @@ std::span<const LawTerm> lawTerms(int mode) {
     static constexpr LawTerm tied1[] = {{kLow, 0}, {kHigh, 0}, {kBoth, 1}};
     static constexpr LawTerm separate1[] = {{kLow, 0}, {kHigh, 0}, {kLow, 1}, {kHigh, 1}};
     static constexpr LawTerm tied2[] = {{kLow, 0}, {kHigh, 0}, {kBoth, 1}, {kBoth, 2}};
-    static constexpr LawTerm separate2[] = {{kLow, 0}, {kHigh, 0}, {kLow, 1}, {kHigh, 1}, {kLow, 2}, {kHigh, 2}};
+    static constexpr LawTerm separate2[] = {{kLow, 0},  {kHigh, 0}, {kLow, 1},
+                                            {kHigh, 1}, {kLow, 2},  {kHigh, 2}};
     switch (mode) {
-        case 2: return tied0;
-        case 3: return separate0;
-        case 4: return tied1;
-        case 5: return separate1;
-        case 6: return tied2;
-        case 7: return separate2;
-        default: return {};  // mode 1 and anything else: nothing refined
+        case 2:
+            return tied0;
+        case 3:
+            return separate0;
+        case 4:
+            return tied1;
+        case 5:
+            return separate1;
+        case 6:
+            return tied2;
+        case 7:
+            return separate2;
+        default:
+            return {};  // mode 1 and anything else: nothing refined
     }
 }
 
@@ -99,9 +107,13 @@ float lawValue(const LawCoefficients& k, int half, float arg) {
     return value;
 }
 
-float tanHalf(float position) { return std::tan(0.5f * position / lib::kDegreesPerRadian); }
+float tanHalf(float position) {
+    return std::tan(0.5f * position / lib::kDegreesPerRadian);
+}
 
-float fwhmOf(float squared) { return std::sqrt(squared <= 0.0f ? kSmallestSquaredFwhm : squared); }
+float fwhmOf(float squared) {
+    return std::sqrt(squared <= 0.0f ? kSmallestSquaredFwhm : squared);
+}
 
 // One group's derivative terms: for a term of one half that half's value,
 // for a tied term the sum of both, times arg to the term's power.
@@ -200,7 +212,8 @@ double& element(double* a, int i, int j) {  // 1-based
 struct InterruptHint {
     InterruptHint() {
         lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle, " ");
-        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle, "        Use Ctrl-I for soft interupt");
+        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle,
+                              "        Use Ctrl-I for soft interupt");
     }
     ~InterruptHint() {
         lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle, " ");
@@ -212,8 +225,9 @@ struct InterruptHint {
 
 // Index (0-based) of the first point at or above the position, n for none.
 int firstPointFrom(std::span<const float> aplot, int n, float position) {
-    return static_cast<int>(std::find_if(aplot.begin(), aplot.begin() + n, [&](float x) { return x >= position; }) -
-                            aplot.begin());
+    return static_cast<int>(
+        std::find_if(aplot.begin(), aplot.begin() + n, [&](float x) { return x >= position; }) -
+        aplot.begin());
 }
 
 void startLaws(MultiPeakVector& v, int first, int mode, float start, int peakparOffset) {
@@ -285,7 +299,9 @@ bool allFinite(const MultiPeakVector& v, int N) {
 
 }  // namespace
 
-int LawParameterCount(int mode) { return static_cast<int>(lawTerms(mode).size()); }
+int LawParameterCount(int mode) {
+    return static_cast<int>(lawTerms(mode).size());
+}
 
 MultiPeakLayout CurrentMultiPeakLayout(int np) {
     MultiPeakLayout L;
@@ -312,9 +328,9 @@ void StoreProfileLaws(const MultiPeakVector& v) {
         }
 }
 
-PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot, int n,
-                                 const MultiPeakVector& v, int np, double* normal, std::span<float> rhs,
-                                 Accumulation how) {
+PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                                 int n, const MultiPeakVector& v, int np, double* normal,
+                                 std::span<float> rhs, Accumulation how) {
     const MultiPeakLayout L = CurrentMultiPeakLayout(np);
     const int N = L.N;
     for (int j = 1; j <= N; ++j) std::fill_n(&element(normal, 1, j), N, 0.0);
@@ -361,14 +377,15 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
     return sums;
 }
 
-int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot, int n,
-                               MultiPeakVector& v, int np) {
+int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                               int n, MultiPeakVector& v, int np) {
     core::INTERRUPT = 0;
     if (np < 1) return kNoPeaksToFit;
     const InterruptHint hint;
     const MultiPeakLayout L = CurrentMultiPeakLayout(np);
     if (L.N > kMaxMultiPeakParams) return kTooManyParams;
-    n = std::min({n, static_cast<int>(aplot.size()), static_cast<int>(uplot.size()), static_cast<int>(cplot.size())});
+    n = std::min(
+        {n, static_cast<int>(aplot.size()), static_cast<int>(uplot.size()), static_cast<int>(cplot.size())});
     if (n < 1) return kNoPeaksToFit;
     const int N = L.N;
     const bool fresh = ICONTINUE != 1;
@@ -391,7 +408,8 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
         if (zero != 0) {
             if (++zeroDerivatives == 2) {
-                lib::ShowWarningBox(window::HWNDFRAME, "Error", platform::fmt::Format("('Zero derivative ',i4)", {zero}));
+                lib::ShowWarningBox(window::HWNDFRAME, "Error",
+                                    platform::fmt::Format("('Zero derivative ',i4)", {zero}));
                 return zero;
             }
             pullBack(v, L, saved);
@@ -405,10 +423,12 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         const bool backgroundOnly = fresh && cycle <= kBackgroundOnlyCycles;
         for (int i = 1; i <= N; ++i) {
             float shift = 0.0f;
-            for (int k = 1; k <= N; ++k) shift = static_cast<float>(shift + element(a, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
+            for (int k = 1; k <= N; ++k)
+                shift = static_cast<float>(shift + element(a, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
             const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
             next[static_cast<std::size_t>(i - 1)] = applied ? v(i) + shift : v(i);
-            if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)])) return kNormalMatrixFailed;
+            if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)]))
+                return kNormalMatrixFailed;
         }
         const float rw = std::sqrt(sums.residual / sums.observed);
         if (!std::isfinite(rw)) return kNormalMatrixFailed;

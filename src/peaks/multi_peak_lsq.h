@@ -66,9 +66,9 @@ struct PassSums {
     float residual = 0.0f;
     float observed = 0.0f;
 };
-PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot, int n,
-                                 const MultiPeakVector& v, int np, double* normal, std::span<float> rhs,
-                                 Accumulation how = Accumulation::NonZero);
+PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                                 int n, const MultiPeakVector& v, int np, double* normal,
+                                 std::span<float> rhs, Accumulation how = Accumulation::NonZero);
 
 // Refines v (positions and areas of the np peaks filled in by the caller;
 // the rest, and the areas of a fit that starts anew, from start values of
@@ -79,7 +79,7 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
 // could not be inverted or a cycle gave a value that is not finite;
 // kTooManyParams when N exceeds 1030; i when parameter i had no influence in
 // two passes in a row (after the box "Zero derivative").
-int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot, int n,
-                               MultiPeakVector& v, int np);
+int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                               int n, MultiPeakVector& v, int np);
 
 }  // namespace peaks

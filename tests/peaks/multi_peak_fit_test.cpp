@@ -34,7 +34,7 @@ using peaks::BKGPAR;
 using peaks::PEAKPAR;
 using peaks::PEAKS;
 
-constexpr double kGaussHeight = 0.9394372786996513;  // 2 sqrt(ln 2 / pi)
+constexpr double kGaussHeight = 0.9394372786996513;    // 2 sqrt(ln 2 / pi)
 constexpr double kLorentzHeight = 0.6366197723675814;  // 2 / pi
 
 struct TruePeak {
@@ -110,7 +110,9 @@ protected:
     }
 
     // Grid points first + (i - 1) step, i = 1..n, as float, and the window.
-    static float gridPoint(float first, float step, int i) { return first + static_cast<float>(i - 1) * step; }
+    static float gridPoint(float first, float step, int i) {
+        return first + static_cast<float>(i - 1) * step;
+    }
     void setPattern(float first, float step, int n, const std::function<double(double)>& counts) {
         core::CMIN(1) = first;
         core::CDIF(1) = step;
@@ -150,7 +152,7 @@ protected:
     // Calls action at the pump of every statement while the run's hint stands.
     void onPumpDuringRun(std::function<void()> action) {
         fmt::Hooks hooks = fmt::GetHooks();
-        savedPump = hooks.pump;
+        if (!savedPump) savedPump = hooks.pump;  // the program's own pump, once
         hooks.pump = [this, action] {
             if (savedPump) savedPump();
             if (trimmed(statusPart(3)) == "        Use Ctrl-I for soft interupt") action();
@@ -184,7 +186,9 @@ protected:
             shown.push_back(intercept::Boxes()[k].caption + "/" + intercept::Boxes()[k].text);
         return shown;
     }
-    static bool refinedItemEnabled() { return (GetMenuState(window::HMENUMAIN, 690, MF_BYCOMMAND) & MF_GRAYED) == 0; }
+    static bool refinedItemEnabled() {
+        return (GetMenuState(window::HMENUMAIN, 690, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    }
 
     peakstest::WavelengthGuard wavelengths;
     std::function<void()> savedPump;
@@ -232,8 +236,8 @@ TEST_F(MultiPeakFitTest, NoiseFreeWindowGivesBackItsLawsBackgroundAndPeaks) {
         EXPECT_NEAR(PEAKS(6, j), 0.4, 1e-3) << j;
         EXPECT_EQ(PEAKS(7, j), 7.0f);
         EXPECT_EQ(PEAKS(8, j), 8.0f);
-        expectedLines.push_back(fmt::Format("(i5,6f12.4)", {j, PEAKS(1, j), PEAKS(2, j), PEAKS(3, j), PEAKS(4, j),
-                                                            PEAKS(5, j), PEAKS(6, j)}));
+        expectedLines.push_back(fmt::Format("(i5,6f12.4)", {j, PEAKS(1, j), PEAKS(2, j), PEAKS(3, j),
+                                                            PEAKS(4, j), PEAKS(5, j), PEAKS(6, j)}));
     }
     const std::vector<std::string> log = logLines();
     ASSERT_GE(log.size(), 5u);
@@ -293,21 +297,22 @@ TEST_F(MultiPeakFitTest, NoisyTiedLawsAgreeWithScipy) {
 
     const double scipyW = 0.01246885, scipyG1 = 0.35713809;
     const double scipyB[3] = {50.047161, 9.044328, -2.758052};
-    const TruePeak scipyPeaks[4] = {{31.199234, 36.83501}, {33.499960, 120.34367}, {35.050152, 70.50359},
-                                    {38.299698, 25.56127}};
+    const TruePeak scipyPeaks[4] = {
+        {31.199234, 36.83501}, {33.499960, 120.34367}, {35.050152, 70.50359}, {38.299698, 25.56127}};
     const double scipyRw = 0.10738806;
-    EXPECT_NEAR(PEAKPAR(1), scipyW, 2e-5);
+    EXPECT_NEAR(PEAKPAR(1), scipyW, 1e-6);
     EXPECT_EQ(PEAKPAR(4), PEAKPAR(1));  // tied: stored in both halves
-    EXPECT_NEAR(PEAKPAR(7), scipyG1, 3e-3);
+    EXPECT_NEAR(PEAKPAR(7), scipyG1, 1e-5);
     EXPECT_EQ(PEAKPAR(10), PEAKPAR(7));
-    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(BKGPAR(k), scipyB[k - 1], 0.02) << k;
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(BKGPAR(k), scipyB[k - 1], 1e-3) << k;
     ASSERT_EQ(peaks::NPEAKS, 4);
     for (int j = 1; j <= 4; ++j) {
-        EXPECT_NEAR(PEAKS(1, j), scipyPeaks[j - 1].position, 2e-4) << j;
-        EXPECT_NEAR(PEAKS(2, j), scipyPeaks[j - 1].area, 0.1) << j;
+        EXPECT_NEAR(PEAKS(1, j), scipyPeaks[j - 1].position, 1e-5) << j;
+        EXPECT_NEAR(PEAKS(2, j), scipyPeaks[j - 1].area, 2e-3) << j;
     }
     // Rw of the written results, computed here in double.
-    const Halves fitted = {std::sqrt(double(PEAKPAR(1))), PEAKPAR(7), std::sqrt(double(PEAKPAR(1))), PEAKPAR(7)};
+    const Halves fitted = {std::sqrt(double(PEAKPAR(1))), PEAKPAR(7), std::sqrt(double(PEAKPAR(1))),
+                           PEAKPAR(7)};
     double residual = 0, observed = 0;
     for (int i = 1; i <= 501; ++i) {
         const double x = gridPoint(30.0f, step, i);
@@ -317,7 +322,7 @@ TEST_F(MultiPeakFitTest, NoisyTiedLawsAgreeWithScipy) {
         residual += (y - c) * (y - c) / y;
         observed += y;
     }
-    EXPECT_NEAR(std::sqrt(residual / observed), scipyRw, 2e-5 * scipyRw);
+    EXPECT_NEAR(std::sqrt(residual / observed), scipyRw, 1e-6 * scipyRw);
 }
 
 TEST_F(MultiPeakFitTest, SameWidthModeOneWritesTheStartWidth) {
@@ -340,7 +345,8 @@ TEST_F(MultiPeakFitTest, SameWidthModeOneWritesTheStartWidth) {
 TEST_F(MultiPeakFitTest, ParameterLimitAcceptsFiveHundredTwelvePeaksAndRefusesMore) {
     // 513 peaks 0.03 degrees apart on 20000 points; the first run is stopped
     // at its first cycle text.
-    setPattern(10.0f, 0.0025f, 20000, [](double x) { return 100.0 + 50.0 * std::cos(x * 200.0) * std::cos(x * 200.0); });
+    setPattern(10.0f, 0.0025f, 20000,
+               [](double x) { return 100.0 + 50.0 * std::cos(x * 200.0) * std::cos(x * 200.0); });
     std::vector<float> positions;
     for (int j = 0; j < 513; ++j) positions.push_back(20.0f + 0.03f * static_cast<float>(j));
     listPeaks(positions);
@@ -389,7 +395,8 @@ TEST_F(MultiPeakFitTest, ParameterWithoutInfluenceGivesBothBoxesAndChangesNothin
     display::XPLOTHI = 29.6f;
     listPeaks({29.298f});
     const Snapshot before = snapshot();
-    EXPECT_EQ(fitExpectingBoxes(2), (std::vector<std::string>{"Error/Zero derivative    1", "Error/Error code     1"}));
+    EXPECT_EQ(fitExpectingBoxes(2),
+              (std::vector<std::string>{"Error/Zero derivative    1", "Error/Error code     1"}));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(display::PLOTSELECT, 1);
     EXPECT_EQ(trimmed(statusPart(3)), "");
@@ -466,6 +473,52 @@ TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithRes
     EXPECT_NE(snapshot().peakpar, converged.peakpar);  // stopped on the way
 }
 
+TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasAgain) {
+    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    std::vector<float> x, y;
+    for (int i = 1; i <= 2001; ++i) {
+        x.push_back(gridPoint(20.0f, 0.01f, i));
+        y.push_back(core::PATTERN(1, i));
+    }
+    const std::vector<float> listed = {22.52f, 25.98f, 29.31f, 33.08f, 37.43f};
+    // First point at or above each listed position (grid step 0.01 from 20).
+    const int firstAbove[5] = {253, 599, 932, 1309, 1744};
+    for (int stopAt : {1, 2}) {
+        int texts = 0;
+        onPumpDuringRun([&] {
+            if (++texts == stopAt) core::INTERRUPT = 1;
+        });
+        peaks::MultiPeakVector v;
+        for (int m = 1; m <= 5; ++m) {
+            v(6 + 2 * m - 1) = listed[static_cast<std::size_t>(m - 1)];
+            v(6 + 2 * m) = 10.0f;
+        }
+        std::vector<float> u = y, c(y.size());
+        ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, c, 2001, v, 5), 0);
+        // Laws and positions as they started: STARTW, STARTG1, the list.
+        EXPECT_EQ(v(1), 0.01f);
+        EXPECT_EQ(v(2), 0.01f);
+        EXPECT_EQ(v(3), 0.5f);
+        EXPECT_EQ(v(4), 0.5f);
+        for (int m = 1; m <= 5; ++m)
+            EXPECT_EQ(v(6 + 2 * m - 1), listed[static_cast<std::size_t>(m - 1)]) << m;
+        // The background has moved from 0.5 (y_1 + y_n) towards 100 + 20 u.
+        EXPECT_NEAR(v(5), 100.0, 3.0) << stopAt;
+        EXPECT_NEAR(v(6), 20.0, 3.0) << stopAt;
+        for (int m = 1; m <= 5; ++m) {
+            const double yk = y[static_cast<std::size_t>(firstAbove[m - 1] - 1)];
+            const double position = listed[static_cast<std::size_t>(m - 1)];
+            // after cycle 1 the start estimate (y_k - b1) sqrt(STARTW) / 0.8 with
+            // b1 = 0.5 (y_1 + y_n); after cycle 2 (y_k - B(P)) sqrt(STARTW) / 0.7
+            // against the refined background
+            const double expected =
+                stopAt == 1 ? (yk - 0.5 * (y.front() + y.back())) * 0.1 / 0.8
+                            : (yk - chebyshev(position, 20.0, x.back(), {v(5), v(6)})) * 0.1 / 0.7;
+            EXPECT_NEAR(v(6 + 2 * m), expected, 1e-5 * expected) << stopAt << " " << m;
+        }
+    }
+}
+
 TEST_F(MultiPeakFitTest, ContinueStartsFromTheStoredResults) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
@@ -497,8 +550,8 @@ TEST(MultiPeakLaws, ModesCountAndStoreTheirCoefficients) {
         float peakpar[6];  // W_L, V_L, U_L, W_H, V_H, U_H for the vector 1, 2, 3, ...
     };
     const Case cases[] = {
-        {1, 0, {0.04f, 0, 0, 0.04f, 0, 0}}, {2, 1, {1, 0, 0, 1, 0, 0}}, {3, 2, {1, 0, 0, 2, 0, 0}},
-        {4, 3, {1, 3, 0, 2, 3, 0}},         {5, 4, {1, 3, 0, 2, 4, 0}}, {6, 4, {1, 3, 4, 2, 3, 4}},
+        {1, 0, {0.04f, 0, 0, 0.04f, 0, 0}}, {2, 1, {1, 0, 0, 1, 0, 0}},         {3, 2, {1, 0, 0, 2, 0, 0}},
+        {4, 3, {1, 3, 0, 2, 3, 0}},         {5, 4, {1, 3, 0, 2, 4, 0}},         {6, 4, {1, 3, 4, 2, 3, 4}},
         {7, 6, {1, 3, 5, 2, 4, 6}},         {0, 0, {0.04f, 0, 0, 0.04f, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -518,9 +571,10 @@ TEST(MultiPeakLaws, ModesCountAndStoreTheirCoefficients) {
         const bool fixed = c.mode == 1 || c.mode == 0;
         for (int k = 1; k <= 6; ++k) {
             const float entry = c.peakpar[k - 1];  // the entry within the group, 0 for none
-            const float expected = fixed ? (k == 1 || k == 4 ? 0.25f : 0.0f) : entry == 0 ? 0.0f : entry + 2.0f;
-            EXPECT_EQ(PEAKPAR(6 + k), expected)
-                << c.mode << " shape " << k;
+            const float expected = fixed        ? (k == 1 || k == 4 ? 0.25f : 0.0f)
+                                   : entry == 0 ? 0.0f
+                                                : entry + 2.0f;
+            EXPECT_EQ(PEAKPAR(6 + k), expected) << c.mode << " shape " << k;
         }
     }
     peaks::STARTW = startW;
@@ -535,7 +589,8 @@ TEST(MultiPeakLaws, WidthsAndEtasAtAPosition) {
     peaks::IFWHMMODE = 7;
     peaks::ISHAPEMODE = 7;
     peaks::MultiPeakVector v;
-    const float laws[12] = {0.01f, 0.02f, 0.003f, 0.004f, 0.0005f, 0.0006f, 0.2f, 0.3f, 0.001f, 0.002f, 1e-5f, 2e-5f};
+    const float laws[12] = {0.01f, 0.02f, 0.003f, 0.004f, 0.0005f, 0.0006f,
+                            0.2f,  0.3f,  0.001f, 0.002f, 1e-5f,   2e-5f};
     for (int i = 1; i <= 12; ++i) v(i) = laws[i - 1];
     // At 60 degrees t = tan(30 deg) = 0.57735027: H_L^2 = 0.01 + 0.003 t + 0.0005 t^2 =
     // 0.01189872, H_H^2 = 0.02 + 0.004 t + 0.0006 t^2 = 0.02250940 (hand values).
@@ -582,8 +637,8 @@ TEST(MultiPeakNormalEquations, NonZeroPairsGiveTheBitsOfTheFullAccumulation) {
     std::vector<float> yFull = y, ySparse = y;
     const peaks::PassSums a = peaks::AccumulateMultiPeakPass(x, yFull, cFull, n, v, np, full.data(), rhsFull,
                                                              peaks::Accumulation::Full);
-    const peaks::PassSums b = peaks::AccumulateMultiPeakPass(x, ySparse, cSparse, n, v, np, sparse.data(), rhsSparse,
-                                                             peaks::Accumulation::NonZero);
+    const peaks::PassSums b = peaks::AccumulateMultiPeakPass(x, ySparse, cSparse, n, v, np, sparse.data(),
+                                                             rhsSparse, peaks::Accumulation::NonZero);
     EXPECT_EQ(std::memcmp(full.data(), sparse.data(), full.size() * sizeof(double)), 0);
     EXPECT_EQ(std::memcmp(rhsFull.data(), rhsSparse.data(), rhsFull.size() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(cFull.data(), cSparse.data(), cFull.size() * sizeof(float)), 0);
