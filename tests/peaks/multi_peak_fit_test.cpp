@@ -656,4 +656,35 @@ TEST(MultiPeakNormalEquations, NonZeroPairsGiveTheBitsOfTheFullAccumulation) {
     peaks::MPCHEBORDER = order;
 }
 
+TEST_F(MultiPeakFitTest, TenthCyclePullsBackAPeakWithoutAreaToItsSavedStart) {
+    // A listed position with no peak in the data: its area falls below 0 on
+    // the way, and cycle 10 gives it back its list position and the area
+    // estimated after cycle 2; the real peaks keep their refined values.
+    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    std::vector<float> x, y;
+    for (int i = 1; i <= 2001; ++i) {
+        x.push_back(gridPoint(20.0f, 0.01f, i));
+        y.push_back(core::PATTERN(1, i));
+    }
+    const std::vector<float> listed = {22.52f, 25.98f, 29.31f, 31.0f, 33.08f, 37.43f};
+    peaks::MultiPeakVector v;
+    for (int m = 1; m <= 6; ++m) {
+        v(6 + 2 * m - 1) = listed[static_cast<std::size_t>(m - 1)];
+        v(6 + 2 * m) = 10.0f;
+    }
+    struct Seen {
+        float position, area, firstPosition;
+    };
+    std::vector<Seen> seen;  // the phantom (peak 4) and peak 1 at each cycle text
+    onPumpDuringRun([&] { seen.push_back({v(6 + 7), v(6 + 8), v(6 + 1)}); });
+    std::vector<float> u = y, c(y.size());
+    ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, c, 2001, v, 6), 0);
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_LE(seen[8].area, 0.0f);  // after cycle 9
+    EXPECT_NE(seen[8].position, 31.0f);
+    EXPECT_EQ(seen[9].position, 31.0f);     // after cycle 10
+    EXPECT_EQ(seen[9].area, seen[1].area);  // the re-estimate of cycle 2
+    EXPECT_NEAR(seen[9].firstPosition, 22.5f, 1e-3);
+}
+
 }  // namespace
