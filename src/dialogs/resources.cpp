@@ -4,7 +4,11 @@
 #include "dialogs/resources.h"
 
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/indexing_dialogs.h"
+#include "dialogs/multi_dialogs.h"
+#include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/truncate_dialog.h"
 
@@ -255,6 +259,10 @@ void InstallResources() {
     RegisterPatternFormatDialogTemplate();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterPatternFitDialogTemplates();
+    RegisterIndexingDialogTemplates();
+    RegisterMultiDialogTemplates();
+    RegisterScriptDialogTemplate();
 }
 
 }  // namespace dialogs
