@@ -19,6 +19,18 @@ namespace pf = patternfit;
 
 class PeakFitDialog : public OptionDialog {
 protected:
+    // The ini file's defaults of the minimum profile, from which the reset
+    // takes the fit's starting profile.
+    void SetUp() override {
+        OptionDialog::SetUp();
+        core::MINU = 0.0f;
+        core::MINV = 0.0f;
+        core::MINW = 0.02f;
+        core::DEFSHAPE(1) = 0.5f;
+        core::DEFSHAPE(2) = 0.0f;
+        core::DEFSHAPE(3) = 0.0f;
+        core::InitProgramDefaults();
+    }
     static void fit(std::function<void(Handle)> action) {
         run(970, [] { dialogs::RunWholePatternFitDialog(); }, std::move(action));
     }
