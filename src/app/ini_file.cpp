@@ -18,12 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/command_ids.h"
 #include "core/state.h"
+#include "corrections/state.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
-#include "corrections/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -275,7 +276,7 @@ void UpdateRecentFiles() {
     if (RECENTMENUCOUNT <= 0) {
         const platform::Handle menu = fileMenu();
         for (int i = 1; i <= kRecentFiles; ++i)
-            if (menu) platform::AppendMenuItem(menu, platform::MF_STRING, kFirstRecentFileId - 1 + i,
+            if (menu) platform::AppendMenuItem(menu, platform::MF_STRING, kIdRecentFile1 - 1 + i,
                                                lib::fieldText(OLDFILE(i)));
         RECENTMENUCOUNT = kRecentFiles;
         platform::DrawMenuBar(window::HWNDFRAME);
@@ -294,8 +295,8 @@ void UpdateRecentFiles() {
 
     if (window::HMENUMAIN)
         for (int i = 1; i <= kRecentFiles; ++i)
-            platform::ModifyMenuItem(window::HMENUMAIN, kFirstRecentFileId - 1 + i,
-                                     platform::MF_BYCOMMAND | platform::MF_STRING, kFirstRecentFileId - 1 + i,
+            platform::ModifyMenuItem(window::HMENUMAIN, kIdRecentFile1 - 1 + i,
+                                     platform::MF_BYCOMMAND | platform::MF_STRING, kIdRecentFile1 - 1 + i,
                                      lib::fieldText(OLDFILE(i)));
     RECENTMENUCOUNT = kRecentFiles;
     platform::DrawMenuBar(window::HWNDFRAME);

@@ -36,6 +36,7 @@
 #include "lib/convert.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "platform/fmtio.h"
 
 namespace files {
@@ -101,7 +102,7 @@ protected:
                 (i == kStartLine ? core::CMIN : i == kStopLine ? core::CMAX : core::CDIF)(s) = value;
             }
         }
-        core::CWAV(s) = kDefaultWavelength;
+        core::CWAV(s) = lib::kCuKAlpha1;
         return true;
     }
 

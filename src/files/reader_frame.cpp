@@ -6,6 +6,7 @@
 #include "files/grid.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "platform/fmtio.h"
 #include "window/state.h"
 
@@ -122,7 +123,7 @@ void ReaderFrame::setMainPatternTexts() const {
 
 void ReaderFrame::setMainWavelengths() const {
     core::LAMBDA1 = core::CWAV(1);
-    core::LAMBDA2 = kDefaultLambda2;
+    core::LAMBDA2 = lib::kCuKAlpha2;
     core::ALPHA2RATIO = 0.0f;
 }
 

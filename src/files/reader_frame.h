@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/units.h"
+
 namespace files {
 
 // Which points count at the end of the data: MSTEP is the last one passing.
@@ -34,8 +36,6 @@ struct ReaderFormat {
     PointTest pointTest;
 };
 
-inline constexpr float kDefaultWavelength = 1.5406f;  // Cu K-alpha1, Angstrom
-inline constexpr float kDefaultLambda2 = 1.54433f;    // Cu K-alpha2
 inline constexpr const char* kOpenErrorCaption = "File error";
 
 class ReaderFrame {
@@ -62,7 +62,7 @@ protected:
     // the first angle, and the mean step up to point MSTEP.
     virtual void gridStartAndStep(float& cmin, float& cdif) const;
     // CWAV of the slot.
-    virtual float wavelength() const { return kDefaultWavelength; }
+    virtual float wavelength() const { return lib::kCuKAlpha1; }
     // Slot 1: column 3 (observed minus background) starts as a copy of
     // points 1..MSTEP(1).
     virtual void copyToWorkingColumns() const;

@@ -14,9 +14,9 @@
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "platform/win.h"
+#include "support/paths.h"
 #include "support/test_menu.h"
 #include "window/state.h"
-#include <unistd.h>
 
 namespace {
 
@@ -46,8 +46,7 @@ std::string crlf(const std::vector<std::string>& lines) {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("morvane_ini_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = testsupport::scratchPath("morvane_ini");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         savedCwd_ = platform::GetCurrentDir();
@@ -130,7 +129,6 @@ TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     EXPECT_EQ(patternfit::FITPS(4), 0.5f);
     EXPECT_EQ(peaks::INSTUVW(3), 0.02f);
 }
-
 
 TEST_F(IniFileTest, TextKeyRules) {
     struct Case {

@@ -10,13 +10,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
 // Points 1..5 of a pattern, a trailing zero, and a second block behind a
 // blank line that must not be read.
 const std::vector<std::string> kExampleLines = {"; c",       "10.00 100", "10.02 200", "10.04 0",
@@ -222,8 +215,6 @@ TEST_F(XyReadersTest, TheDataEndAfter19998Points) {
 }
 
 // ---------------------------------------------------------------- failures
-
-using Reader = int (*)(int, const std::string&);
 
 struct FailureCase {
     const char* what;
