@@ -34,7 +34,7 @@ protected:
     static void fit(std::function<void(Handle)> action) {
         run(970, [] { dialogs::RunWholePatternFitDialog(); }, std::move(action));
     }
-    // Inside dialog 970: "Laue class" confirmed with the given radio buttons.
+    // Inside "Peak fit": "Laue class" confirmed with the given radio buttons.
     static void chooseLaueClass(Handle d, int laueButton, int centeringButton = 513) {
         intercept::AnswerDialog(1040, [=](Handle laue) {
             CheckRadioButton(laue, 497, 512, laueButton);
