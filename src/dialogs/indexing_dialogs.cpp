@@ -165,7 +165,7 @@ LResult storeUnitCell(Handle dialog, int choice) {
 
 void addBrowseRow(DialogTemplate& dialog, const char* label, int field, int browse) {
     dialog.controls.push_back(Label(label));
-    dialog.controls.push_back(Edit(field));
+    dialog.controls.push_back(Edit(field, kFileWidth));
     dialog.controls.push_back(Button(browse, "Browse"));
 }
 
@@ -179,7 +179,7 @@ DialogTemplate indexingInputTemplate(int offset, const char* caption, const char
     dialog.controls.push_back(Group("Input form"));
     const char* const forms[] = {"sinsq(th)", "1/dsq", "theta", "2theta", "d"};
     for (int k = 0; k < 5; ++k) dialog.controls.push_back(Radio(337 + offset + k, forms[k], k == 0));
-    dialog.controls.push_back(Group(""));
+    dialog.controls.push_back(Column(""));
     // 342..346, then 348 before 347, as they stand in the dialog.
     const int ids[] = {342, 343, 344, 345, 346, 348, 347};
     for (int k = 0; k < 7; ++k) {
@@ -215,16 +215,8 @@ DialogTemplate unitCellTemplate() {
         dialog.controls.push_back(Label(names[k]));
         dialog.controls.push_back(Edit(kFirstCellField + k));
     }
-    dialog.controls.push_back(Group("Laue class"));
-    for (int id = kFirstLaue; id <= kLastLaue; ++id)
-        dialog.controls.push_back(Radio(id, LaueClassName(id - kFirstLaue + 1), id == kFirstLaue));
-    dialog.controls.push_back(Group("Centering"));
-    // On screen "I" stands before "F".
-    const std::pair<int, const char*> centerings[] = {{513, "P"}, {514, "A"}, {515, "B"}, {516, "C"},
-                                                      {518, "I"}, {517, "F"}, {519, "R"}};
-    for (const auto& [id, name] : centerings) dialog.controls.push_back(Radio(id, name, id == kFirstCentering));
     dialog.controls.push_back(Group("Two-theta and index file"));
-    dialog.controls.push_back(Edit(kIndexFileField));
+    dialog.controls.push_back(Edit(kIndexFileField, kFileWidth));
     dialog.controls.push_back(Button(kIndexBrowse, "Browse"));
     dialog.controls.push_back(Group(""));
     dialog.controls.push_back(Label("Zero"));
@@ -232,6 +224,14 @@ DialogTemplate unitCellTemplate() {
     dialog.controls.push_back(Check(kZeroRefine, "Refine"));
     dialog.controls.push_back(Label("Wavelength"));
     dialog.controls.push_back(Edit(kWavelengthField));
+    dialog.controls.push_back(Column("Laue class"));
+    for (int id = kFirstLaue; id <= kLastLaue; ++id)
+        dialog.controls.push_back(Radio(id, LaueClassName(id - kFirstLaue + 1), id == kFirstLaue));
+    dialog.controls.push_back(Column("Centering"));
+    // On screen "I" stands before "F".
+    const std::pair<int, const char*> centerings[] = {{513, "P"}, {514, "A"}, {515, "B"}, {516, "C"},
+                                                      {518, "I"}, {517, "F"}, {519, "R"}};
+    for (const auto& [id, name] : centerings) dialog.controls.push_back(Radio(id, name, id == kFirstCentering));
     dialog.controls.push_back(DefButton(IDOK, "Calculate"));
     dialog.controls.push_back(Button(kRefineCellButton, "Refine"));
     dialog.controls.push_back(Button(IDCANCEL, "Cancel"));

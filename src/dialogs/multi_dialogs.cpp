@@ -106,7 +106,7 @@ void RegisterMultiDialogTemplates() {
     for (int id = kFirstOrder; id <= kLastOrder; ++id)
         fit.controls.push_back(Radio(id, std::to_string(id - kFirstOrder), id == kFirstOrder));
     const std::initializer_list<ControlTemplate> rest = {
-        Group(""),
+        Column(""),
         Label("Scale factor"), Edit(kScaleField), Check(kScaleRefine, "Refine"),
         Label("Two-theta zero"), Edit(kZeroField), Check(kZeroRefine, "Refine"),
         DefButton(IDOK, "Fit"), Button(kClearButton, "Clear"), Button(IDCANCEL, "Cancel"),

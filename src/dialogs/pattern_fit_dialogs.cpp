@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
@@ -253,20 +254,23 @@ const Fields<3>& fitWavelengthFields() {
 void addCellRow(DialogTemplate& dialog, const char* name, int k) {
     dialog.controls.push_back(Label(name));
     dialog.controls.push_back(Edit(kFirstCellField + k));
-    dialog.controls.push_back(Check(kFirstCellRefine + k, "Refine"));
+    dialog.controls.push_back(Check(kFirstCellRefine + k, std::string("Refine ") + name));
 }
 
-void addProfileRows(DialogTemplate& dialog, const char* const (&names)[6], int firstField, int firstRefine,
-                    int firstShared) {
+// Both halves' fields with their refine boxes, and between them the boxes
+// of the parameters shared by both halves.
+void addProfileRows(DialogTemplate& dialog, const char* const (&labels)[6], const char* const (&names)[3],
+                    int firstField, int firstRefine, int firstShared) {
     for (int half = 0; half < kHalves; ++half) {
         for (int k = 0; k < kPerHalf; ++k) {
             const int offset = kPerHalf * half + k;
-            dialog.controls.push_back(Label(names[offset]));
+            dialog.controls.push_back(Label(labels[offset]));
             dialog.controls.push_back(Edit(firstField + offset));
-            dialog.controls.push_back(Check(firstRefine + offset, "Refine"));
+            dialog.controls.push_back(Check(firstRefine + offset, std::string("Refine ") + names[k]));
         }
         if (half == 0)
-            for (int k = 0; k < kPerHalf; ++k) dialog.controls.push_back(Check(firstShared + k, "Both halves"));
+            for (int k = 0; k < kPerHalf; ++k)
+                dialog.controls.push_back(Check(firstShared + k, std::string("Both halves ") + names[k]));
     }
 }
 
@@ -284,16 +288,18 @@ DialogTemplate peakFitTemplate() {
     };
     const char* const cellNames[] = {"a", "b", "c", "al", "be", "ga"};
     for (int k = 0; k < pf::kCellParams; ++k) addCellRow(dialog, cellNames[k], k);
-    dialog.controls.push_back(Group("Profile"));
+    dialog.controls.push_back(Column("Profile width"));
     dialog.controls.push_back(Radio(kIndividualProfiles, "Individual fit", true));
     dialog.controls.push_back(Radio(kCagliotti, "Cagliotti"));
     dialog.controls.push_back(Button(kDefaultButton, "Default"));
     const char* const widthNames[] = {"Left   U", "V", "W", "Right U", "V", "W"};
-    addProfileRows(dialog, widthNames, kFirstWidthField, kFirstWidthRefine, 986);
+    addProfileRows(dialog, widthNames, {"U", "V", "W"}, kFirstWidthField, kFirstWidthRefine, 986);
+    dialog.controls.push_back(Column("Profile shape"));
     const char* const shapeNames[] = {"Left  g1", "g2", "g3", "Right g1", "g2", "g3"};
-    addProfileRows(dialog, shapeNames, kFirstShapeField, kFirstShapeRefine, kLastShapeRefine + 1);
+    addProfileRows(dialog, shapeNames, {"g1", "g2", "g3"}, kFirstShapeField, kFirstShapeRefine,
+                   kLastShapeRefine + 1);
     const std::initializer_list<ControlTemplate> rest = {
-        Group("Background and zero"),
+        Column("Background and zero"),
         Label("Background (max 15)"), Edit(kBackgroundField),
         Label("Zero"), Edit(kZeroField),
         Check(kZeroRefine, "Two-theta zero"),
@@ -323,7 +329,7 @@ DialogTemplate laueClassTemplate() {
     dialog.controls.push_back(Group("Laue class"));
     for (int id = kFirstLaue; id <= kLastLaue; ++id)
         dialog.controls.push_back(Radio(id, LaueClassName(id - kFirstLaue + 1), id == kFirstLaue));
-    dialog.controls.push_back(Group("Centering"));
+    dialog.controls.push_back(Column("Centering"));
     const char* const centerings = "PABCFIR";
     for (int id = kFirstCentering; id <= kLastCentering; ++id)
         dialog.controls.push_back(

@@ -171,7 +171,7 @@ LResult createScriptCommand(Handle dialog, int id) {
 
 void addFileRow(DialogTemplate& dialog, const char* label, int field, int browse) {
     dialog.controls.push_back(Label(label));
-    dialog.controls.push_back(Edit(field));
+    dialog.controls.push_back(Edit(field, kFileWidth));
     dialog.controls.push_back(Button(browse, "Browse"));
 }
 
@@ -211,7 +211,7 @@ void RegisterScriptDialogTemplate() {
     // The script runner reads input format 5 as chi files.
     addRadios(dialog, "Input format", kFirstInput, {"gdf", "xy", "std", "udf", "chi"});
     addRadios(dialog, "Ouput format", kFirstOutput, {"gdf", "xy", "xyw", "std", "Add-up"});
-    dialog.controls.push_back(Group("Data manipulation"));
+    dialog.controls.push_back(Column("Data manipulation"));
     dialog.controls.push_back(Check(468, "Zero shift:"));
     addFields(dialog, {{"", 475}});
     dialog.controls.push_back(Check(469, "Truncate:"));
@@ -220,6 +220,7 @@ void RegisterScriptDialogTemplate() {
     addFields(dialog, {{"Factor", 478}, {"Type", 487}, {"No.", 488}, {" - ", 489}});
     dialog.controls.push_back(Check(471, "Smooth:"));
     addFields(dialog, {{"Smoothing factor", 479}});
+    dialog.controls.push_back(Column(""));
     dialog.controls.push_back(Check(472, "Savitsky-Golay filtering:"));
     addFields(dialog, {{"Factor (5-25)", 480}});
     dialog.controls.push_back(Check(473, "Convert:"));

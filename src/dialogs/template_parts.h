@@ -10,7 +10,13 @@ namespace dialogs::parts {
 inline platform::ControlTemplate Label(const std::string& text) {
     return {-1, platform::ControlKind::Static, text};
 }
-inline platform::ControlTemplate Edit(int id) { return {id, platform::ControlKind::Edit, ""}; }
+inline constexpr int kNumberWidth = 10;  // characters shown by a number field
+inline constexpr int kFileWidth = 24;    // and by a file-name field
+inline platform::ControlTemplate Edit(int id, int width = kNumberWidth) {
+    platform::ControlTemplate c{id, platform::ControlKind::Edit, ""};
+    c.width = width;
+    return c;
+}
 inline platform::ControlTemplate Check(int id, const std::string& text) {
     return {id, platform::ControlKind::CheckBox, text};
 }
@@ -26,6 +32,12 @@ inline platform::ControlTemplate DefButton(int id, const std::string& text) {
 }
 inline platform::ControlTemplate Group(const std::string& text) {
     return {-1, platform::ControlKind::GroupBox, text};
+}
+// A group box at the top of a new column.
+inline platform::ControlTemplate Column(const std::string& text) {
+    platform::ControlTemplate c = Group(text);
+    c.newColumn = true;
+    return c;
 }
 inline platform::ControlTemplate List(int id) { return {id, platform::ControlKind::ListBox, ""}; }
 

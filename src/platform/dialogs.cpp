@@ -211,8 +211,12 @@ struct Builder {
 
     void build(const DialogTemplate& t) {
         auto* top = new QVBoxLayout(dlg);
+        auto* columns = new QHBoxLayout;
+        top->addLayout(columns);
+        auto* column = new QVBoxLayout;
+        columns->addLayout(column);
         auto* form = new QFormLayout;
-        top->addLayout(form);
+        column->addLayout(form);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         const auto& cs = t.controls;
@@ -221,7 +225,13 @@ struct Builder {
             if (c.kind == ControlKind::GroupBox) {
                 auto* box = static_cast<QGroupBox*>(make(c));
                 form = new QFormLayout(box);
-                top->addWidget(box);
+                // Tall dialogs stand in columns of group boxes.
+                if (c.newColumn) {
+                    column->addStretch(1);
+                    column = new QVBoxLayout;
+                    columns->addLayout(column);
+                }
+                column->addWidget(box);
                 radios = nullptr;
             } else if (c.kind == ControlKind::Button || c.kind == ControlKind::DefButton) {
                 buttons->addWidget(make(c));
@@ -235,7 +245,7 @@ struct Builder {
                 form->addRow(make(c));
             }
         }
-        top->addStretch(1);
+        column->addStretch(1);
         top->addLayout(buttons);
     }
 };

@@ -39,6 +39,7 @@ struct ControlTemplate {
     bool group = false;     // first control of a group (radio buttons)
     bool disabled = false;
     int width = 0;          // optional width hint in characters (edit fields)
+    bool newColumn = false; // a group box that starts a new column of the dialog
 };
 
 struct DialogTemplate {
