@@ -166,7 +166,7 @@ LResult storeUnitCell(Handle dialog, int choice) {
 void addBrowseRow(DialogTemplate& dialog, const char* label, int field, int browse) {
     dialog.controls.push_back(Label(label));
     dialog.controls.push_back(Edit(field, kFileWidth));
-    dialog.controls.push_back(Button(browse, "Browse"));
+    dialog.controls.push_back(Beside(Button(browse, "Browse")));
 }
 
 DialogTemplate indexingInputTemplate(int offset, const char* caption, const char* program, const char* run,
@@ -216,12 +216,13 @@ DialogTemplate unitCellTemplate() {
         dialog.controls.push_back(Edit(kFirstCellField + k));
     }
     dialog.controls.push_back(Group("Two-theta and index file"));
+    dialog.controls.push_back(Label(""));
     dialog.controls.push_back(Edit(kIndexFileField, kFileWidth));
-    dialog.controls.push_back(Button(kIndexBrowse, "Browse"));
+    dialog.controls.push_back(Beside(Button(kIndexBrowse, "Browse")));
     dialog.controls.push_back(Group(""));
     dialog.controls.push_back(Label("Zero"));
     dialog.controls.push_back(Edit(kZeroField));
-    dialog.controls.push_back(Check(kZeroRefine, "Refine"));
+    dialog.controls.push_back(Beside(Check(kZeroRefine, "Refine")));
     dialog.controls.push_back(Label("Wavelength"));
     dialog.controls.push_back(Edit(kWavelengthField));
     dialog.controls.push_back(Column("Laue class"));

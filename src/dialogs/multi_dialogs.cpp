@@ -107,8 +107,8 @@ void RegisterMultiDialogTemplates() {
         fit.controls.push_back(Radio(id, std::to_string(id - kFirstOrder), id == kFirstOrder));
     const std::initializer_list<ControlTemplate> rest = {
         Column(""),
-        Label("Scale factor"), Edit(kScaleField), Check(kScaleRefine, "Refine"),
-        Label("Two-theta zero"), Edit(kZeroField), Check(kZeroRefine, "Refine"),
+        Label("Scale factor"), Edit(kScaleField), Beside(Check(kScaleRefine, "Refine")),
+        Label("Two-theta zero"), Edit(kZeroField), Beside(Check(kZeroRefine, "Refine")),
         DefButton(IDOK, "Fit"), Button(kClearButton, "Clear"), Button(IDCANCEL, "Cancel"),
     };
     fit.controls.insert(fit.controls.end(), rest);

@@ -254,7 +254,7 @@ const Fields<3>& fitWavelengthFields() {
 void addCellRow(DialogTemplate& dialog, const char* name, int k) {
     dialog.controls.push_back(Label(name));
     dialog.controls.push_back(Edit(kFirstCellField + k));
-    dialog.controls.push_back(Check(kFirstCellRefine + k, std::string("Refine ") + name));
+    dialog.controls.push_back(Beside(Check(kFirstCellRefine + k, "Refine")));
 }
 
 // Both halves' fields with their refine boxes, and between them the boxes
@@ -266,7 +266,7 @@ void addProfileRows(DialogTemplate& dialog, const char* const (&labels)[6], cons
             const int offset = kPerHalf * half + k;
             dialog.controls.push_back(Label(labels[offset]));
             dialog.controls.push_back(Edit(firstField + offset));
-            dialog.controls.push_back(Check(firstRefine + offset, std::string("Refine ") + names[k]));
+            dialog.controls.push_back(Beside(Check(firstRefine + offset, "Refine")));
         }
         if (half == 0)
             for (int k = 0; k < kPerHalf; ++k)
@@ -282,9 +282,9 @@ DialogTemplate peakFitTemplate() {
         Group("Peak positions"),
         Radio(kIndividualPositions, "Individual fit", true),
         Radio(kCellPositions, "Unit cell fit"),
-        Button(kLaueButton, "Laue class"),
         Label("Laue class"),
         Edit(kLaueField),
+        Beside(Button(kLaueButton, "Laue class")),
     };
     const char* const cellNames[] = {"a", "b", "c", "al", "be", "ga"};
     for (int k = 0; k < pf::kCellParams; ++k) addCellRow(dialog, cellNames[k], k);
@@ -302,7 +302,7 @@ DialogTemplate peakFitTemplate() {
         Column("Background and zero"),
         Label("Background (max 15)"), Edit(kBackgroundField),
         Label("Zero"), Edit(kZeroField),
-        Check(kZeroRefine, "Two-theta zero"),
+        Beside(Check(kZeroRefine, "Two-theta zero")),
         Group("Least squares"),
         Label("No. of cycles"), Edit(1025),
         Label("No. of bkgr cycles"), Edit(1026),

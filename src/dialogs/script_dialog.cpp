@@ -172,7 +172,7 @@ LResult createScriptCommand(Handle dialog, int id) {
 void addFileRow(DialogTemplate& dialog, const char* label, int field, int browse) {
     dialog.controls.push_back(Label(label));
     dialog.controls.push_back(Edit(field, kFileWidth));
-    dialog.controls.push_back(Button(browse, "Browse"));
+    dialog.controls.push_back(Beside(Button(browse, "Browse")));
 }
 
 void addRadios(DialogTemplate& dialog, const char* group, int first, const std::array<const char*, 5>& labels) {

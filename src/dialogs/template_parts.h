@@ -33,6 +33,11 @@ inline platform::ControlTemplate DefButton(int id, const std::string& text) {
 inline platform::ControlTemplate Group(const std::string& text) {
     return {-1, platform::ControlKind::GroupBox, text};
 }
+// A button or check box on the row of the labelled field before it.
+inline platform::ControlTemplate Beside(platform::ControlTemplate c) {
+    c.beside = true;
+    return c;
+}
 // A group box at the top of a new column.
 inline platform::ControlTemplate Column(const std::string& text) {
     platform::ControlTemplate c = Group(text);

@@ -241,10 +241,13 @@ struct Builder {
                 QWidget* field = make(cs[++i]);
                 label->setText(DecodeProgramText(c.label));
                 label->setBuddy(field);
-                if (i + 1 < cs.size() && cs[i + 1].kind == ControlKind::Unit) {
+                auto onRow = [&cs](size_t next) {
+                    return next < cs.size() && (cs[next].kind == ControlKind::Unit || cs[next].beside);
+                };
+                if (onRow(i + 1)) {
                     auto* row = new QHBoxLayout;
                     row->addWidget(field, 1);
-                    row->addWidget(make(cs[++i]));
+                    while (onRow(i + 1)) row->addWidget(make(cs[++i]));
                     form->addRow(label, row);
                 } else {
                     form->addRow(label, field);
