@@ -5,6 +5,7 @@
 
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/background_dialogs.h"
 #include "dialogs/indexing_dialogs.h"
 #include "dialogs/multi_dialogs.h"
 #include "dialogs/pattern_fit_dialogs.h"
@@ -272,6 +273,7 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterBackgroundDialogTemplates();
     RegisterPatternFitDialogTemplates();
     RegisterIndexingDialogTemplates();
     RegisterMultiDialogTemplates();
