@@ -4,6 +4,7 @@
 #include "dialogs/resources.h"
 
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/modification_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -255,6 +256,7 @@ void InstallResources() {
     RegisterPatternFormatDialogTemplate();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
 }
 
 }  // namespace dialogs

@@ -191,6 +191,11 @@ protected:
         if (handler == "CmdAutoSubtractOptions")
             intercept::AnswerDialog(1175, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "AutoSubtractBackground") intercept::AnswerBox(IDCANCEL);  // "Subtract now?"
+        if (handler == "CmdCalibratePattern") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
+        if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
     }
 };
 
