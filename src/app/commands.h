@@ -1,4 +1,4 @@
-// Menu commands of the main program: Info (1201) and Debug mode (1206).
+// Menu commands of the main program: Info and Debug mode.
 #pragma once
 
 namespace app {

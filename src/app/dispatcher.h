@@ -6,19 +6,15 @@
 
 namespace app {
 
-inline constexpr int kFirstCommandId = 211;
-inline constexpr int kLastCommandId = 1410;
-inline constexpr int kSoftInterruptId = 614;
-
 // 1 when the id is one of the program's commands and its handler has run,
 // 0 for every id it does not know (the frame then handles it). While a
 // command runs (its output and file statements pump messages), every other
 // command is refused with 1 so that nothing runs inside it; only the soft
-// interrupt 614 is still taken.
+// interrupt (Ctrl+I) is still taken.
 int DispatchMenuCommand(int& id);
 
 // The name of the handler the last accepted command called, "" when it
-// called none (614, Fit All Peaks with another fit mode). Lets tests see
+// called none (Ctrl+I, Fit All Peaks with another fit mode). Lets tests see
 // which handler a command reached.
 const std::string& LastDispatchedHandler();
 

@@ -1,12 +1,10 @@
 // The ini file "morvane.ini" in the start-up directory and the recent-file
-// list of the File menu (command ids 211 to 214).
+// list of the File menu (its four recent-file items).
 #pragma once
 
 #include <string>
 
 namespace app {
-
-inline constexpr int kFirstRecentFileId = 211;
 
 // Once at start-up: finds or creates the ini file and sets DIR, EDITOR, MINU,
 // MINV, MINW, DEFSHAPE, the report header lines and the recent files, and the

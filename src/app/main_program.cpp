@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/ini_file.h"
+#include "core/command_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
@@ -26,10 +27,10 @@ namespace {
 
 constexpr int kGraphWidth = 645;
 constexpr int kGraphHeight = 470;
-constexpr int kInformationDialog = 1220;
-constexpr unsigned kDebugModeId = 1206;
-// Plot, Modify, Multiple pattern, Background, Peak search, Peak fit, Index.
-constexpr std::array<unsigned, 7> kPatternPopups = {637, 616, 924, 590, 625, 680, 670};
+// The popups that need a pattern.
+constexpr std::array<int, 7> kPatternPopups = {kIdPlotPopup,       kIdModifyPopup,  kIdMultiplePatternPopup,
+                                             kIdBackgroundPopup, kIdPeakSearchPopup, kIdPeakFitPopup,
+                                             kIdIndexPopup};
 
 }  // namespace
 
@@ -75,7 +76,7 @@ void CreatePlotWindow() {
 
 void SetPatternMenusEnabled(int flag) {
     const unsigned state = flag != 0 ? platform::MF_ENABLED : platform::MF_GRAYED;
-    for (unsigned id : kPatternPopups)
+    for (int id : kPatternPopups)
         platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | state);
     platform::DrawMenuBar(window::HWNDFRAME);
 }
@@ -83,14 +84,14 @@ void SetPatternMenusEnabled(int flag) {
 void CmdToggleDebugMode() {
     DEBUGMODE = DEBUGMODE != 0 ? 0 : 1;
     platform::CheckMenuItem(
-        window::HMENUMAIN, kDebugModeId,
+        window::HMENUMAIN, kIdDebugMode,
         platform::MF_BYCOMMAND | (DEBUGMODE != 0 ? platform::MF_CHECKED : platform::MF_UNCHECKED));
     platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 // The dialog's end code is not needed: the texts appear at the next painting.
 void CmdShowInformationDialog() {
-    platform::DialogBox(kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
+    platform::DialogBox(dialogs::kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
 }
 
 }  // namespace app

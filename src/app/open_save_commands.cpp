@@ -3,22 +3,27 @@
 // format's reader or writer and put the state and the menus in order.
 #include "app/open_save_commands.h"
 
-#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "core/axis_tables.h"
 #include "app/ini_file.h"
 #include "app/main_program.h"
+#include "core/axis_tables.h"
+#include "core/busy.h"
+#include "core/command_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "corrections/state.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/state.h"
 #include "display/redraw.h"
 #include "display/state.h"
 #include "files/other_formats.h"
-#include "files/pattern_files.h"
+#include "files/pattern_formats.h"
 #include "files/state.h"
 #include "fourier/state.h"
+#include "indexing/state.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
@@ -26,6 +31,7 @@
 #include "lib/strings.h"
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
+#include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -38,88 +44,9 @@ using namespace core;
 
 namespace {
 
-using Reader = int (*)(int slot, const std::string& name);
-using Writer = int (*)();
-
-constexpr int kPatternFormatDialog = 290;
 constexpr int kStatusFilePart = 1;
 constexpr int kStatusBorderless = 2;
 constexpr std::size_t kRecentExtLength = 5;  // the recent open keeps the extension in 5 characters
-constexpr int kFirstFtype = 0;
-constexpr int kLastOpenFtype = 9;
-constexpr int kLastSaveFtype = 4;
-
-// Menu items and popups the opens gray or enable.
-enum MenuId : unsigned {
-    kScaleBackground = 595, kCrystallinity = 589, kScaleToInterval = 596, kPlotBackground = 640,
-    kSaveBackground = 1196, kClosePattern2 = 934, kClosePattern3 = 935, kClosePattern4 = 936,
-    kOpenExtraPopup = 925, kCloseExtraPopup = 932, kAddPattern = 937, kDisplacePattern = 939,
-    kFitPattern = 938, kSaveFittedPatterns = 940,
-};
-
-struct OpenFormat {
-    const char* description;
-    const char* ext;
-    Reader reader;
-};
-struct SaveFormat {
-    const char* description;
-    const char* ext;
-    Writer writer;
-};
-
-// By FTYPE; the codes 3 and 4 mean other formats for saving than for opening.
-const OpenFormat& openFormat(int ftype) {
-    static const std::array<OpenFormat, 10> formats = {{
-        {"Open pattern file (*.gdf)", "gdf", files::ReadGdfPattern},
-        {"Open pattern file (*.xy)", "xy", files::ReadXyPattern},
-        {"Open pattern file (*.dat)", "dat", files::ReadStdPattern},
-        {"Open pattern file (*.udf)", "udf", files::ReadUdfPattern},
-        {"Open pattern file (*.chi)", "chi", files::ReadChiPattern},
-        {"Open pattern file (*.xrdml)", "xrdml", files::ReadXrdmlPattern},
-        {"Open pattern file (*.x_y)", "x_y", files::ReadXUnderscoreYPattern},
-        {"Open pattern file (*.txt)", "txt", files::ReadBrukerTxtPattern},
-        {"Open pattern file (*.cif)", "cif", files::ReadCifPattern},
-        {"Open pattern file (*.uxd)", "uxd", files::ReadUxdPattern},
-    }};
-    const int k = ftype < kFirstFtype ? kFirstFtype : ftype > kLastOpenFtype ? kLastOpenFtype : ftype;
-    return formats[static_cast<std::size_t>(k)];
-}
-
-// By FTYPE, 0 or less meaning gdf; nullptr for a code no save has.
-const SaveFormat* saveFormat(int ftype) {
-    static const std::array<SaveFormat, 5> formats = {{
-        {"Pattern file (*.gdf)", "gdf", files::WriteGdfPattern},
-        {"Pattern file (*.xy)", "xy", files::WriteXyPattern},
-        {"Pattern file (*.dat)", "dat", files::WriteStdPattern},
-        {"Pattern file (*.xyw)", "xyw", files::WriteXywPattern},
-        {"Pattern file (*.cif)", "cif", files::WritePowderCif},
-    }};
-    if (ftype > kLastSaveFtype) return nullptr;
-    return &formats[static_cast<std::size_t>(ftype < kFirstFtype ? kFirstFtype : ftype)];
-}
-
-// The reader of a recent file by its extension, all lower or all upper case
-// only ("sum" files are xy files); nullptr for any other extension.
-Reader recentReader(const std::string& ext) {
-    struct Entry {
-        const char* lower;
-        Reader reader;
-    };
-    static const std::array<Entry, 11> readers = {{
-        {"gdf", files::ReadGdfPattern}, {"xy", files::ReadXyPattern}, {"sum", files::ReadXyPattern},
-        {"dat", files::ReadStdPattern}, {"udf", files::ReadUdfPattern}, {"chi", files::ReadChiPattern},
-        {"xrdml", files::ReadXrdmlPattern}, {"x_y", files::ReadXUnderscoreYPattern},
-        {"txt", files::ReadBrukerTxtPattern}, {"cif", files::ReadCifPattern}, {"uxd", files::ReadUxdPattern},
-    }};
-    const std::string text = lib::fieldText(ext);
-    for (const Entry& entry : readers) {
-        std::string upper = entry.lower;
-        lib::UpcaseString(upper);
-        if (text == entry.lower || text == upper) return entry.reader;
-    }
-    return nullptr;
-}
 
 void gray(unsigned id) { platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_GRAYED); }
 void enable(unsigned id) {
@@ -127,6 +54,92 @@ void enable(unsigned id) {
 }
 
 void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
+
+// Everything an open changes before its reader returns: the names, the
+// status bar, the menus, the start-value reset and the reader's own writes.
+// A read that fails puts it all back, so the pattern shown before stays
+// whole. DIR and the current directory follow the file dialog.
+class OpenSnapshot {
+public:
+    OpenSnapshot() {
+        keep(PATTERN, CMIN, CDIF, CMAX, MSTEP, SCANS, CWAV, LAMBDA1, LAMBDA2, ALPHA2RATIO, ICUR, XAXISMODE,
+             YAXISMODE, XGRID, YGRID, INTERRUPT, SAMPLE, COLLDATE, DIFFRACTOMETER, REMARKS, FILENAME, FILESTEM,
+             FILEBASE, ORIFILE, OUTFILE, COMMENT, OLDFILE, RECENTMENUCOUNT, files::GDFINFO);
+        {
+            using namespace display;
+            keep(PLOTMODE, PLOTSELECT, ZOOMBOX, XPLOTMIN, XPLOTMAX, YPLOTMIN, YPLOTMAX, PICKMODE, PICKXY,
+                 CLICKPENDING, MANUALDLGOPEN);
+        }
+        {
+            using namespace corrections;
+            keep(UNDOAVAIL, ADDPOLY, EXCLLOW, EXCLHIGH, SGWINDOW, LPCHOICE, BKGSCALEOK, ASWINDOW, ASCYCLES,
+                 ASSCALEMODE, ASMAXDEV, FLATPLATE, EDWAVE, EDTWOTHETA, A2RATIO, A2HISTSTEP, A2NSTART, A2INTERP,
+                 A2WEIGHTFILE, BKGNTERMS);
+        }
+        {
+            using namespace peaks;
+            keep(SRCHSMOOTH, SRCHMINFWHM, SRCHMAXFWHM, SRCHSIGMA, PEAKFILE, SPFWIDTH, SPFNHWINIT, SPFNHWFINAL,
+                 SPFHWTOL, SCHERRERK, INSTMODE, INSTMINHW, INSTPOLY, MPFITMODE, IFWHMMODE, ISHAPEMODE, MPCHEBORDER,
+                 STARTW, STARTG1, ICONTINUE, PEAKS, NPEAKS, BKGPAR, PEAKPAR);
+        }
+        {
+            using namespace indexing;
+            keep(TREORFILE, ITOFILE, INDEXOUTFILE, INDEXFILE, TREORWAVE, TREORVOL, TREOREDGE, TREORD1, TREORD2,
+                 TREORMERIT, TREORCHOICE, TREORNIX, ITOWAVE, ITOZERO, ITOD1, ITOD2, ITOFOM, ITOMAXLINES, ITOLINES,
+                 ITOFORM, UNITCELL, LAUECLASS, CENTERING, LAUEOK, UCREFZERO);
+        }
+        {
+            using namespace patternfit;
+            keep(FITPOSMODE, FITPROFMODE, FITCELL, FITCELLC, FITFWHM, FITPS, FITFWHMC, FITPSC, NBKGPAR, FITBKGR,
+                 FITZERO, FITZEROC, LSCYCLES, LSBKGCYCLES, LSMAXSHIFT, LSNFWHM, LSDAMPING, LSNTHPOINT, LSMINSEP,
+                 LSMIN2TH, LSMAX2TH, SHOWPROF);
+        }
+        keep(dialogs::DLGOK, fourier::FOURIERSTATE, script::SCRIPTMODE);
+        {
+            using namespace multi;
+            keep(PATTSLOT, NMULTI, DISPL2TH, DISPLINT, PFCHEBORDER, PFSCALE, PFREFSCALE, PFZERO, PFREFZERO);
+        }
+        keepMenu(window::HMENUMAIN);
+        if (window::HWNDSTATUS != 0) {
+            const int part = kStatusFilePart - 1;  // the platform counts parts from 0
+            const std::string text = platform::StatusBarGetText(window::HWNDSTATUS, part);
+            const int style = platform::StatusBarGetStyle(window::HWNDSTATUS, part);
+            restorers_.emplace_back(
+                [part, text, style] { platform::StatusBarSetText(window::HWNDSTATUS, part, style, text); });
+        }
+    }
+
+    void restore() const {
+        for (const auto& restoreOne : restorers_) restoreOne();
+        platform::DrawMenuBar(window::HWNDFRAME);
+        platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
+    }
+
+private:
+    template <class... T>
+    void keep(T&... places) {
+        (restorers_.emplace_back([&place = places, value = places] { place = value; }), ...);
+    }
+
+    // The gray and check state of every item, popups included, by position.
+    void keepMenu(platform::Handle menu) {
+        if (menu == 0) return;
+        const int count = platform::GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
+            const auto at = static_cast<unsigned>(position);
+            const unsigned state = platform::GetMenuState(menu, at, platform::MF_BYPOSITION);
+            if (state == platform::MENU_NOT_FOUND) continue;
+            restorers_.emplace_back([menu, at, state] {
+                const unsigned by = platform::MF_BYPOSITION;
+                platform::EnableMenuItem(menu, at, by | (state & platform::MF_GRAYED));
+                platform::CheckMenuItem(menu, at, by | (state & platform::MF_CHECKED));
+            });
+            keepMenu(platform::GetSubMenu(menu, position));
+        }
+    }
+
+    std::vector<std::function<void()>> restorers_;
+};
 
 // What both opens do between choosing the file and reading it: the names,
 // the status bar, the pattern popups, blank output names and gdf header, the
@@ -148,24 +161,24 @@ bool prepareOpen() {
 
 // A new pattern has no background yet.
 void grayBackgroundItems() {
-    gray(kScaleBackground);
-    gray(kCrystallinity);
-    gray(kScaleToInterval);
-    gray(kPlotBackground);
+    gray(kIdScaleBackground);
+    gray(kIdCrystallinity);
+    gray(kIdScaleToInterval);
+    gray(kIdPlotBackground);
 }
 
 // The extra patterns are gone with a new main pattern: their items follow.
 void dropExtraPatterns() {
-    gray(kClosePattern2);
-    gray(kClosePattern3);
-    gray(kClosePattern4);
+    gray(kIdClosePattern2);
+    gray(kIdClosePattern3);
+    gray(kIdClosePattern4);
     multi::PATTSLOT = 0;
     multi::NMULTI = 0;
-    enable(kOpenExtraPopup);
-    gray(kCloseExtraPopup);
-    gray(kAddPattern);
-    gray(kDisplacePattern);
-    gray(kFitPattern);
+    enable(kIdOpenExtraPopup);
+    gray(kIdCloseExtraPopup);
+    gray(kIdAddPattern);
+    gray(kIdDisplacePattern);
+    gray(kIdFitPattern);
 }
 
 // The end of both opens once the pattern is in: axis tables, flags, redraw.
@@ -177,63 +190,63 @@ void finishOpen() {
     display::ShowPatternPlot();
 }
 
-// Both saves: the grid of the current column through dialog 290, the file,
-// OUTFILE(ICUR), the writer; the graphics window is repainted afterwards.
-void savePattern(const std::string& description, const std::string& ext, const std::string& title, Writer writer) {
+// Both saves: the grid of the current column through the "Pattern Format"
+// dialog, the file, OUTFILE(ICUR), the writer; the graphics window is
+// repainted afterwards.
+void savePattern(const std::string& description, const std::string& ext, const std::string& title,
+                 files::PatternWriter writer) {
     files::GRIDSTART = CMIN(ICUR);
     files::GRIDSTOP = CMAX(ICUR);
     files::GRIDSTEP = CDIF(ICUR);
     // A dialog that cannot open leaves no confirmation behind.
     dialogs::FORMATOK = 0;
-    platform::DialogBox(kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
+    platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
     if (dialogs::FORMATOK == 0) return;
 
-    BUSY = 1;
+    const BusyScope busy;
     if (DEBUGMODE != 0) lib::ShowWarningBox(window::HWNDFRAME, "Progress", "Save file starting");
     std::string path = lib::fieldText(FILESTEM) + "." + ext;
     std::string name;
     if (lib::BrowseSaveFile(path, description, ext, title, name) == 0) {
         fileError("Invalid file selection");
-        BUSY = 0;
         return;
     }
     DIR = path;
     if (DEBUGMODE != 0) lib::ShowWarningBox(window::HWNDFRAME, "Progress", "Save file ended");
     std::string extension = ext;
     lib::GetOrAddExtension(name, extension, kRecentExtLength);
-    OUTFILE(ICUR) = lib::fitField(lib::fieldText(DIR) + lib::fieldText(name), kPathLength);
+    OUTFILE(ICUR) = lib::fieldText(DIR) + lib::fieldText(name);  // a path is never cut
     writer();
-    BUSY = 0;
     platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace
 
 void CmdOpenPatternFile() {
-    BUSY = 1;
-    const OpenFormat& format = openFormat(FTYPE);
+    const BusyScope busy;
+    const files::PatternFormat& format = files::OpenFormat(FTYPE);
+    std::string chosen;
     if (script::SCRIPTMODE != 1) {
-        std::string name;
-        if (lib::BrowseOpenFile(DIR, format.description, format.ext, "Open Pattern File", name) == 0) {
+        if (lib::BrowseOpenFile(DIR, format.openFilter, format.openExt, "Open Pattern File", chosen) == 0) {
             fileError("Invalid file selection");
-            BUSY = 0;
             return;
         }
-        FILENAME = name;
         lib::SetCurrentDirectoryName(DIR);
     }
+    const OpenSnapshot before;
+    if (script::SCRIPTMODE != 1) FILENAME = chosen;
     const bool hadExtraPatterns = prepareOpen();
     // A bare name, found in the current directory.
     if (format.reader(1, lib::fieldText(FILENAME)) == 0) {
-        BUSY = 0;
+        before.restore();
         return;
     }
     patternfit::ClearPatternFit();
     grayBackgroundItems();
     if (hadExtraPatterns) {
         dropExtraPatterns();
-        gray(kSaveBackground);
-        gray(kSaveFittedPatterns);
+        gray(kIdSaveBackground);
+        gray(kIdSaveFittedPatterns);
     }
     UpdateRecentFiles();
     finishOpen();
@@ -251,33 +264,36 @@ void CmdOpenRecentFile() {
     std::string path = lib::fieldText(dir) + lib::fieldText(name);
     std::string ext;
     lib::GetOrAddExtension(path, ext, kRecentExtLength);
-    const Reader reader = recentReader(ext);
+    const files::PatternReader reader = files::RecentFileReader(ext);
     if (reader == nullptr) {
         fileError("Unrecognized extension");
         return;
     }
 
-    BUSY = 1;
+    const BusyScope busy;
+    const OpenSnapshot before;
     DIR = dir;
     FILENAME = name;
     const bool hadExtraPatterns = prepareOpen();
     // The full path: the current directory stays.
     if (reader(1, path) == 0) {
-        BUSY = 0;
+        const std::string chosenDir = DIR;
+        before.restore();
+        DIR = chosenDir;
         return;
     }
     UpdateRecentFiles();
     patternfit::ClearPatternFit();
     grayBackgroundItems();
-    gray(kSaveBackground);
+    gray(kIdSaveBackground);
     if (hadExtraPatterns) dropExtraPatterns();
     finishOpen();
 }
 
 void CmdSavePatternFile() {
-    const SaveFormat* format = saveFormat(FTYPE);
+    const files::PatternFormat* format = files::SaveFormat(FTYPE);
     if (format == nullptr) return;
-    savePattern(format->description, format->ext, "Save Pattern File As", format->writer);
+    savePattern(format->saveFilter, format->saveExt, "Save Pattern File As", format->writer);
 }
 
 void CmdSaveFittedPattern() {

@@ -1,6 +1,7 @@
 #include "app/settings_commands.h"
 
 #include "core/axis_tables.h"
+#include "core/command_ids.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/state.h"
@@ -17,8 +18,6 @@ using namespace core;
 using namespace platform;
 
 namespace {
-
-constexpr int kWavelengthDialog = 440;
 
 void toggleGrid(int& grid, unsigned id) {
     grid = grid != 0 ? 0 : 1;
@@ -41,34 +40,34 @@ void setMenuCheck(unsigned id, bool checked) {
 }
 
 void ResetMenuChecks() {
-    setMenuCheck(kMenuShowProfiles, false);
-    setMenuCheck(kMenuTwotheta, true);
-    setMenuCheck(kMenuDValues, false);
-    setMenuCheck(kMenuQValues, false);
-    setMenuCheck(kMenuLinear, true);
-    setMenuCheck(kMenuLogarithmic, false);
-    setMenuCheck(kMenuXGrid, false);
-    setMenuCheck(kMenuYGrid, false);
+    setMenuCheck(kIdShowProfiles, false);
+    setMenuCheck(kIdTwotheta, true);
+    setMenuCheck(kIdDValues, false);
+    setMenuCheck(kIdQValues, false);
+    setMenuCheck(kIdLinear, true);
+    setMenuCheck(kIdLogarithmic, false);
+    setMenuCheck(kIdXGrid, false);
+    setMenuCheck(kIdYGrid, false);
 }
 
 void CmdSetWavelengths() {
-    if (script::SCRIPTMODE != 1) DialogBox(kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
+    if (script::SCRIPTMODE != 1) DialogBox(dialogs::kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
     if (dialogs::DLGOK != 1) return;
     ComputeAxisTables();
     display::ShowPatternPlot();
 }
 
-void CmdToggleXGrid() { toggleGrid(XGRID, kMenuXGrid); }
+void CmdToggleXGrid() { toggleGrid(XGRID, kIdXGrid); }
 
-void CmdToggleYGrid() { toggleGrid(YGRID, kMenuYGrid); }
+void CmdToggleYGrid() { toggleGrid(YGRID, kIdYGrid); }
 
 void CmdSetXAxisUnit() {
-    checkMode(kMenuTwotheta, kMenuQValues, XAXISMODE);
+    checkMode(kIdTwotheta, kIdQValues, XAXISMODE);
     display::ShowPatternPlot();
 }
 
 void CmdSetYAxisScale() {
-    checkMode(kMenuLinear, kMenuLogarithmic, YAXISMODE);
+    checkMode(kIdLinear, kIdLogarithmic, YAXISMODE);
     display::ShowPatternPlot();
 }
 

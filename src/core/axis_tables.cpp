@@ -1,5 +1,5 @@
-// All in 32-bit arithmetic with the program's own constants (57.29578 degrees
-// per radian, 6.283185 for 2 pi) and in a fixed order of operations, so that
+// All in 32-bit arithmetic with the program's own constants (degrees per
+// radian, 6.283185 for 2 pi) and in a fixed order of operations, so that
 // the tables come out bit for bit the same as the plots and fits expect.
 #include "core/axis_tables.h"
 
@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "lib/units.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 
@@ -24,7 +25,7 @@ struct AxisValues {
 AxisValues axisValues(int i, float cmin, float cdif, float wavelength, float zero) {
     const float t = static_cast<float>(i - 1) * cdif + cmin + zero;
     if (!(t > 0.0f)) return {t, 0.0f, 0.0f};
-    const float s = std::sin(0.5f * t / 57.29578f);
+    const float s = std::sin(0.5f * t / lib::kDegreesPerRadian);
     const float d = 0.5f * wavelength / s;
     const float q = d > 0.0f ? 6.283185f / d : 0.0f;
     return {t, d, q};

@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "lib/strings.h"
 #include "lib/table.h"
 #include "lib/table_init.h"
+#include "lib/units.h"
 
 namespace core {
 
@@ -18,7 +20,7 @@ inline constexpr int kAxisUnits = 3;        // two-theta, d, Q
 inline constexpr int kExtraPatterns = 4;    // extra patterns with axis tables
 inline constexpr int kSlots = 3;            // pattern slots with file names
 inline constexpr int kRecentFiles = 4;      // entries of the recent-file list
-inline constexpr int kPathLength = 260;     // path and file-name fields
+using lib::kPathLength;                    // path and file-name fields
 inline constexpr int kLineLength = 80;      // text-line fields
 inline constexpr int kFileBaseLength = 20;  // curve label
 
@@ -32,9 +34,9 @@ inline lib::Table<float, kColumns> CMAX;   // last two-theta of each column
 inline lib::Table<int, kColumns> MSTEP;    // number of points of each column
 inline lib::Table<int, kColumns> SCANS;    // number of scans of each column (gdf header)
 inline lib::Table<float, kColumns> CWAV =  // wavelength of each column, Angstrom
-    lib::FilledTable<lib::Table<float, kColumns>>(1.5406f);
-inline float LAMBDA1 = 1.5406f;    // K-alpha1 wavelength of the profiles
-inline float LAMBDA2 = 1.54433f;   // K-alpha2 wavelength of the profiles
+    lib::FilledTable<lib::Table<float, kColumns>>(lib::kCuKAlpha1);
+inline float LAMBDA1 = lib::kCuKAlpha1;   // K-alpha1 wavelength of the profiles
+inline float LAMBDA2 = lib::kCuKAlpha2;  // K-alpha2 wavelength of the profiles
 inline float ALPHA2RATIO = 0.0f;   // alpha2/alpha1 intensity ratio; 0 or less: no alpha2
 inline int ICUR = 1;               // current column of writers, modifications and plot
 
@@ -76,7 +78,7 @@ inline lib::Table<std::string, kSlots> ORIFILE;  // input file of each slot
 inline lib::Table<std::string, kSlots> OUTFILE;  // output file of each slot
 inline lib::Table<std::string, kSlots> COMMENT;  // comment of each slot (80 characters)
 inline int FTYPE = 0;        // format code of the next open or save
-inline int RECENTINDEX = 0;  // recent-file entry that commands 211..214 open
+inline int RECENTINDEX = 0;  // recent-file entry that the recent-file items open
 
 // ---------------------------------------------------------------- ini file
 inline std::string INIFILE;  // full path of "morvane.ini", fixed at start-up
@@ -98,5 +100,27 @@ inline void (*RESETMENUCHECKS)() = nullptr;
 // The redraw request of the pattern plot, for the subsystems below the
 // display; the program's commands register it at start-up.
 inline void (*SHOWPATTERNPLOT)() = nullptr;
+
+// The start values of the program core: the current column, the grids, the
+// interrupt, the pattern texts, the wavelengths and the axis units.
+inline void ResetStartValues() {
+    BUSY = 0;
+
+    ICUR = 1;
+    XGRID = 0;
+    YGRID = 0;
+    INTERRUPT = 0;
+    SAMPLE.clear();
+    COLLDATE.clear();
+    DIFFRACTOMETER.clear();
+    REMARKS.clear();
+
+    for (int k = 1; k <= kColumns; ++k) CWAV(k) = lib::kCuKAlpha1;
+    LAMBDA2 = lib::kCuKAlpha2;
+    LAMBDA1 = CWAV(1);
+    XAXISMODE = 1;
+    YAXISMODE = 1;
+    ALPHA2RATIO = 0.0f;
+}
 
 }  // namespace core

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/command_ids.h"
+#include "core/redraw_request.h"
 #include "core/state.h"
 #include "core/wait_cursor.h"
 #include "corrections/commands.h"
@@ -15,7 +17,6 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
-#include "core/redraw_request.h"
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -37,7 +38,9 @@ constexpr int kShowPatternAndBackground = 5;
 constexpr float kNoRatio = 1.0e30f;
 constexpr int kFactorWidth = 9;
 constexpr int kFactorDecimals = 5;
-constexpr unsigned kBackgroundItems[] = {589, 1196, 591, 640};  // Crystallinity, Save, Clear; Plot > Background
+// Crystallinity, Save, Clear; Plot > Background.
+constexpr int kBackgroundItems[] = {core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground,
+                                    core::kIdPlotBackground};
 
 // sums[j] += src[j] for one block: each sum still takes its terms one at a
 // time in index order, only the sums of neighbouring points run side by side.
@@ -171,7 +174,7 @@ void AutoSubtractBackground() {
         core::ICUR = 1;
         display::PLOTSELECT = 1;
     }
-    for (unsigned id : kBackgroundItems)
+    for (int id : kBackgroundItems)
         platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
     core::requestPatternPlot();
 }

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "lib/table.h"
 #include "lib/table_init.h"
+#include "lib/units.h"
 
 namespace corrections {
 
@@ -35,7 +36,7 @@ inline int SGWINDOW = 9;         // Savitzky-Golay window
 inline int LPCHOICE = 1;         // Lorentz-polarisation formula
 inline lib::Table<float, 3> FLATPLATE =  // settings of the absorption corrections
     lib::TableOf<float, 3>({45.0f, 0.0f, 0.0f});
-inline float EDWAVE = 1.5406f;     // wavelength of the energy/angle conversion
+inline float EDWAVE = lib::kCuKAlpha1;    // wavelength of the energy/angle conversion
 inline float EDTWOTHETA = 90.0f;   // two-theta of the energy/angle conversion
 inline int EDDIRECTION = 0;        // 1 energy to angle, 2 angle to energy
 inline float A2RATIO = 0.5f;       // alpha2 stripping: intensity ratio
@@ -74,5 +75,32 @@ inline float ASXHI = 0.0f;
 inline float CRYSTLO = 0.0f;     // crystallinity limits
 inline float CRYSTHI = 0.0f;
 inline float CRYSTALLINITY = 0.0f;  // last crystallinity result
+
+// The start values of the corrections and the background dialogs.
+inline void ResetStartValues() {
+    UNDOAVAIL = 0;
+    for (int i = 1; i <= kPolyTerms; ++i) ADDPOLY(i) = 0.0f;
+    for (int i = 1; i <= kExcludedRegions; ++i) {
+        EXCLLOW(i) = 0.0f;
+        EXCLHIGH(i) = 0.0f;
+    }
+    SGWINDOW = 9;
+    LPCHOICE = 1;
+    BKGSCALEOK = 0;
+    ASWINDOW = 201;
+    ASCYCLES = 25;
+    ASSCALEMODE = 1;
+    ASMAXDEV = 5.0f;
+    FLATPLATE(1) = 45.0f;
+    FLATPLATE(2) = 0.0f;
+    FLATPLATE(3) = 0.0f;
+    EDWAVE = lib::kCuKAlpha1;
+    EDTWOTHETA = 90.0f;
+    A2RATIO = 0.5f;
+    A2HISTSTEP = 4;
+    A2NSTART = 5;
+    A2INTERP = 1;
+    A2WEIGHTFILE.clear();
+}
 
 }  // namespace corrections

@@ -1,4 +1,4 @@
-// The About box, dialog 120 "About MORVANE".
+// The About box "About MORVANE".
 #pragma once
 
 #include "platform/win.h"

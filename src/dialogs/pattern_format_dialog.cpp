@@ -13,7 +13,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kDialogId = 290;
 constexpr int kStartField = 294;
 constexpr int kStopField = 295;
 constexpr int kStepField = 296;
@@ -51,12 +50,12 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
 
 void RegisterPatternFormatDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kDialogId;
+    dialog.id = kPatternFormatDialog;
     dialog.caption = "Pattern Format";
     dialog.controls = {
-        {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Static, "Degrees"},
-        {-1, ControlKind::Static, "Stop"},    {kStopField, ControlKind::Edit, ""},  {-1, ControlKind::Static, "Degrees"},
-        {-1, ControlKind::Static, "Step"},    {kStepField, ControlKind::Edit, ""},  {-1, ControlKind::Static, "Degrees"},
+        {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Unit, "Degrees"},
+        {-1, ControlKind::Static, "Stop"},    {kStopField, ControlKind::Edit, ""},  {-1, ControlKind::Unit, "Degrees"},
+        {-1, ControlKind::Static, "Step"},    {kStepField, ControlKind::Edit, ""},  {-1, ControlKind::Unit, "Degrees"},
         {IDOK, ControlKind::DefButton, "OK"}, {IDCANCEL, ControlKind::Button, "Cancel"},
     };
     RegisterDialogTemplate(dialog);

@@ -1,16 +1,18 @@
-// Dialog 290 "Pattern Format": the output grid of the pattern writers.
+// The dialog "Pattern Format": the output grid of the pattern writers.
 #pragma once
 
 #include "platform/win.h"
 
 namespace dialogs {
 
+inline constexpr int kPatternFormatDialog = 290;
+
 // Shows GRIDSTART, GRIDSTOP, GRIDSTEP with 4 decimals; OK stores them back
 // (a negative value as 0) and sets FORMATOK to 1, Cancel sets it to 0.
 platform::LResult DlgProcPatternFormat(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                        platform::LParam lParam);
 
-// Registers the template of dialog 290 with the platform.
+// Registers its template with the platform.
 void RegisterPatternFormatDialogTemplate();
 
 }  // namespace dialogs

@@ -3,17 +3,25 @@
 // mnemonic and a tab the accelerator label.
 #include "dialogs/resources.h"
 
+#include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/modification_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
+#include "files/pattern_formats.h"
+#include "window/frame.h"
+#include "window/text_window_edit.h"
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dialogs {
 
+using namespace core;
 using namespace platform;
 
 namespace {
@@ -29,169 +37,173 @@ MenuItemTemplate item(int id, const std::string& text, bool grayed = false, bool
 
 MenuItemTemplate grayed(int id, const std::string& text) { return item(id, text, true); }
 
+// The items of the pattern formats whose command ids are listed, in that
+// order, with their texts from the format table.
+std::vector<MenuItemTemplate> formatItems(std::initializer_list<int> commandIds) {
+    std::vector<MenuItemTemplate> items;
+    for (int id : commandIds) {
+        const files::PatternFormat* format = files::FormatOfCommand(id);
+        items.push_back(item(id, id == format->saveId ? format->saveItem : format->openItem));
+    }
+    return items;
+}
+
 MenuItemTemplate separator() {
     MenuItemTemplate entry;
     entry.separator = true;
     return entry;
 }
 
-MenuItemTemplate popup(int id, const std::string& text, std::initializer_list<MenuItemTemplate> items,
+MenuItemTemplate popup(int id, const std::string& text, std::vector<MenuItemTemplate> items,
                        bool isGrayed = false) {
     MenuItemTemplate entry;
     entry.id = id;
     entry.text = text;
     entry.grayed = isGrayed;
     entry.popup = true;
-    entry.items = items;
+    entry.items = std::move(items);
     return entry;
 }
 
 MenuItemTemplate fileMenu() {
     return popup(0, "&File", {
-        popup(0, "Open Pattern File", {
-            item(643, "gdf-file (Huber)"), item(656, "txt-file (Bruker)"), item(1373, "uxd-file (Bruker)"),
-            item(644, "udf-file (Philips)"), item(648, "xrdml-file (Philips)"), item(645, "xy-file (general)"),
-            item(646, "std-file (general)"), item(647, "chi-file"), item(1370, "x_y-file"), item(1371, "CIF"),
-        }),
-        popup(582, "Save Pattern File", {
-            item(649, "gdf-file"), item(650, "xy-file"), item(651, "xyw-file"), item(652, "std-file"),
-            item(1372, "CIF"),
-        }),
-        item(578, "Save fitted pattern"),
+        popup(0, "Open Pattern File", formatItems({kIdOpenGdf, kIdOpenBrukerTxt, kIdOpenUxd, kIdOpenUdf,
+                                                   kIdOpenXrdml, kIdOpenXy, kIdOpenStd, kIdOpenChi,
+                                                   kIdOpenXUnderscoreY, kIdOpenCif})),
+        popup(kIdSavePatternPopup, "Save Pattern File",
+              formatItems({kIdSaveGdf, kIdSaveXy, kIdSaveXyw, kIdSaveStd, kIdSaveCif})),
+        item(kIdSaveFittedPattern, "Save fitted pattern"),
         separator(),
-        item(1160, "Open sum file"), grayed(1161, "Add to sum file"), grayed(1162, "Edit sum file"),
-        grayed(1163, "Close sum file"),
-        item(579, "Print Report"),
+        item(kIdOpenSumFile, "Open sum file"), grayed(kIdAddToSumFile, "Add to sum file"), grayed(kIdEditSumFile, "Edit sum file"),
+        grayed(kIdCloseSumFile, "Close sum file"),
+        item(kIdPrintReport, "Print Report"),
         separator(),
-        grayed(583, "Save notes"), grayed(584, "Save notes as"), item(585, "Print"),
+        grayed(kIdSaveNotes, "Save notes"), grayed(kIdSaveNotesAs, "Save notes as"), item(kIdPrint, "Print"),
         separator(),
-        item(586, "&About MORVANE"),
-        item(587, "E&xit"),
+        item(kIdAbout, "&About MORVANE"),
+        item(kIdExit, "E&xit"),
     });
 }
 
 MenuItemTemplate editNotesMenu() {
-    return popup(599, "&Edit notes", {
-        grayed(600, "&Undo"),
+    return popup(kIdEditNotesPopup, "&Edit notes", {
+        grayed(kIdUndoNotes, "&Undo"),
         separator(),
-        grayed(610, "Cu&t\tCtrl+X"), grayed(611, "&Copy\tCtrl+C"), grayed(612, "&Paste\tCtrl+V"),
-        grayed(613, "&Delete"),
+        grayed(kIdCut, "Cu&t\tCtrl+X"), grayed(kIdCopy, "&Copy\tCtrl+C"), grayed(kIdPaste, "&Paste\tCtrl+V"),
+        grayed(kIdDelete, "&Delete"),
     }, true);
 }
 
 MenuItemTemplate settingsMenu() {
     return popup(0, "&Settings", {
-        item(1201, "Info"), item(623, "Wavelength"),
+        item(kIdInfo, "Info"), item(kIdWavelength, "Wavelength"),
         separator(),
-        item(1355, "x-Grid"), item(1356, "y-Grid"),
+        item(kIdXGrid, "x-Grid"), item(kIdYGrid, "y-Grid"),
         popup(0, "x-axis", {
-            item(1052, "Twotheta", false, true), item(1053, "d-values"), item(1054, "Q-values"),
+            item(kIdTwotheta, "Twotheta", false, true), item(kIdDValues, "d-values"), item(kIdQValues, "Q-values"),
         }),
         popup(0, "y-axis", {
-            item(1056, "Linear", false, true), item(1057, "Logarithmic"),
+            item(kIdLinear, "Linear", false, true), item(kIdLogarithmic, "Logarithmic"),
             separator(),
-            grayed(1058, "Scaling Intervals"),
+            grayed(kIdScalingIntervals, "Scaling Intervals"),
         }),
         separator(),
-        item(1206, "Debug mode"),
+        item(kIdDebugMode, "Debug mode"),
     });
 }
 
 MenuItemTemplate scriptsMenu() {
     return popup(0, "&Scripts", {
-        item(661, "Create Script"), item(662, "Open Script"), item(663, "Edit Script"), item(664, "Run Script"),
+        item(kIdCreateScript, "Create Script"), item(kIdOpenScript, "Open Script"), item(kIdEditScript, "Edit Script"), item(kIdRunScript, "Run Script"),
     });
 }
 
 MenuItemTemplate modifyMenu() {
-    return popup(616, "&Modify", {
-        item(697, "Auto-Divergence"), item(696, "Alpha2 stripping"),
-        popup(0, "Absorption correction", {item(1351, "Cylinder"), item(1352, "Flat plate")}),
+    return popup(kIdModifyPopup, "&Modify", {
+        item(kIdAutoDivergence, "Auto-Divergence"), item(kIdAlpha2Stripping, "Alpha2 stripping"),
+        popup(0, "Absorption correction", {item(kIdCylinderAbsorption, "Cylinder"), item(kIdFlatPlateAbsorption, "Flat plate")}),
         separator(),
-        item(615, "Zero shift"), item(617, "Truncate"), item(692, "Excluded region(s)"),
-        item(618, "Add Polynomial"), item(1410, "Lp-corrections"), item(619, "Scale "), item(620, "Smooth"),
-        item(621, "Savitzky-Golay"), item(695, "Chebyshev fit"), item(622, "Convert"),
-        popup(0, "Enery dispersive", {item(1381, "Energy to Angle"), item(1382, "Angle to energy")}),
-        popup(0, "Fourier Transform", {item(654, "Forward"), item(655, "Backward")}),
-        item(698, "Calibrate"), item(624, "Edit Pattern"), item(1390, "Add Profile Function"),
+        item(kIdZeroShift, "Zero shift"), item(kIdTruncate, "Truncate"), item(kIdExcludedRegions, "Excluded region(s)"),
+        item(kIdAddPolynomial, "Add Polynomial"), item(kIdLpCorrections, "Lp-corrections"), item(kIdScale, "Scale "), item(kIdSmooth, "Smooth"),
+        item(kIdSavitzkyGolay, "Savitzky-Golay"), item(kIdChebyshevFit, "Chebyshev fit"), item(kIdConvert, "Convert"),
+        popup(0, "Enery dispersive", {item(kIdEnergyToAngle, "Energy to Angle"), item(kIdAngleToEnergy, "Angle to energy")}),
+        popup(0, "Fourier Transform", {item(kIdFourierForward, "Forward"), item(kIdFourierBackward, "Backward")}),
+        item(kIdCalibrate, "Calibrate"), item(kIdEditPattern, "Edit Pattern"), item(kIdAddProfileFunction, "Add Profile Function"),
         separator(),
-        item(635, "Undo\tCtrl+Z"),
+        item(kIdUndo, "Undo\tCtrl+Z"),
     }, true);
 }
 
 MenuItemTemplate multiplePatternMenu() {
-    return popup(924, "&Multiple pattern", {
-        popup(925, "Open Pattern", {
-            item(926, "gdf-file (Huber)"), item(657, "txt-file (Bruker)"), item(1374, "uxd-file (Bruker)"),
-            item(927, "udf-file (Philips)"), item(928, "xrdml-file (Philips)"), item(929, "xy-file (general)"),
-            item(942, "chi-file"), item(930, "std-file (general)"), item(941, "x_y-file"), item(931, "CIF"),
-        }),
-        grayed(939, "Displace Pattern"),
-        popup(932, "Close Pattern", {
-            item(933, "Pattern 1"), grayed(934, "Pattern 2"), grayed(935, "Pattern 3"), grayed(936, "Pattern 4"),
+    return popup(kIdMultiplePatternPopup, "&Multiple pattern", {
+        popup(kIdOpenExtraPopup, "Open Pattern",
+              formatItems({kIdOpenExtraGdf, kIdOpenExtraBrukerTxt, kIdOpenExtraUxd, kIdOpenExtraUdf,
+                           kIdOpenExtraXrdml, kIdOpenExtraXy, kIdOpenExtraChi, kIdOpenExtraStd,
+                           kIdOpenExtraXUnderscoreY, kIdOpenExtraCif})),
+        grayed(kIdDisplacePattern, "Displace Pattern"),
+        popup(kIdCloseExtraPopup, "Close Pattern", {
+            item(kIdClosePattern1, "Pattern 1"), grayed(kIdClosePattern2, "Pattern 2"), grayed(kIdClosePattern3, "Pattern 3"), grayed(kIdClosePattern4, "Pattern 4"),
         }, true),
-        grayed(937, "Add Pattern"), grayed(938, "Fit Pattern"), grayed(940, "Save Fitted Patterns"),
+        grayed(kIdAddPattern, "Add Pattern"), grayed(kIdFitPattern, "Fit Pattern"), grayed(kIdSaveFittedPatterns, "Save Fitted Patterns"),
     }, true);
 }
 
 MenuItemTemplate backgroundMenu() {
-    return popup(590, "Background", {
-        popup(0, "User Defined", {
-            item(1190, "gdf-file (Huber)"), item(1191, "udf-file (Philips)"), item(1192, "xrdml-file (Philips)"),
-            item(1193, "xy-file (general)"), item(1194, "std-file (general)"),
-        }),
-        item(690, "Refined"),
+    return popup(kIdBackgroundPopup, "Background", {
+        popup(0, "User Defined", formatItems({kIdBackgroundGdf, kIdBackgroundUdf, kIdBackgroundXrdml,
+                                              kIdBackgroundXy, kIdBackgroundStd})),
+        item(kIdRefinedBackground, "Refined"),
         separator(),
-        grayed(595, "Scale Background"), grayed(596, "Scale To Interval"), grayed(691, "Subtract"),
-        grayed(589, "Crystallinity"), grayed(1196, "Save Background"), grayed(591, "Clear Background"),
+        grayed(kIdScaleBackground, "Scale Background"), grayed(kIdScaleToInterval, "Scale To Interval"), grayed(kIdSubtractBackground, "Subtract"),
+        grayed(kIdCrystallinity, "Crystallinity"), grayed(kIdSaveBackground, "Save Background"), grayed(kIdClearBackground, "Clear Background"),
         separator(),
-        item(598, "Auto subtract"), item(597, "Options"),
+        item(kIdAutoSubtract, "Auto subtract"), item(kIdAutoSubtractOptions, "Options"),
     }, true);
 }
 
 MenuItemTemplate peakSearchMenu() {
-    return popup(625, "Peak search", {
-        item(626, "Peak Search"), item(629, "Options"), item(627, "Manual Search"),
+    return popup(kIdPeakSearchPopup, "Peak search", {
+        item(kIdPeakSearch, "Peak Search"), item(kIdPeakSearchOptions, "Options"), item(kIdManualSearch, "Manual Search"),
         separator(),
-        item(630, "Print Peaks"), item(631, "Save Peaks"), item(632, "Load Peaks"), item(633, "Edit Peaks"),
-        item(634, "Clear Peaks"),
+        item(kIdPrintPeaks, "Print Peaks"), item(kIdSavePeaks, "Save Peaks"), item(kIdLoadPeaks, "Load Peaks"), item(kIdEditPeaks, "Edit Peaks"),
+        item(kIdClearPeaks, "Clear Peaks"),
     }, true);
 }
 
 MenuItemTemplate peakFitMenu() {
-    return popup(680, "Peak fit", {
-        item(681, "Fit Single Peak"), item(682, "Options"), item(683, "Fit All Peaks"), item(684, "Options"),
+    return popup(kIdPeakFitPopup, "Peak fit", {
+        item(kIdFitSinglePeak, "Fit Single Peak"), item(kIdSinglePeakOptions, "Options"), item(kIdFitAllPeaks, "Fit All Peaks"), item(kIdAllPeaksOptions, "Options"),
         separator(),
-        item(710, "General peak fit"), item(711, "Save peak fit"), item(712, "Load peak fit"),
-        item(713, "Edit peak fit"), item(709, "Print peak fit"), item(717, "View Output"),
-        item(714, "Clear peak fit"), item(715, "Show Individual Profiles"), item(716, "Save Individual Profiles"),
+        item(kIdGeneralPeakFit, "General peak fit"), item(kIdSavePeakFit, "Save peak fit"), item(kIdLoadPeakFit, "Load peak fit"),
+        item(kIdEditPeakFit, "Edit peak fit"), item(kIdPrintPeakFit, "Print peak fit"), item(kIdViewFitOutput, "View Output"),
+        item(kIdClearPeakFit, "Clear peak fit"), item(kIdShowProfiles, "Show Individual Profiles"), item(kIdSaveProfiles, "Save Individual Profiles"),
         separator(),
-        item(685, "Plot FWHM"), item(686, "Plot Peak Shape"), item(687, "Plot Particle Size"),
-        item(688, "Williamson-Hall"),
+        item(kIdPlotFwhm, "Plot FWHM"), item(kIdPlotPeakShape, "Plot Peak Shape"), item(kIdPlotParticleSize, "Plot Particle Size"),
+        item(kIdWilliamsonHall, "Williamson-Hall"),
     }, true);
 }
 
 MenuItemTemplate indexMenu() {
-    return popup(670, "Index", {
-        item(671, "TREOR90"), item(672, "ITO"), item(675, "View Output"),
+    return popup(kIdIndexPopup, "Index", {
+        item(kIdTreor90, "TREOR90"), item(kIdIto, "ITO"), item(kIdViewIndexOutput, "View Output"),
         separator(),
-        item(676, "Plot TREOR solutions"), item(678, "Plot ITO solutions"),
+        item(kIdPlotTreorSolutions, "Plot TREOR solutions"), item(kIdPlotItoSolutions, "Plot ITO solutions"),
         separator(),
-        item(677, "Unit Cell Refinement"),
+        item(kIdUnitCellRefinement, "Unit Cell Refinement"),
     }, true);
 }
 
 MenuItemTemplate plotMenu() {
-    return popup(637, "&Plot", {
-        item(638, "Full Pattern\tF1"),
+    return popup(kIdPlotPopup, "&Plot", {
+        item(kIdFullPattern, "Full Pattern\tF1"),
         separator(),
-        item(639, "Pattern"), grayed(640, "Background"), item(641, "Difference"), item(642, "Calculated pattern"),
-        item(1195, "Pattern+Background\\F2"),
+        item(kIdPlotPattern, "Pattern"), grayed(kIdPlotBackground, "Background"), item(kIdPlotDifference, "Difference"), item(kIdPlotCalculated, "Calculated pattern"),
+        item(kIdPlotPatternBackground, "Pattern+Background\\F2"),
     }, true);
 }
 
 MenuItemTemplate windowMenu() {
-    return popup(0, "&Window", {item(701, "Tile horizontal"), item(700, "Tile vertical")});
+    return popup(0, "&Window", {item(kIdTileHorizontal, "Tile horizontal"), item(kIdTileVertical, "Tile vertical")});
 }
 
 }  // namespace
@@ -212,16 +224,16 @@ AcceleratorTemplate MainAcceleratorTemplate() {
     AcceleratorTemplate accel;
     accel.name = "MorvAccel";
     accel.entries = {
-        {false, 26, 635}, {false, 24, 610}, {false, 3, 611},    {false, 22, 612},  {false, 16, 585},
-        {false, 9, 614},  {true, VK_F1, 638}, {true, VK_F2, 1195}, {true, VK_F3, 701}, {true, VK_F4, 700},
-        {true, VK_F5, 629}, {true, VK_F9, 685}, {true, VK_F10, 686}, {true, VK_F11, 687}, {true, VK_F12, 688},
+        {false, 26, kIdUndo}, {false, 24, kIdCut}, {false, 3, kIdCopy},    {false, 22, kIdPaste},  {false, 16, kIdPrint},
+        {false, 9, kIdSoftInterrupt},  {true, VK_F1, kIdFullPattern}, {true, VK_F2, kIdPlotPatternBackground}, {true, VK_F3, kIdTileHorizontal}, {true, VK_F4, kIdTileVertical},
+        {true, VK_F5, kIdPeakSearchOptions}, {true, VK_F9, kIdPlotFwhm}, {true, VK_F10, kIdPlotPeakShape}, {true, VK_F11, kIdPlotParticleSize}, {true, VK_F12, kIdWilliamsonHall},
     };
     return accel;
 }
 
 DialogTemplate AboutDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = 120;
+    dialog.id = window::kAboutDialog;
     dialog.caption = "About MORVANE";
     dialog.controls = {
         {101, ControlKind::Static, "MORVANE 2013-07-11"},
@@ -238,7 +250,7 @@ DialogTemplate AboutDialogTemplate() {
 
 DialogTemplate PrintCancelDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = 200;
+    dialog.id = window::kPrintCancelDialog;
     dialog.caption = "ZEVU";
     dialog.controls = {
         {101, ControlKind::Static, "Printing..."},
@@ -254,6 +266,7 @@ void InstallResources() {
     RegisterDialogTemplate(PrintCancelDialogTemplate());
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
+    RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
     RegisterModificationDialogTemplates();

@@ -9,8 +9,8 @@ namespace dialogs {
 
 platform::MenuTemplate MainMenuTemplate();
 platform::AcceleratorTemplate MainAcceleratorTemplate();
-platform::DialogTemplate AboutDialogTemplate();        // 120 "About MORVANE"
-platform::DialogTemplate PrintCancelDialogTemplate();  // 200 "ZEVU", "Printing..."
+platform::DialogTemplate AboutDialogTemplate();        // "About MORVANE"
+platform::DialogTemplate PrintCancelDialogTemplate();  // "ZEVU", "Printing..."
 
 // Registers every resource with the platform; start-up calls it before the
 // menu is loaded.

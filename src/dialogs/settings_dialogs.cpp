@@ -9,6 +9,7 @@
 #include "dialogs/state.h"
 #include "lib/dialog_fields.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "multi/state.h"
 
 namespace dialogs {
@@ -17,21 +18,17 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWavelengthDialog = 440;
-constexpr int kInformationDialog = 1220;
 constexpr int kAlpha1Field = 441;
 constexpr int kAlpha2Field = 442;
 constexpr int kRatioField = 443;
 constexpr int kLastMultiField = 447;  // 444..447: extra patterns 1..4
 constexpr int kExtraColumnBase = 4;   // extra pattern k is PATTERN column 4 + k
 constexpr int kWavelengthDecimals = 6;
-constexpr float kDefaultAlpha1 = 1.5406f;
-constexpr float kDefaultAlpha2 = 1.54433f;
 constexpr float kDefaultRatio = 0.0f;
-constexpr int kInformationReadLength = 40;
+constexpr int kInformationReadLength = 79;  // the 80-character text fields
 const char* const kAngstrom = "\xC5";  // Windows-1252
 
-// The text fields of dialog 1220 in their reading order.
+// The text fields of the "Information" dialog in their reading order.
 struct InformationField {
     int id;
     std::string* text;
@@ -62,12 +59,12 @@ void initWavelengths(Handle dialog) {
 
 // The fields of extra patterns that are not loaded are not read.
 void readWavelengths(Handle dialog) {
-    core::LAMBDA1 = lib::GetDlgItemReal(dialog, kAlpha1Field, kDefaultAlpha1);
+    core::LAMBDA1 = lib::GetDlgItemReal(dialog, kAlpha1Field, lib::kCuKAlpha1);
     core::CWAV(1) = core::LAMBDA1;
-    core::LAMBDA2 = lib::GetDlgItemReal(dialog, kAlpha2Field, kDefaultAlpha2);
+    core::LAMBDA2 = lib::GetDlgItemReal(dialog, kAlpha2Field, lib::kCuKAlpha2);
     core::ALPHA2RATIO = lib::GetDlgItemReal(dialog, kRatioField, kDefaultRatio);
     for (int k = 1; k <= extraPatterns(); ++k)
-        core::CWAV(kExtraColumnBase + k) = lib::GetDlgItemReal(dialog, kRatioField + k, kDefaultAlpha1);
+        core::CWAV(kExtraColumnBase + k) = lib::GetDlgItemReal(dialog, kRatioField + k, lib::kCuKAlpha1);
 }
 
 ControlTemplate label(const std::string& text) { return {-1, ControlKind::Static, text}; }

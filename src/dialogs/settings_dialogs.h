@@ -1,10 +1,13 @@
-// Dialogs of the Settings menu: 440 "Wavelength(s)" and 1220 "Information".
+// Dialogs of the Settings menu: "Wavelength(s)" and "Information".
 #pragma once
 
 #include "platform/dialogs.h"
 #include "platform/win.h"
 
 namespace dialogs {
+
+inline constexpr int kWavelengthDialog = 440;
+inline constexpr int kInformationDialog = 1220;
 
 // The wavelengths of the main pattern and of the loaded extra patterns, and
 // the alpha2 ratio; DLGOK 1 on OK, 0 on Cancel.
@@ -14,8 +17,8 @@ platform::LResult DlgProcWavelengths(platform::Handle dialog, unsigned message, 
 platform::LResult DlgProcSampleInformation(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                            platform::LParam lParam);
 
-platform::DialogTemplate WavelengthDialogTemplate();   // 440
-platform::DialogTemplate InformationDialogTemplate();  // 1220
+platform::DialogTemplate WavelengthDialogTemplate();
+platform::DialogTemplate InformationDialogTemplate();
 void RegisterSettingsDialogTemplates();
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "lib/units.h"
 #include "plot/plot_device.h"
 #include "plot/vector_text.h"
 
@@ -23,7 +24,7 @@ std::string xAxisTitle(int unit) {
 float AxisValueOfTwoTheta(float twoTheta, int unit) {
     if (unit != 2 && unit != 3) return twoTheta;
     if (!(twoTheta > 0.0f)) return 0.0f;
-    const float d = 0.5f * core::CWAV(1) / std::sin(twoTheta / 2.0f / plot::kDegreesPerRadian);
+    const float d = 0.5f * core::CWAV(1) / std::sin(twoTheta / 2.0f / lib::kDegreesPerRadian);
     return unit == 2 ? d : kTwoPi / d;
 }
 
@@ -36,7 +37,7 @@ bool TwoThetaOfAxisValue(float value, int unit, float& twoTheta) {
     const float d = unit == 2 ? value : kTwoPi / value;
     const float s = core::CWAV(1) / (2.0f * d);
     if (!(s <= 1.0f)) return false;
-    twoTheta = 2.0f * std::asin(s) * plot::kDegreesPerRadian;
+    twoTheta = 2.0f * std::asin(s) * lib::kDegreesPerRadian;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/busy.h"
 #include "core/state.h"
 #include "display/axis_units.h"
 #include "display/pattern_plot.h"
@@ -79,7 +80,7 @@ void OpenManualPeakSearchDialog() {
 
 void PaintGraphicsWindow(platform::Handle& hdc) {
     if (core::BUSY != 0) return;
-    core::BUSY = 1;
+    const core::BusyScope busy;
     const Painters& painters = PlotPainters();
     switch (PLOTMODE) {
         case 1:
@@ -93,7 +94,6 @@ void PaintGraphicsWindow(platform::Handle& hdc) {
         case 5: painters.reportPage(hdc); break;
         default: break;
     }
-    core::BUSY = 0;
 }
 
 }  // namespace display

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/busy.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
 #include "display/redraw.h"
@@ -13,6 +14,7 @@
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
@@ -101,10 +103,9 @@ bool printPages(platform::Handle dc) {
 }  // namespace
 
 void CmdPrintPeakList() {
-    core::BUSY = 1;
+    const core::BusyScope busy;
     if (peaks::NPEAKS <= 0) {
         lib::ShowWarningBox(window::HWNDFRAME, "Error", "No peaks in list");
-        core::BUSY = 0;
         return;
     }
     PRINTNEXTPEAK = 1;
@@ -201,7 +202,7 @@ void PrintPeakListPage(platform::Handle hdc) {
     for (int i = PRINTNEXTPEAK; i <= PRINTLASTPEAK; ++i) {
         y -= kLineStep;
         const float t = PEAKS(1, i);
-        const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * t / plot::kDegreesPerRadian));
+        const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * t / lib::kDegreesPerRadian));
         const int counts = lib::SaturatingNint(PEAKS(2, i));
         // No positive intensity in the list: every relative intensity is 0.
         const float relative = imax > 0.0f ? 100.0f * static_cast<float>(counts) / imax : 0.0f;

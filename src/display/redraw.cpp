@@ -1,5 +1,6 @@
 #include "display/redraw.h"
 
+#include "core/command_ids.h"
 #include "display/plot_warning.h"
 #include "display/state.h"
 #include "platform/win.h"
@@ -9,8 +10,6 @@ namespace display {
 
 namespace {
 
-constexpr unsigned kSavePatternPopup = 582;
-constexpr unsigned kEditPattern = 624;
 constexpr int kSelectBackground = 2;
 
 void raiseAndRepaint() {
@@ -25,8 +24,8 @@ void ShowPatternPlot() {
     // The background curve cannot be saved or edited as a pattern.
     const unsigned state = platform::MF_BYCOMMAND | (PLOTSELECT == kSelectBackground ? platform::MF_GRAYED
                                                                                      : platform::MF_ENABLED);
-    platform::EnableMenuItem(window::HMENUMAIN, kSavePatternPopup, state);
-    platform::EnableMenuItem(window::HMENUMAIN, kEditPattern, state);
+    platform::EnableMenuItem(window::HMENUMAIN, core::kIdSavePatternPopup, state);
+    platform::EnableMenuItem(window::HMENUMAIN, core::kIdEditPattern, state);
     ZOOMBOX.fill(0);
     PLOTMODE = 1;
     XPLOTMIN = 0.0f;

@@ -9,6 +9,7 @@
 #include "display/plot_warning.h"
 #include "display/state.h"
 #include "display/width_plot.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 #include "plot/axes.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kWorkPoints = peaks::kMaxPeaks + 3;  // one point per peak and the scale entries
 constexpr float kSmallestWidth = 1.0e-31f;          // narrower corrected peaks get the size 0
 
-float thetaRadians(float twoTheta) { return twoTheta / 2.0f / plot::kDegreesPerRadian; }
+float thetaRadians(float twoTheta) { return twoTheta / 2.0f / lib::kDegreesPerRadian; }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ float InstrumentalWidth(float twoTheta) {
 
 float ScherrerSize(float twoTheta, float beta, float k, float lambda) {
     if (!(beta > kSmallestWidth)) return 0.0f;
-    return k * lambda * plot::kDegreesPerRadian / (beta * std::cos(thetaRadians(twoTheta)));
+    return k * lambda * lib::kDegreesPerRadian / (beta * std::cos(thetaRadians(twoTheta)));
 }
 
 std::string WilliamsonHallText(float intercept, float slope, float lambda) {
@@ -72,7 +73,7 @@ void DrawSizePlot(platform::Handle hdc) {
             PPLOT[i - 1] = ScherrerSize(t, beta, peaks::SCHERRERK, lambda);
         } else {
             APLOT[i - 1] = 4.0f * std::sin(thetaRadians(t));
-            PPLOT[i - 1] = beta * std::cos(thetaRadians(t)) / plot::kDegreesPerRadian;
+            PPLOT[i - 1] = beta * std::cos(thetaRadians(t)) / lib::kDegreesPerRadian;
         }
     }
 

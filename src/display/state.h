@@ -56,4 +56,20 @@ using ProfileCurveFunction = void (*)(int ipeak, const float* x, float* y, int n
 inline ProfileCurveFunction PROFILECURVE = nullptr;    // CalcPeakProfileCurve
 inline platform::DialogProc MANUALPEAKDLGPROC = nullptr;  // procedure of dialog 355
 
+// The start values of the display: the pattern picture, none painted until a
+// command selects one, no zoom, full ranges, no pick pending.
+inline void ResetStartValues() {
+    PLOTSELECT = 1;
+    PLOTMODE = 0;
+    PICKMODE = 0;
+    PICKXY(1) = 0.0f;
+    CLICKPENDING = 0;
+    MANUALDLGOPEN = 0;
+    ZOOMBOX.fill(0);
+    XPLOTMIN = 0.0f;
+    XPLOTMAX = 0.0f;
+    YPLOTMIN = 0.0f;
+    YPLOTMAX = 0.0f;
+}
+
 }  // namespace display

@@ -12,6 +12,7 @@
 #include "lib/convert.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/fmtio.h"
@@ -148,7 +149,7 @@ void DrawWidthPlot(platform::Handle hdc) {
     std::vector<float> fitX(static_cast<std::size_t>(NPEAKS)), fitY(static_cast<std::size_t>(NPEAKS));
     for (int i = 0; i < NPEAKS; ++i) {
         if (kind == 1) {
-            fitX[i] = std::tan(APLOT[i] / 2.0f / plot::kDegreesPerRadian);
+            fitX[i] = std::tan(APLOT[i] / 2.0f / lib::kDegreesPerRadian);
             fitY[i] = HWPLOT[i] * HWPLOT[i];
         } else {
             fitX[i] = APLOT[i];
@@ -173,7 +174,7 @@ void DrawWidthPlot(platform::Handle hdc) {
             const float x = PictureCurveX(s, i);
             float y = 0.0f;
             if (kind == 1) {
-                const float t = std::tan(x / 2.0f / plot::kDegreesPerRadian);
+                const float t = std::tan(x / 2.0f / lib::kDegreesPerRadian);
                 const float fw = c[2] * t * t + c[1] * t + c[0];
                 y = fw > kCagliotiFloor ? std::sqrt(fw) : 0.0f;
             } else {

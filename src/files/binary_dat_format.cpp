@@ -29,6 +29,7 @@
 #include "core/state.h"
 #include "files/other_formats.h"
 #include "files/reader_frame.h"
+#include "lib/units.h"
 #include "platform/fmtio.h"
 
 namespace files {
@@ -120,7 +121,7 @@ protected:
         }
         fmt::Write(fmt::Console, "(i5)", {mstep});
         showFileBox(kProgressCaption, "file4");
-        core::CWAV(s) = kDefaultWavelength;
+        core::CWAV(s) = lib::kCuKAlpha1;
 
         // The zeros that fill up the last record are no points.
         int kept = mstep;
@@ -128,6 +129,8 @@ protected:
         if (kept >= 2) fmt::Write(fmt::Console, "(i5)", {kept});
         setPointCount(kept);
     }
+
+    bool gridFromAngles() const override { return false; }
 
     void gridStartAndStep(float& cmin, float& cdif) const override {
         cmin = kDatStart;

@@ -15,4 +15,9 @@ inline float GRIDSTART = 0.0f;  // output grid of the writers: first two-theta
 inline float GRIDSTOP = 0.0f;   // last two-theta
 inline float GRIDSTEP = 0.0f;   // step
 
+// The start values of the pattern files: a blank gdf header.
+inline void ResetStartValues() {
+    for (int i = 1; i <= kGdfHeaderLines; ++i) GDFINFO(i).clear();
+}
+
 }  // namespace files

@@ -48,4 +48,35 @@ inline lib::Table<float, kSolutionValues, kMaxSolutions> INDEXSOL;  // indexing 
 inline int NSOL = 0;    // their number
 inline int SELSOL = 0;  // the chosen one
 
+// The start values of the indexing dialogs: their inputs unset, so that the
+// commands propose their defaults again, and the cubic start cell.
+inline void ResetStartValues() {
+    TREORFILE.clear();
+    ITOFILE.clear();
+    INDEXOUTFILE.clear();
+    INDEXFILE.clear();
+    TREORWAVE = 0.0f;
+    TREORVOL = 0.0f;
+    TREOREDGE = 0.0f;
+    TREORD1 = 0.0f;
+    TREORD2 = 0.0f;
+    TREORMERIT = 0.0f;
+    TREORCHOICE = -1;
+    TREORNIX = -1;
+    ITOWAVE = 0.0f;
+    ITOZERO = 0.0f;
+    ITOD1 = 0.0f;
+    ITOD2 = 0.0f;
+    ITOFOM = 0.0f;
+    ITOMAXLINES = 0;
+    ITOLINES = 0;
+    ITOFORM = -1;
+    const float cell[6] = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
+    for (int i = 1; i <= 6; ++i) UNITCELL(i) = cell[i - 1];
+    LAUECLASS = 1;
+    CENTERING = 1;
+    LAUEOK = 0;
+    UCREFZERO = 0;
+}
+
 }  // namespace indexing

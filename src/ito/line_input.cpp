@@ -11,6 +11,7 @@
 #include "ito/routines.h"
 #include "ito/state.h"
 #include "lib/table.h"
+#include "lib/units.h"
 
 namespace ito {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kLineCardValues = 8;
 constexpr int kLineCountCut = 190;  // the count is cut back to this after every card
-constexpr float kDegreesPerRadian = 57.29578f;
 
 // Values ten to a record, each with its symbol.
 void printValues(std::string_view format, int n, const lib::Table<float, kMaxInput>& values,
@@ -69,7 +69,7 @@ void dropLine(int i) {
 // Two-theta in degrees of a line with sin(theta) = x, or false when it has none.
 bool twoThetaOfSine(float x, float& twoTheta) {
     if (!(x > 0.0f) || x > 1.0f) return false;
-    twoTheta = 2.0f * std::asin(x) * kDegreesPerRadian;
+    twoTheta = 2.0f * std::asin(x) * lib::kDegreesPerRadian;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ito/routines.h"
 #include "ito/state.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 
 namespace ito {
 
@@ -183,7 +184,7 @@ void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, 
         if (nsolmx == 0) nsolmx = 4;
         if (st.tol2 < 0.1f) st.tol2 = 3.0f;
         if (st.tol3 < 0.1f) st.tol3 = 4.5f;
-        if (st.wavel < 0.1f) st.wavel = 1.5406f;
+        if (st.wavel < 0.1f) st.wavel = lib::kCuKAlpha1;
         if (k == 0) st.IPRINT = 0;
         if (nq1 == 0) nq1 = 3;
         if (st.nq2 == 0) st.nq2 = 6;

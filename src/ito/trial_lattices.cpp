@@ -5,6 +5,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/units.h"
 
 namespace ito {
 
@@ -27,7 +28,7 @@ bool inplat() {
     float SN[3];
     for (int i = 0; i < 3; ++i) {
         WAR[i] = WAR[i + 3] = WAAR[i];
-        const float angle = WAAR[i + 3] / 57.29578f;
+        const float angle = WAAR[i + 3] / lib::kDegreesPerRadian;
         // A right angle has no cosine left over from the radian conversion,
         // so that its cross terms come out as zero, not as -0.00.
         CL[i] = CL[i + 3] = WAAR[i + 3] == 90.0f ? 0.0f : std::cos(angle);

@@ -9,12 +9,11 @@
 #include <array>
 #include <cstdint>
 
+#include "lib/units.h"
+
 namespace lib {
 
 using Cell = std::array<float, 6>;
-
-// Degrees per radian as the program writes it (the cosines depend on it).
-inline constexpr float kDegreesPerRadian = 57.29578f;
 
 float ComputeCellVolume(const Cell& cell);
 

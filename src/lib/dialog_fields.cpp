@@ -26,7 +26,7 @@ void CenterWindowOnOwner(platform::Handle window, platform::Handle owner) {
         around.bottom = platform::GetSystemMetrics(platform::SM_CYSCREEN);
     }
     const platform::Rect r = platform::GetWindowRect(window);
-    // Integer division truncating toward zero, as the original placement does.
+    // Integer division truncating toward zero: the placement the program expects.
     const int left = around.left + (around.width() - r.width()) / 2;
     const int top = around.top + (around.height() - r.height()) / 2;
     platform::MoveWindow(window, left, top, r.width(), r.height(), true);

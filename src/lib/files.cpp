@@ -1,8 +1,5 @@
 #include "lib/files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/state.h"
@@ -18,10 +15,6 @@ namespace {
 constexpr std::size_t kTitleLength = 79;        // dialog captions
 constexpr std::size_t kSaveExtLength = 4;       // saved formats have extensions of at most 4 letters
 constexpr int kAppendLineLength = 256;          // line field of AppendFileToFile
-
-// The handle OpenWin32FileHandle opened and its flag; nothing else reads them.
-int openedHandle = -1;
-int openedFlag = 0;
 
 // The folder of a chosen path, with its separator; "c:\" when it has none.
 std::string chosenDirectory(const std::string& path) {
@@ -112,16 +105,6 @@ int AppendFileToFile(const std::string& source, const std::string& target) {
     fmt::Close(1);
     fmt::Close(2);
     return lines;
-}
-
-int OpenWin32FileHandle(const std::string& name, int mode, int disposition) {
-    int flags = mode == 1 ? O_RDONLY : mode == 2 ? O_WRONLY : O_RDWR;
-    if (disposition == 2) flags |= O_CREAT | O_EXCL;
-    else if (disposition != 1) flags |= O_CREAT | O_TRUNC;
-    if (openedHandle >= 0) ::close(openedHandle);  // nothing can reach the one kept before
-    openedHandle = ::open(fieldText(name).c_str(), flags | O_CLOEXEC, 0644);
-    openedFlag = 1;
-    return openedHandle >= 0 ? 1 : 0;
 }
 
 }  // namespace lib

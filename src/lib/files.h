@@ -45,9 +45,4 @@ int SetCurrentDirectoryName(const std::string& dir);
 // line " error opening " + name when a file cannot be opened.
 int AppendFileToFile(const std::string& source, const std::string& target);
 
-// Opens a file handle: mode 1 read, 2 write, else both; disposition 1 an
-// existing file, 2 a new one (failing when it exists), else created or
-// replaced. Keeps the handle; 1 when it is valid, else 0.
-int OpenWin32FileHandle(const std::string& name, int mode, int disposition);
-
 }  // namespace lib

@@ -21,4 +21,18 @@ inline float PFZERO = 0.0f;    // zero shift
 inline float PFRFACTOR = 0.0f; // last R value of that fit
 inline lib::Table<std::string, kMultiFiles> MULTIFILE;  // file names of the extra patterns
 
+// The start values of the extra patterns: none counted (their columns stay)
+// and the fit's options.
+inline void ResetStartValues() {
+    PATTSLOT = 0;
+    NMULTI = 0;
+    DISPL2TH = 0.0f;
+    DISPLINT = 0.0f;
+    PFCHEBORDER = 1;
+    PFSCALE = 1.0f;
+    PFREFSCALE = 1;
+    PFZERO = 0.0f;
+    PFREFZERO = 0;
+}
+
 }  // namespace multi

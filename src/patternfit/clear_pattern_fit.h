@@ -1,5 +1,5 @@
-// Puts the whole-pattern fit back to its start state (menu 714, and part of
-// the start-value reset).
+// Puts the whole-pattern fit back to its start state ("Clear peak fit", and
+// part of the start-value reset).
 #pragma once
 
 namespace patternfit {

@@ -59,7 +59,7 @@ inline lib::Table<int, peaks::kMaxPeaks> POSCODE;
 inline lib::Table<int, peaks::kMaxPeaks> INTCODE;
 inline lib::Table<int, kPeakListRows, core::kPoints> INDCNT;  // per-point contributing and coincident peaks
 
-inline int SHOWPROF = 0;     // individual profiles shown (menu 715)
+inline int SHOWPROF = 0;     // individual profiles shown ("Show Individual Profiles")
 inline std::string FITFILE;  // pattern-fit file last saved or loaded
 
 // ---------------------------------------------------------------- reset

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "lib/convert.h"
 #include "lib/smoothing.h"
+#include "lib/units.h"
 #include "peaks/commands.h"
 #include "peaks/peak_list.h"
 #include "peaks/state.h"
@@ -25,9 +27,8 @@ namespace {
 constexpr float kGaussArea = 0.9394372f;  // 2 sqrt(ln 2 / pi): unit area for FWHM 1
 constexpr float kGaussExp = 2.7725887f;   // 4 ln 2
 constexpr float kNoMinimum = 1.0e30f;
-constexpr float kDegreesPerRadian = 57.29578f;
 // Print Peaks, Save Peaks, Edit Peaks and the Index popup.
-constexpr unsigned kItemsWithPeaks[] = {630, 631, 633, 670};
+constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
 
 }  // namespace
 
@@ -128,7 +129,7 @@ int FindPeaks() {
 }
 
 void WritePeakListingLine(int m) {
-    const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * PEAKS(1, m) / kDegreesPerRadian));
+    const float d = core::CWAV(1) / (2.0f * std::sin(0.5f * PEAKS(1, m) / lib::kDegreesPerRadian));
     fmt::Write(fmt::Console, "(i3,f10.3,f10.4,i10,f10.3)",
                {m, PEAKS(1, m), d, lib::SaturatingNint(PEAKS(2, m)), PEAKS(3, m)});
 }
@@ -141,7 +142,7 @@ void SearchPeaks() {
     NPEAKS = found;
     for (int m = 1; m <= found; ++m) WritePeakListingLine(m);
     if (found > 0) {
-        for (unsigned id : kItemsWithPeaks)
+        for (int id : kItemsWithPeaks)
             platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
         platform::DrawMenuBar(window::HWNDFRAME);
     }

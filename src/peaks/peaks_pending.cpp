@@ -5,8 +5,6 @@ namespace peaks {
 
 void CmdPeakSearchOptions() {}
 void StartManualPeakSearch() {}
-void FitSinglePeak() {}
-void CmdSinglePeakFitOptions() {}
 void FitPeaksOneByOne() {}
 void FitMultiplePeaks() {}
 void CmdMultiplePeakFitOptions() {}

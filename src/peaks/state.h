@@ -35,6 +35,12 @@ inline lib::Table<float, 3> INSTUVW;  // instrumental Caglioti U, V, W (ini MINU
 inline int INSTMODE = 1;         // instrumental width model
 inline float INSTMINHW = 0.1f;   // smallest instrumental half-width
 inline lib::Table<float, 4> INSTPOLY;  // instrumental width polynomial
+inline constexpr int kSinglePeakResults = 9;
+// Last single-peak fit: 1 position, 2 intensity, 3 low, 4 mean and 5 high
+// FWHM, 6 low, 7 mean and 8 high eta, 9 particle size (Angstrom).
+inline lib::Table<float, kSinglePeakResults> SPFRESULT;
+inline int ISPFACCEPT = 0;   // dialog 420: 1 keep the fitted peak, 0 remove it
+inline int SPFITACTION = 0;  // dialog 401: 0 Cancel, 1 OK, 2 Fit
 
 // ---------------------------------------------------------------- multiple-peak fit
 inline int MPFITMODE = 2;      // Fit All Peaks: 1 one by one, 2 all together
@@ -46,5 +52,31 @@ inline float STARTG1 = 0.5f;   // start shape
 inline int ICONTINUE = 0;      // 1 continue the last fit, 0 start anew
 inline lib::Table<float, kBackgroundTerms> BKGPAR;  // stored Chebyshev background coefficients
 inline lib::Table<float, kProfileParams> PEAKPAR;   // W, V, U, g1, g2, g3 of both halves
+
+// The start values of the peak search and the peak fits. NPEAKS := 0 is left
+// to the pattern fit's reset, which first zeroes the rows in use: emptied
+// here, the old peaks would stay behind the empty list.
+inline void ResetStartValues() {
+    SRCHSMOOTH = 15;
+    SRCHMINFWHM = 0.05f;
+    SRCHMAXFWHM = 0.4f;
+    SRCHSIGMA = 2.0f;
+    PEAKFILE.clear();
+    SPFWIDTH = 0.5f;
+    SPFNHWINIT = 5;
+    SPFNHWFINAL = 3;
+    SPFHWTOL = 2.0f;
+    SCHERRERK = 1.0f;
+    INSTMODE = 1;
+    INSTMINHW = 0.1f;
+    for (int i = 1; i <= 4; ++i) INSTPOLY(i) = 0.0f;
+    MPFITMODE = 2;
+    IFWHMMODE = 3;
+    ISHAPEMODE = 3;
+    MPCHEBORDER = 2;
+    STARTW = 0.01f;
+    STARTG1 = 0.5f;
+    ICONTINUE = 0;
+}
 
 }  // namespace peaks

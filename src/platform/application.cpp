@@ -4,18 +4,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "platform/qt_internal.h"
 #include "platform/win.h"
 
 namespace platform {
 
 namespace {
-// Never destroyed: it lives until the process ends, after every window.
-QApplication* theApp = nullptr;
+// Made once by InitPlatform; EndPlatform destroys it while Qt's own globals
+// still stand. A program that ends without EndPlatform lets it go unfreed:
+// destroyed among the static objects, after Qt's globals, it would crash.
+std::unique_ptr<QApplication> theApp;
 int appArgc = 1;
 char* appArgv[2] = {nullptr, nullptr};
 std::string programFile;
+QWidget* menuOwner = nullptr;  // goes with EndPlatform, else with the process
 }  // namespace
+
+namespace internal {
+QWidget* MenuOwner() {
+    if (!menuOwner) menuOwner = new QWidget;
+    return menuOwner;
+}
+}  // namespace internal
 
 void InitPlatform(int& argc, char** argv) {
     if (theApp) return;
@@ -27,11 +39,18 @@ void InitPlatform(int& argc, char** argv) {
     static std::string argv0 = programFile.empty() ? std::string("morvane") : programFile;
     appArgv[0] = argv0.data();
     (void)argv;
-    theApp = new QApplication(appArgc, appArgv);
+    theApp = std::make_unique<QApplication>(appArgc, appArgv);
+    // Runs after Qt's globals (made later) are gone and before theApp's
+    // own destructor.
+    std::atexit([] { static_cast<void>(theApp.release()); });
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-bool PlatformReady() { return theApp != nullptr; }
+void EndPlatform() {
+    delete menuOwner;
+    menuOwner = nullptr;
+    theApp.reset();
+}
 
 std::string ProgramFileName() {
     if (!programFile.empty() && theApp) {

@@ -153,7 +153,7 @@ Scale scaleOf(const DeviceContext& dc) {
     }
 }
 
-// a * b / c rounded half away from zero, as the system's MulDiv does.
+// a * b / c rounded half away from zero (MulDiv).
 std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return 0;
     const std::int64_t n = a * b;
@@ -188,7 +188,7 @@ Point toLogical(const DeviceContext& dc, Point p) {
 // ---------------------------------------------------------------- drawing helpers
 int penPixels(const DeviceContext& dc) { return std::max(1, internal::DeviceLengthX(dc, dc.penState.width)); }
 
-// Wide pens draw solid, as the system's non-geometric pens do.
+// Wide pens draw solid: only one-pixel pens carry a dash pattern.
 int penStyle(const DeviceContext& dc) {
     const int style = dc.penState.style;
     if (style == PS_NULL) return PS_NULL;

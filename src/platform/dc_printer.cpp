@@ -1,9 +1,9 @@
 // Printer device contexts on QPrinter: a PDF file when a path is given (tests,
-// and machines without a printer), else the system's printer. The page
+// and machines without a printer), else the printer set up on the machine. The page
 // painter runs from StartDoc to EndDoc; its coordinates are the printer's
-// pixels from the top-left corner of the printable area, as on the system.
+// pixels from the top-left corner of the printable area.
 //
-// Results follow the system's: StartDoc > 0 on success and 0 on failure,
+// Results as the callers test them: StartDoc > 0 on success and 0 on failure,
 // the page and document calls > 0 on success and -1 on failure. EndPage
 // calls the abort procedure, as the spooler does while it takes the page; a
 // false answer drops the job, and a dropped PDF job leaves no file.
@@ -71,11 +71,10 @@ Handle CreatePrinterDC(const std::string& pdfPath, int copies) {
     return adopt(std::move(printer));
 }
 
-Handle CreatePrinterDC(QPrinter* printer) {
-    std::unique_ptr<QPrinter> owned(printer);
-    if (!owned) return 0;
-    if (owned->outputFormat() == QPrinter::PdfFormat && owned->outputFileName().isEmpty()) return 0;
-    return adopt(std::move(owned));
+Handle CreatePrinterDC(std::unique_ptr<QPrinter> printer) {
+    if (!printer) return 0;
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) return 0;
+    return adopt(std::move(printer));
 }
 
 }  // namespace internal

@@ -1,5 +1,5 @@
 // Pixel drawing of the window and memory contexts. One-pixel lines are drawn
-// here pixel by pixel, so that the system's rules hold exactly: the end point
+// here pixel by pixel, so that the drawing rules hold exactly: the end point
 // of a line is not drawn, a polyline touches each pixel once, and inverting
 // twice gives the pixels back. Wider pens and text go through QPainter.
 #include <QColor>

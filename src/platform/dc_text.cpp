@@ -1,7 +1,7 @@
 // Fonts of the device contexts: a logical font realised as a Qt font at the
 // device size the mapping gives, with integer metrics in device pixels.
 //
-// Heights follow the system's rule: a positive height is the character cell
+// Font heights: a positive height is the character cell
 // (ascent + descent), a negative one the character (em) height, 0 the
 // default cell of 16 pixels at 96 dpi. Stock fonts are device fonts: their
 // heights are pixels at 96 dpi, scaled with the device resolution, whatever

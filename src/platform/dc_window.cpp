@@ -36,7 +36,7 @@ Handle makeWindowDc(Handle window, bool clipped, const QRect& clip) {
     QWidget* widget = internal::ClientWidget(window);
     dc->dpiX = widget ? widget->logicalDpiX() : 96;
     dc->dpiY = widget ? widget->logicalDpiY() : 96;
-    // The device of a window is the screen, as on the system: its size does
+    // The device of a window is the screen: its size does
     // not change with the window, and neither does the scale derived from it.
     QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     dc->horzRes = screen ? screen->geometry().width() : image->width();

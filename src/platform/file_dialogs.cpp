@@ -1,6 +1,6 @@
 // The open and save file choosers: the interception point first, else a
 // non-native QFileDialog (it works headless). On OK the chosen file's folder
-// becomes the current directory, as the original platform's chooser makes it.
+// becomes the current directory, as the window environment's chooser does.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,7 +21,8 @@ namespace {
 
 size_t lastSeparator(const std::string& s) { return s.find_last_of("/\\"); }
 
-// Windows patterns to Qt's: "*.*" means every file, ";" separates patterns.
+// The program's filter patterns to Qt's: "*.*" means every file, ";"
+// separates patterns.
 QString qtPattern(const std::string& pattern) {
     QString p = DecodeProgramText(pattern);
     p.replace(QLatin1Char(';'), QLatin1Char(' '));

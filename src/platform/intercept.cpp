@@ -61,8 +61,6 @@ void Off() {
     state().failure = failure;
 }
 
-bool IsOn() { return state().on; }
-
 void SetFailureHandler(std::function<void(const std::string&)> handler) { state().failure = std::move(handler); }
 
 void AnswerDialog(int dialogId, std::function<void(Handle)> action) {

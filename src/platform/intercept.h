@@ -26,7 +26,6 @@ namespace platform::intercept {
 
 void On();
 void Off();  // also forgets every unused answer and the logs
-bool IsOn();
 // Called with a description of an unanswered interaction; tests install one
 // that records a test failure.
 void SetFailureHandler(std::function<void(const std::string&)> handler);

@@ -196,8 +196,8 @@ void restoreMaximized(const WindowRecord& c) {
         if (QMdiSubWindow* sub = subOf(h); sub && sub->isMaximized()) sub->showNormal();
 }
 
-// 700 (vertical): side by side, each the full height; 701 (horizontal):
-// stacked, each the full width. QMdiArea's own tiling is a grid.
+// Vertical: side by side, each the full height; horizontal: stacked, each
+// the full width. QMdiArea's own tiling is a grid.
 void tile(WindowRecord& c, bool horizontal) {
     QMdiArea* area = areaOf(c);
     if (!area) return;

@@ -34,7 +34,7 @@ struct MenuEntry {
 struct MenuRecord {
     bool bar = false;
     std::vector<MenuEntry> entries;
-    QMenu* qmenu = nullptr;  // popups only; lives for the run
+    QMenu* qmenu = nullptr;  // popups only; lives for the run, a child of MenuOwner
     // The MDI window list at the end of a popup.
     int listCount = 0;
     bool listSeparator = false;
@@ -90,7 +90,7 @@ void applyState(MenuEntry& e) {
     e.action->setChecked(e.checked);
 }
 
-// Depth first, as the original platform searches by command: the entry with
+// Depth first, as a search by command goes: the entry with
 // the id (an item or a popup), the menu that holds it, and whether a popup on
 // the way down is grayed.
 MenuEntry* findById(Handle menu, int id, Handle* owner = nullptr, bool* inGrayed = nullptr, bool grayed = false) {
@@ -197,7 +197,7 @@ void structureChanged(Handle menu) {
 Handle newPopup(const std::string& title) {
     Handle h = NewHandle();
     MenuRecord& m = menus()[h];
-    m.qmenu = new QMenu();
+    m.qmenu = new QMenu(MenuOwner());
     m.qmenu->setTitle(DecodeProgramText(title));
     return h;
 }

@@ -164,9 +164,9 @@ bool SetTimer(Handle window, unsigned id, unsigned milliseconds) {
     if (!IsWindow(window)) return false;
     QTimer*& timer = queue().timers[{window, id}];
     if (!timer) {
-        timer = new QTimer();
+        timer = new QTimer(QCoreApplication::instance());
         QObject::connect(timer, &QTimer::timeout, [window, id] {
-            // Like the original platform's timer message: never more than one waiting.
+            // A timer message never waits twice: a slow handler gets one, not a backlog.
             if (!timerQueued(window, id)) PostMessage(window, WM_TIMER, id, 0);
         });
     }

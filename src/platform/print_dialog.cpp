@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -34,20 +35,17 @@ bool PrintDialog(const PrintDialogRequest& request, PrintDialogResult& result) {
         return result.dc != 0;
     }
 
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dlg(printer, internal::DialogParent(request.owner));
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dlg(printer.get(), internal::DialogParent(request.owner));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
     if (request.pageRange) dlg.setMinMax(request.minPage, request.maxPage);
-    if (dlg.exec() != QDialog::Accepted) {
-        delete printer;
-        return false;
-    }
+    if (dlg.exec() != QDialog::Accepted) return false;
     bool range = printer->printRange() == QPrinter::PageRange;
     pageRange(request, range ? printer->fromPage() : 0, range ? printer->toPage() : 0, result);
     // The printing code repeats its pages for the copies itself.
     result.copies = std::max(1, printer->copyCount());
     printer->setCopyCount(1);
-    result.dc = internal::CreatePrinterDC(printer);
+    result.dc = internal::CreatePrinterDC(std::move(printer));
     return result.dc != 0;
 }
 

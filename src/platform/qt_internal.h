@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "platform/win.h"
@@ -14,6 +15,10 @@
 class QPrinter;
 
 namespace platform::internal {
+
+// The hidden parent of every menu popup: the popups live for the run and go
+// with it at EndPlatform.
+QWidget* MenuOwner();
 
 // The widget that shows a window's client area, or nullptr.
 QWidget* ClientWidget(Handle window);
@@ -43,8 +48,8 @@ QColor BackgroundColor(Handle window);
 // there is no printer. Each page is printed once: the printing code repeats
 // its pages itself for more copies, so `copies` is not handed to the printer.
 Handle CreatePrinterDC(const std::string& pdfPath, int copies);
-// The same for a printer the print dialog has set up; takes ownership.
-Handle CreatePrinterDC(QPrinter* printer);
+// The same for a printer the print dialog has set up.
+Handle CreatePrinterDC(std::unique_ptr<QPrinter> printer);
 
 // Tests: the Qt scroll bar of a window (SB_HORZ or SB_VERT), or nullptr.
 QWidget* ScrollBarWidget(Handle window, int bar);

@@ -21,7 +21,7 @@ struct Part {
     int style = SBT_BORDERS;
 };
 
-// The parts have fixed widths in pixels, made for the system's 8-point sans
+// The parts have fixed widths in pixels, made for an 8-point sans
 // (11 pixels to the em): "Intensity" gets 43 pixels of a 50-pixel part. The
 // desktop's default sans at that size is a little too wide for it, so the
 // bar's font is its semi-condensed width (emulated where the face has none).

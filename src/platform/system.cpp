@@ -42,9 +42,10 @@ bool readFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-// The stand-in for the system's own text editor: the file in a plain-text
-// field, Save writes it back (with the line ends and the encoding it came
-// with), Close ends the editor. Modal: the program waits, as for the editor.
+// The built-in text editor, for an editor command that names no program on
+// this machine: the file in a plain-text field, Save writes it back (with the
+// line ends and the encoding it came with), Close ends the editor. Modal: the
+// program waits, as for an external editor.
 void runBuiltInEditor(const std::string& file) {
     std::string bytes;
     readFile(file, bytes);

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 // Windows-1252 0x80..0x9F; the five unassigned bytes keep their C1 code
-// points, as the system's own conversion does.
+// points, so that every byte decodes and encodes back to itself.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,

@@ -1,5 +1,5 @@
-// The program's texts are byte strings. Files and literals written for the
-// original platform are Windows-1252; texts typed or pasted here are UTF-8.
+// The program's texts are byte strings. Its files and literals are
+// Windows-1252; texts typed or pasted here are UTF-8.
 // Decoding tries strict UTF-8 first and falls back to Windows-1252 byte by
 // byte, so every byte string shows as something readable.
 #pragma once

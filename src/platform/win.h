@@ -154,7 +154,6 @@ struct MdiCreateParams {
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam = 0, LParam lParam = 0);
 bool PostMessage(Handle window, unsigned message, WParam wParam = 0, LParam lParam = 0);
-LResult CallWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
 
 LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
 LResult DefFrameProc(Handle frame, Handle client, unsigned message, WParam wParam, LParam lParam);
@@ -341,7 +340,8 @@ std::string GetClipboardText();
 // ---------------------------------------------------------------- program
 // Makes the Qt application (once); argv[0] is kept for ProgramFileName().
 void InitPlatform(int& argc, char** argv);
-bool PlatformReady();
+// Destroys the Qt application, for programs that return from main.
+void EndPlatform();
 std::string ProgramFileName();  // the full path of the running program
 // Ends the process after the exit hooks: used by "stop" paths.
 [[noreturn]] void ExitProcess(int code);

@@ -652,10 +652,6 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
     return rec->proc(window, message, wParam, lParam);
 }
 
-LResult CallWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam) {
-    return SendMessage(window, message, wParam, lParam);
-}
-
 LResult DefWindowProc(Handle window, unsigned message, WParam, LParam) {
     switch (message) {
         case WM_PAINT: ValidateWindow(window); return 0;

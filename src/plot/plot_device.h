@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "lib/units.h"
 #include "platform/win.h"
 
 namespace plot {
@@ -101,7 +102,7 @@ void PlotArc(float xc, float yc, float rx, float ry, float from, float to, float
 void PlotRectangle(float x, float y, float along, float across, float angle);
 
 // Degrees to radians as the plots convert them.
-inline constexpr float kDegreesPerRadian = 57.29578f;
+using lib::kDegreesPerRadian;
 inline float sinDeg(float angle) { return std::sin(angle / kDegreesPerRadian); }
 inline float cosDeg(float angle) { return std::cos(angle / kDegreesPerRadian); }
 

@@ -15,4 +15,9 @@ inline std::string SUMFILE;     // summary file
 inline int NSUMFILES = 0;       // pattern columns of the summary file
 inline int SUMOPEN = 0;         // a summary file is open
 
+// The start value of the scripts: no script runs.
+inline void ResetStartValues() {
+    SCRIPTMODE = 0;
+}
+
 }  // namespace script

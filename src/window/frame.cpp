@@ -1,6 +1,7 @@
 // The frame window procedure and the window classes.
 #include "window/frame.h"
 
+#include "core/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/fmtio.h"
 #include "platform/win.h"
@@ -15,14 +16,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIdSaveNotes = 583;  // from here up commands go to the child whole
-constexpr int kIdAbout = 586;
-constexpr int kIdExit = 587;
-constexpr int kIdTileVertical = 700;
-constexpr int kIdTileHorizontal = 701;
-constexpr int kIdCascade = 702;
-constexpr int kIdArrangeIcons = 703;
-constexpr int kAboutDialog = 120;
 constexpr unsigned kSystemCommands = 0xF000;
 
 // Part p from 1; a part without borders or with them.
@@ -89,14 +82,14 @@ LResult onCommand(Handle frame, WParam wParam, LParam lParam) {
     int id = static_cast<int>(loWord(wParam));
     if (COMMANDDISPATCHER && COMMANDDISPATCHER(id) != 0) return 0;
     switch (id) {
-        case kIdAbout:
+        case core::kIdAbout:
             if (ABOUTDIALOGPROC) DialogBox(kAboutDialog, frame, ABOUTDIALOGPROC, 0);
             return DefFrameProc(frame, HWNDCLIENT, WM_COMMAND, wParam, lParam);
-        case kIdExit: return onExit(frame);
-        case kIdTileVertical: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_VERTICAL); return 0;
-        case kIdTileHorizontal: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_HORIZONTAL); return 0;
-        case kIdCascade: SendMessage(HWNDCLIENT, WM_MDICASCADE); return 0;
-        case kIdArrangeIcons: SendMessage(HWNDCLIENT, WM_MDIICONARRANGE); return 0;
+        case core::kIdExit: return onExit(frame);
+        case core::kIdTileVertical: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_VERTICAL); return 0;
+        case core::kIdTileHorizontal: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_HORIZONTAL); return 0;
+        case core::kIdCascade: SendMessage(HWNDCLIENT, WM_MDICASCADE); return 0;
+        case core::kIdArrangeIcons: SendMessage(HWNDCLIENT, WM_MDIICONARRANGE); return 0;
         default: break;
     }
     if (UserMenuCallback callback = UserMenuCallbackFor(id)) {
@@ -107,7 +100,7 @@ LResult onCommand(Handle frame, WParam wParam, LParam lParam) {
         if (IsWindow(active)) {
             // An accelerator carries 1 in the high word, so it always counts
             // as a command for the child.
-            if (wParam >= static_cast<WParam>(kIdSaveNotes))
+            if (wParam >= static_cast<WParam>(core::kIdSaveNotes))
                 SendMessage(active, WM_COMMAND, wParam, lParam);
             else
                 SendMessage(active, WM_MDIACTIVATE, wParam, lParam);
@@ -137,7 +130,7 @@ LResult WndProcFrame(Handle window, unsigned message, WParam wParam, LParam lPar
         case WM_SIZE: return onSize(lParam);
         case WM_COMMAND: return onCommand(window, wParam, lParam);
         case WM_CLOSE:
-            SendMessage(window, WM_COMMAND, kIdExit);
+            SendMessage(window, WM_COMMAND, core::kIdExit);
             if (CLOSINGALL == 1) return DefFrameProc(window, HWNDCLIENT, message, wParam, lParam);
             return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;

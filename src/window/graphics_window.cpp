@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/command_ids.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "lib/convert.h"
@@ -32,9 +33,6 @@ constexpr int kChildX = 15;
 constexpr int kChildY = 15;
 constexpr std::size_t kTitleLength = 79;   // an 80-character field with its NUL
 constexpr std::size_t kBmpTitleLength = 259;
-constexpr int kMenuSaveNotes = 583;
-constexpr int kMenuSaveNotesAs = 584;
-constexpr int kMenuPrint = 585;
 constexpr int kReadoutXPart = 5;
 constexpr int kReadoutYPart = 7;
 constexpr float kWholeUnitSlack = 0.01f;   // limits this close above a whole unit stay
@@ -211,7 +209,7 @@ LResult onPaint(Handle window, WParam wParam, LParam lParam) {
 // The bitmap proposal: the folder of the last bitmap and the window title.
 void buildBitmapProposal(Handle window) {
     BMPTITLE = lib::fitField(GetWindowText(window), kBmpTitleLength);
-    BMPPATH = lib::fitField(GetDirectoryPart(BMPPATH) + BMPTITLE, kPathLength);
+    BMPPATH = lib::fieldText(GetDirectoryPart(BMPPATH) + BMPTITLE);
 }
 
 // A file chosen in the save dialog becomes the window's title and the
@@ -225,18 +223,18 @@ bool chooseBitmapFile(Handle window) {
 
 LResult onCommand(Handle window, WParam wParam, LParam lParam) {
     const int id = static_cast<int>(loWord(wParam));
-    if (id == kMenuSaveNotes || id == kMenuSaveNotesAs) buildBitmapProposal(window);
+    if (id == core::kIdSaveNotes || id == core::kIdSaveNotesAs) buildBitmapProposal(window);
     switch (id) {
-        case kMenuSaveNotes:
+        case core::kIdSaveNotes:
             if (BMPSAVED == 0 && !chooseBitmapFile(window)) return 0;
             SaveGraphicsBitmap(BMPPATH, window);
-            EnableMenuItem(HMENUMAIN, kMenuSaveNotes, MF_GRAYED);
+            EnableMenuItem(HMENUMAIN, core::kIdSaveNotes, MF_GRAYED);
             return 0;
-        case kMenuSaveNotesAs:
+        case core::kIdSaveNotesAs:
             if (chooseBitmapFile(window)) SaveGraphicsBitmap(BMPPATH, window);
-            EnableMenuItem(HMENUMAIN, kMenuSaveNotes, MF_GRAYED);
+            EnableMenuItem(HMENUMAIN, core::kIdSaveNotes, MF_GRAYED);
             return 0;
-        case kMenuPrint: {
+        case core::kIdPrint: {
             // Printing clears BUSY so that the paint callback draws the page;
             // a command running underneath gets its flag back afterwards.
             const int busy = core::BUSY;

@@ -42,9 +42,10 @@ std::vector<unsigned char> BitmapHeaders(const BitmapInfo& info);
 // replaces the target only when everything was written; 1 on success, else
 // 0 after the box "ZEVU".
 int WriteBitmapFile(const std::string& path, const BitmapInfo& info, platform::Handle memoryDc);
-// The visible client area of the window as a BMP file (commands 583, 584).
+// The visible client area of the window as a BMP file ("Save notes", "Save
+// notes as").
 void SaveGraphicsBitmap(const std::string& path, platform::Handle window);
-// Command 585: the current picture on one printer page.
+// "Print": the current picture on one printer page.
 void PrintGraphicsWindow(platform::Handle window);
 
 }  // namespace window

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lib/strings.h"
 #include "lib/table.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -19,7 +20,7 @@ inline constexpr int kTimerSlots = 100;        // user timer slots
 inline constexpr int kFirstUserMenuId = 800;   // command id of the first user menu item
 inline constexpr int kUserMenuItems = 100;     // user menu ids 800..899
 inline constexpr int kClassNameLength = 20;    // class-name fields (NUL-terminated)
-inline constexpr int kPathLength = 260;        // path and file-name fields
+using lib::kPathLength;                        // path and file-name fields
 
 // ---------------------------------------------------------------- handles
 inline platform::Handle HINSTMAIN = 0;    // module instance: 1 once the classes are registered
@@ -67,7 +68,7 @@ inline lib::Table<TimerSlot, kTimerSlots> TIMERTABLE;
 
 // ---------------------------------------------------------------- printing and notes
 inline int PRINTCONTINUE = 1;               // the current print job may go on
-inline platform::Handle HWNDPRINTDLG = 0;   // the print-cancel dialog 200 of the current job
+inline platform::Handle HWNDPRINTDLG = 0;   // the print-cancel dialog of the current job
 inline std::string NOTESPATH;               // path proposed to the text-save dialog
 inline std::string NOTESTITLE;              // title proposed to the text-save dialog
 

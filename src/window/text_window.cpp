@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/command_ids.h"
 #include "platform/dc.h"
 #include "platform/win.h"
 #include "window/console.h"
@@ -358,7 +359,7 @@ void onPaint(Handle window, TextWindowBlock& b) {
     EndPaint(window, info);
     placeCaret(b);
     ShowCaret(window);
-    EnableMenuItem(HMENUMAIN, 583, b.modified == 1 ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(HMENUMAIN, core::kIdSaveNotes, b.modified == 1 ? MF_ENABLED : MF_GRAYED);
 }
 
 void onMouseMove(Handle window, TextWindowBlock& b, WParam keys, LParam lParam) {
@@ -431,17 +432,17 @@ void onClear(Handle window, TextWindowBlock& b) {
 void onCommand(Handle window, WParam wParam, LParam lParam) {
     BuildNotesProposal(window);
     switch (loWord(wParam)) {
-        case 583: SaveTextWindowNotes(window); return;
-        case 584: SaveTextWindowNotesAs(window); return;
-        case 585: PrintTextWindow(window); return;
-        case 610:
-            if (CutTextSelection(window) == 1) EnableMenuItem(HMENUMAIN, 612, MF_ENABLED);
+        case core::kIdSaveNotes: SaveTextWindowNotes(window); return;
+        case core::kIdSaveNotesAs: SaveTextWindowNotesAs(window); return;
+        case core::kIdPrint: PrintTextWindow(window); return;
+        case core::kIdCut:
+            if (CutTextSelection(window) == 1) EnableMenuItem(HMENUMAIN, core::kIdPaste, MF_ENABLED);
             break;
-        case 611:
-            if (CopyTextToClipboard(window) == 1) EnableMenuItem(HMENUMAIN, 612, MF_ENABLED);
+        case core::kIdCopy:
+            if (CopyTextToClipboard(window) == 1) EnableMenuItem(HMENUMAIN, core::kIdPaste, MF_ENABLED);
             break;
-        case 612: PasteTextFromClipboard(window); break;
-        case 613: DeleteTextSelection(window); break;
+        case core::kIdPaste: PasteTextFromClipboard(window); break;
+        case core::kIdDelete: DeleteTextSelection(window); break;
         default: break;
     }
     DefMdiChildProc(window, WM_COMMAND, wParam, lParam);
@@ -662,9 +663,9 @@ void InvalidateTextSelection(Handle window) {
 
 void EnableTextEditMenus(int flag) {
     const unsigned state = flag == 1 ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(HMENUMAIN, 610, state);
-    EnableMenuItem(HMENUMAIN, 611, state);
-    EnableMenuItem(HMENUMAIN, 613, state);
+    EnableMenuItem(HMENUMAIN, core::kIdCut, state);
+    EnableMenuItem(HMENUMAIN, core::kIdCopy, state);
+    EnableMenuItem(HMENUMAIN, core::kIdDelete, state);
 }
 
 }  // namespace window

@@ -87,7 +87,7 @@ void UpdateTextScrollBars(platform::Handle window);
 void ResizeTextWindow(platform::Handle window);
 void PaintTextSelection(platform::Handle window, platform::Handle dc);
 void InvalidateTextSelection(platform::Handle window);
-// 1 enables, 0 grays Cut (610), Copy (611) and Delete (613).
+// 1 enables, 0 grays Cut, Copy and Delete.
 void EnableTextEditMenus(int flag);
 
 }  // namespace window

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/command_ids.h"
 #include "lib/strings.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
@@ -70,7 +71,6 @@ void DeleteTextSelection(Handle window) {
 
 namespace {
 
-constexpr int kMenuSaveNotes = 583;
 constexpr int kLogicalPerInch = 100;  // print mapping: 100 logical units per inch
 constexpr int kMaxPrintPage = 32767;
 const char* const kBoxCaption = "ZEVU";
@@ -97,7 +97,7 @@ void writeFailed(const char* text) { MessageBox(0, text, kBoxCaption, MB_OK | MB
 // clears the modified flag.
 void saveTo(Handle window, TextWindowBlock& b, const std::string& fileName) {
     if (WriteTextWindowFile(fileName, window) != 1) return;
-    EnableMenuItem(HMENUMAIN, kMenuSaveNotes, MF_GRAYED);
+    EnableMenuItem(HMENUMAIN, core::kIdSaveNotes, MF_GRAYED);
     b.modified = 0;
 }
 

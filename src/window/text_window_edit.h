@@ -19,13 +19,14 @@ void PasteTextFromClipboard(platform::Handle window);
 void DeleteTextSelection(platform::Handle window);
 
 // The save proposal built before every command that reaches a text window
-// (NOTESPATH, NOTESTITLE), and the two saving commands 583 and 584.
+// (NOTESPATH, NOTESTITLE), and the two saving commands "Save notes" and
+// "Save notes as".
 void BuildNotesProposal(platform::Handle window);
 void SaveTextWindowNotes(platform::Handle window);
 void SaveTextWindowNotesAs(platform::Handle window);
 // Asked by a closing text window: 1 lets it close.
 int QuerySaveTextWindow(platform::Handle window, std::string& path, std::string& title);
-// Command 585.
+// The command "Print".
 void PrintTextWindow(platform::Handle window);
 
 inline constexpr int kMaxPasteLength = 1024;

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/command_ids.h"
 #include "window/state.h"
 
 namespace {
@@ -186,6 +187,7 @@ protected:
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
+        if (handler == "FitSinglePeak") intercept::AnswerBox(IDOK);  // "Peak fit error": no range shown
         if (handler == "CmdTruncatePattern")
             intercept::AnswerDialog(221, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdAutoSubtractOptions")
@@ -233,7 +235,7 @@ TEST_F(DispatcherTest, IdsOutsideTheTableReturnZeroAndChangeNothing) {
     ASSERT_EQ(dispatch(626), 1);
     const std::vector<int> before = snapshot();
     std::vector<int> unknown = {-1, 0, 1, 210, 1411, 5000, 65535};
-    for (int id = app::kFirstCommandId; id <= app::kLastCommandId; ++id)
+    for (int id = testsupport::kFirstCommandId; id <= testsupport::kLastCommandId; ++id)
         if (!known.count(id)) unknown.push_back(id);
     EXPECT_EQ(unknown.size(), 7u + 1070u);
     for (int id : unknown) {

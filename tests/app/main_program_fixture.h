@@ -12,9 +12,9 @@
 #include "app/main_program.h"
 #include "display/paint_dispatcher.h"
 #include "platform/system.h"
+#include "support/paths.h"
 #include "window/console.h"
 #include "window/program_fixture.h"
-#include <unistd.h>
 
 namespace coretest {
 
@@ -26,9 +26,7 @@ inline void countPatternPlot(platform::Handle) {
 class StartedMainProgram : public windowtest::StartedProgram {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("morvane_start_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = testsupport::scratchPath("morvane_start");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         savedDir = platform::GetCurrentDir();

@@ -26,6 +26,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/command_ids.h"
 #include "window/state.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::string readFile(const std::filesystem::path& p) {
 // Gray and check state of every item and popup the menu bar knows by id.
 std::map<unsigned, unsigned> menuStates() {
     std::map<unsigned, unsigned> states;
-    for (unsigned id = 1; id <= app::kLastCommandId; ++id) {
+    for (unsigned id = 1; id <= testsupport::kLastCommandId; ++id) {
         const unsigned s = GetMenuState(window::HMENUMAIN, id, MF_BYCOMMAND);
         if (s != MENU_NOT_FOUND) states[id] = s & (MF_GRAYED | MF_CHECKED);
     }
@@ -104,7 +105,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
     // Of all the program's items only the x unit and the y scale are checked.
     std::vector<unsigned> checkedIds;
     for (const auto& [id, state] : menuStates())
-        if (id >= app::kFirstCommandId && (state & MF_CHECKED) != 0) checkedIds.push_back(id);
+        if (id >= testsupport::kFirstCommandId && (state & MF_CHECKED) != 0) checkedIds.push_back(id);
     EXPECT_EQ(checkedIds, (std::vector<unsigned>{1052, 1056}));
     for (unsigned id : kPatternPopups) EXPECT_TRUE(grayed(id)) << id;
 
@@ -113,7 +114,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
     const int n = static_cast<int>(dialogs::MainMenuTemplate().popups.at(0).items.size());
     ASSERT_EQ(GetMenuItemCount(file), n + 4);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(GetMenuItemId(file, n + k), app::kFirstRecentFileId + k);
+        EXPECT_EQ(GetMenuItemId(file, n + k), testsupport::kFirstRecentFileId + k);
         EXPECT_EQ(GetMenuItemText(file, n + k, MF_BYPOSITION), "");
     }
 }

@@ -1,6 +1,5 @@
-// The pattern plot painted into a recording device context at 96 dpi, with a
-// plain window of 800 by 600 client pixels standing in for the graphics
-// window, and a synthetic pattern written into the pattern store.
+// The pattern plot on the pictures' fixture, with a synthetic pattern
+// written into the pattern store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "corrections/state.h"
 #include "display/pattern_plot.h"
 #include "display/state.h"
+#include "graphics_test_fixture.h"
 #include "lib/convert.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
@@ -38,19 +38,11 @@ namespace displaytest {
 using platform::DrawOp;
 using platform::Point;
 
-inline constexpr int kWidth = 800;
-inline constexpr int kHeight = 600;
-inline constexpr int kDpi = 96;
+inline constexpr int kWidth = kClientWidth;
+inline constexpr int kHeight = kClientHeight;
 // The frame of an 800 by 600 client at 96 dpi, cm (client - 2, client - 1.9).
 inline constexpr float kFrameW = 800.0f / (96.0f / 2.54f) - 2.0f;
 inline constexpr float kFrameH = 600.0f / (96.0f / 2.54f) - 1.9f;
-
-inline int PAINTS = 0;  // WM_PAINT messages the stand-in window received
-
-inline platform::LResult plotWindowProc(platform::Handle w, unsigned m, platform::WParam wp, platform::LParam lp) {
-    if (m == platform::WM_PAINT) ++PAINTS;
-    return platform::DefWindowProc(w, m, wp, lp);
-}
 
 inline bool near(const Point& a, const Point& b, int tolerance = 3) {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
@@ -113,55 +105,20 @@ inline std::vector<DrawOp> textOps(const std::vector<DrawOp>& ops) {
     return out;
 }
 
-class PatternPlotTest : public ::testing::Test {
+class PatternPlotTest : public GraphicsTest {
 protected:
     void SetUp() override {
-        platform::intercept::Off();
-        platform::intercept::On();
-        platform::intercept::SetFailureHandler(
-            [](const std::string& what) { ADD_FAILURE() << "unanswered interaction: " << what; });
-        core::InitProgramDefaults();
-        peaks::PEAKS.fill(0.0f);
-        peaks::NPEAKS = 0;
-        multi::NMULTI = 0;
-        multi::PATTSLOT = 0;
-        multi::PFCHEBORDER = 1;
-        multi::PFRFACTOR = 0.0f;
-        multi::DISPLINT = 0.0f;
-        corrections::BKGTYPE = 0;
-        corrections::CRYSTALLINITY = 0.0f;
-        patternfit::SHOWPROF = 0;
-        patternfit::FITZERO = 0.0f;
+        GraphicsTest::SetUp();
         display::PROFILECURVE = nullptr;
-        display::PRINTING = 0;
-        display::PLOTWARNARMED = 1;
-        core::DEPARTMENT.clear();
-        core::COMPANY.clear();
-        core::ADDRESS.clear();
         core::FILEBASE = "quartz";
         core::DIR = "/data/";
         core::FILENAME = "quartz.xy";
         core::PATTERN.fill(0.0f);
         for (int k = 1; k <= core::kColumns; ++k) core::MSTEP(k) = 0;
-        platform::fmt::SetHooks({.writeConsoleText = [this](int, std::string_view t) { console.emplace_back(t); }});
-        platform::RegisterWindowClass({"PATTERNPLOTTEST", plotWindowProc, 0});
-        graph = platform::CreateFrameWindow("PATTERNPLOTTEST", "plot", 0);
-        platform::ShowWindow(graph, platform::SW_SHOW);
-        platform::MoveWindow(graph, 0, 0, kWidth, kHeight, true);
-        window::HWNDGRAPH = graph;
-        const platform::Rect client = platform::GetClientRect(graph);
-        ASSERT_EQ(client.width(), kWidth);
-        ASSERT_EQ(client.height(), kHeight);
-        dc = platform::CreateRecordingDC(kWidth, kHeight, kDpi);
     }
     void TearDown() override {
-        platform::DeleteDC(dc);
-        platform::DestroyWindow(graph);
-        window::HWNDGRAPH = 0;
-        display::PRINTING = 0;
         display::PROFILECURVE = nullptr;
-        platform::fmt::SetHooks({});
-        EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
+        GraphicsTest::TearDown();
     }
 
 public:
@@ -192,8 +149,6 @@ protected:
         platform::ClearRecordedOps(dc);
         display::DrawPatternPlot(dc);
     }
-    // Polylines as the lines they draw.
-    std::vector<DrawOp> ops() const { return testsupport::asLines(platform::RecordedOps(dc)); }
 
     // The screen frame's origin (its lower left corner) in plot cm from the
     // logical origin, and the printed one.
@@ -227,10 +182,6 @@ protected:
         platform::DeleteDC(other);
         return result;
     }
-
-    platform::Handle graph = 0;
-    platform::Handle dc = 0;
-    std::vector<std::string> console;
 };
 
 }  // namespace displaytest

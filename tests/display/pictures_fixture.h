@@ -1,6 +1,5 @@
-// The pictures of the peak list and the report page painted into a recording
-// device context, with a plain window of 800 by 600 client pixels standing in
-// for the graphics window (its size is what the pictures measure).
+// The pictures of the peak list, the report page and the width and size
+// plots on the pictures' fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "core/start_values.h"
 #include "core/state.h"
 #include "display/plot_warning.h"
 #include "display/state.h"
 #include "files/state.h"
+#include "graphics_test_fixture.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
-#include "support/recorded_ops.h"
 #include "plot/plot_device.h"
 #include "plot/state.h"
 #include "plot/vector_text.h"
+#include "support/recorded_ops.h"
 #include "window/state.h"
 
 namespace picturetest {
@@ -33,12 +32,8 @@ using platform::Point;
 using testsupport::near;
 using testsupport::only;
 
-inline constexpr int kClientWidth = 800;
-inline constexpr int kClientHeight = 600;
-
-inline platform::LResult plainProc(platform::Handle w, unsigned m, platform::WParam wp, platform::LParam lp) {
-    return platform::DefWindowProc(w, m, wp, lp);
-}
+using displaytest::kClientHeight;
+using displaytest::kClientWidth;
 
 // A point given in printed centimetres from the page's logical origin.
 inline Point paper(double x, double y) {
@@ -114,44 +109,8 @@ inline bool containsRun(const std::vector<DrawOp>& ops, const std::vector<DrawOp
     return !part.empty() && testsupport::containsRun(ops, part);
 }
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public displaytest::GraphicsTest {
 protected:
-    void SetUp() override {
-        platform::intercept::Off();
-        platform::intercept::On();
-        platform::intercept::SetFailureHandler(
-            [](const std::string& what) { ADD_FAILURE() << "unanswered interaction: " << what; });
-        core::InitProgramDefaults();
-        // The texts a reset keeps: blank them so no test sees another's.
-        for (std::string* text : {&core::DEPARTMENT, &core::COMPANY, &core::ADDRESS, &core::REMARKS, &core::SAMPLE,
-                                  &core::DIFFRACTOMETER, &core::COLLDATE, &core::DIR, &core::FILENAME})
-            text->clear();
-        for (int i = 1; i <= files::kGdfHeaderLines; ++i) files::GDFINFO(i).clear();
-        peaks::PEAKS.fill(0.0f);
-        peaks::NPEAKS = 0;
-        display::PRINTING = 0;
-        display::ArmPlotWarning();
-        platform::fmt::SetHooks({.writeConsoleText = [this](int, std::string_view t) { console.emplace_back(t); }});
-        platform::RegisterWindowClass({"PICTURETEST", plainProc, 0});
-        graph = platform::CreateFrameWindow("PICTURETEST", "pictures", 0);
-        platform::ShowWindow(graph, platform::SW_SHOW);
-        platform::MoveWindow(graph, 0, 0, kClientWidth, kClientHeight, true);
-        window::HWNDGRAPH = graph;
-        const platform::Rect client = platform::GetClientRect(graph);
-        ASSERT_EQ(client.width(), kClientWidth);
-        ASSERT_EQ(client.height(), kClientHeight);
-        dc = platform::CreateRecordingDC(kClientWidth, kClientHeight, 96);
-    }
-    void TearDown() override {
-        plot::EndPlot();
-        platform::DeleteDC(dc);
-        platform::DestroyWindow(graph);
-        window::HWNDGRAPH = 0;
-        display::PRINTING = 0;
-        platform::fmt::SetHooks({});
-        EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
-    }
-
     // Peak i: two-theta, intensity, mean FWHM, mean shape, and the FWHM and
     // shape of the low-angle half.
     static void setPeak(int i, float twoTheta, float intensity, float fwhm, float eta = 0.0f, float lowFwhm = 0.0f,
@@ -165,12 +124,6 @@ protected:
         if (i > peaks::NPEAKS) peaks::NPEAKS = i;
     }
 
-    // Polylines as the lines they draw.
-    std::vector<DrawOp> ops() const { return testsupport::asLines(platform::RecordedOps(dc)); }
-
-    platform::Handle graph = 0;
-    platform::Handle dc = 0;
-    std::vector<std::string> console;
 };
 
 }  // namespace picturetest

@@ -25,10 +25,10 @@
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
+#include "support/paths.h"
 #include "window/graphics_window.h"
 #include "window/program_fixture.h"
 #include "window/state.h"
-#include <unistd.h>
 
 namespace {
 
@@ -93,8 +93,7 @@ class PicturePrinting : public windowtest::StartedProgram {
 protected:
     void SetUp() override {
         windowtest::StartedProgram::SetUp();
-        dir = fs::temp_directory_path() /
-              ("morvane_pictures_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testsupport::scratchPath("morvane_pictures");
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::InitProgramDefaults();

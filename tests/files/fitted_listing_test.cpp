@@ -12,10 +12,6 @@
 namespace filestest {
 namespace {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-
 class FittedListingTest : public PatternFilesTest {
 protected:
     void SetUp() override {

@@ -20,15 +20,6 @@
 
 namespace filestest {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
-using Reader = int (*)(int slot, const std::string& name);
-
 // A file that a reader refuses, and the text of its "File Error" box.
 struct FailureCase {
     const char* what;

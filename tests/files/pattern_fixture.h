@@ -1,5 +1,5 @@
-// A fresh pattern state and a scratch folder per test, with the boxes shown
-// during the test recorded.
+// The preamble of the reader and writer tests: a fresh pattern state and a
+// scratch folder per test, with the boxes shown during the test recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,15 @@
 namespace filestest {
 
 namespace intercept = platform::intercept;
+
+// The names every reader test uses.
+using core::CDIF;
+using core::CMAX;
+using core::CMIN;
+using core::CWAV;
+using core::MSTEP;
+using core::PATTERN;
+using Reader = int (*)(int slot, const std::string& name);
 
 class PatternFilesTest : public testsupport::ScratchFilesTest {
 protected:

@@ -13,15 +13,6 @@
 
 namespace filestest {
 
-using core::CDIF;
-using core::CMAX;
-using core::CMIN;
-using core::CWAV;
-using core::MSTEP;
-using core::PATTERN;
-
-using Reader = int (*)(int, const std::string&);
-
 inline const std::string kEmptyFile = "<empty>";  // as the only line: an empty file
 
 struct ReadFile {

@@ -164,12 +164,4 @@ TEST_F(FilesTest, AppendFileToFileCopiesLinesWithoutTrailingBlanks) {
     EXPECT_FALSE(fmt::IsOpen(1));
 }
 
-TEST_F(FilesTest, OpenWin32FileHandleDispositions) {
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 1, 1), 0);  // must exist
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 2, 2), 1);  // new
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 2, 2), 0);  // exists already
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 3, 3), 1);  // replaced
-    EXPECT_EQ(lib::OpenWin32FileHandle(path("h.bin"), 1, 1), 1);
-}
-
 }  // namespace

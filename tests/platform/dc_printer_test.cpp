@@ -7,7 +7,7 @@
 
 #include "platform/dc.h"
 #include "platform/qt_internal.h"
-#include <unistd.h>
+#include "support/paths.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ using namespace platform;
 class PdfPrinter : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = std::filesystem::temp_directory_path() /
-               ("morvane_dc_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf");
+        path = testsupport::scratchPath("morvane_dc").string() + ".pdf";
         std::filesystem::remove(path);
         dc = internal::CreatePrinterDC(path.string(), 1);
         calls = 0;

@@ -1,6 +1,9 @@
 // Where the tests find their fixtures and the shared instrument files.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,6 +16,15 @@ inline std::string fixture(const std::string& name) { return std::string(MORVANE
 inline std::filesystem::path sharedData() {
     std::filesystem::path p(MORVANE_SHARED_DATA);
     return std::filesystem::is_directory(p) ? p : std::filesystem::path();
+}
+
+// A scratch path of the running test in the temporary folder: the prefix, the
+// process and the test's name, so that test programs running at once (the
+// same program too, from other build trees) never share one.
+inline std::filesystem::path scratchPath(const std::string& prefix) {
+    return std::filesystem::temp_directory_path() /
+           (prefix + "_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 }  // namespace testsupport

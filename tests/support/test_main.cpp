@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
     platform::intercept::SetFailureHandler([](const std::string& what) {
         ADD_FAILURE() << "unanswered interaction: " << what;
     });
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    platform::EndPlatform();
+    return failed;
 }

@@ -9,6 +9,7 @@
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
+#include "support/paths.h"
 #include "window/program_fixture.h"
 #include "window/state.h"
 #include "window/text_window_edit.h"
@@ -37,9 +38,7 @@ class SaveAndPrint : public windowtest::StartedProgram {
 protected:
     void SetUp() override {
         windowtest::StartedProgram::SetUp();
-        dir = fs::temp_directory_path() / ("morvane_save_print_" + std::string(::testing::UnitTest::GetInstance()
-                                                                                   ->current_test_info()
-                                                                                   ->name()));
+        dir = testsupport::scratchPath("morvane_save_print");
         fs::remove_all(dir);
         fs::create_directories(dir);
         window::NOTESPATH.clear();
@@ -129,7 +128,7 @@ TEST_F(SaveAndPrint, GetDirectoryPartKeepsTheSeparator) {
 // Lines per page on the test printer for a font of the given height, by the
 // page rule: printable height over the line step in device pixels.
 int linesPerPage(int fontHeight) {
-    intercept::AnswerPrint((fs::temp_directory_path() / "morvane_probe.pdf").string());
+    intercept::AnswerPrint(testsupport::scratchPath("morvane_probe").string() + ".pdf");
     platform::PrintDialogRequest request;
     platform::PrintDialogResult result;
     if (!platform::PrintDialog(request, result)) return 0;

@@ -1,0 +1,103 @@
+#include "dialogs/single_peak_fit_dialogs.h"
+
+#include <array>
+#include <string>
+
+#include "dialogs/dialog_frame.h"
+#include "lib/dialog_fields.h"
+#include "lib/number_format.h"
+#include "lib/strings.h"
+#include "peaks/state.h"
+
+namespace dialogs {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kResultWidth = 10;
+// Decimals of SPFRESULT(1..9): position, intensity, three FWHMs, three shapes, size.
+constexpr std::array<int, peaks::kSinglePeakResults> kResultDecimals = {3, 1, 3, 3, 3, 3, 3, 3, 0};
+const char* const kAngstrom = "\xC5";  // Windows-1252
+
+ControlTemplate label(const std::string& text) { return {-1, ControlKind::Static, text}; }
+ControlTemplate edit(int id) { return {id, ControlKind::Edit, ""}; }
+ControlTemplate group(int id, const std::string& text) { return {id, ControlKind::GroupBox, text}; }
+ControlTemplate value(int id) { return {id, ControlKind::Static, ""}; }
+
+void showResults(Handle dialog) {
+    for (int k = 1; k <= peaks::kSinglePeakResults; ++k) {
+        std::string text = lib::FormatReal(peaks::SPFRESULT(k), kResultWidth, kResultDecimals[k - 1]);
+        lib::LeftJustify(text);
+        lib::SetDlgItemString(dialog, kFirstResultField + k - 1, text);
+    }
+}
+
+DialogTemplate optionsTemplate() {
+    DialogTemplate dialog;
+    dialog.id = kSinglePeakFitOptionsDialog;
+    dialog.caption = "Single Peak Fit Options";
+    dialog.controls = {
+        group(202, "Fit parameters"),
+        label("Initial peak width (deg.)"), edit(402),
+        label("Initial no. of halfwidths"), edit(403),
+        label("Final no. of halfwidths"), edit(404),
+        label("HW tolerance for update"), edit(418),
+        group(209, "Sherrer equation"),
+        label("Geometric factor"), edit(405),
+        {411, ControlKind::Radio, "Minimum halfwidth", true}, edit(406),
+        {412, ControlKind::Radio, "Cagliotti"},
+        label("U"), edit(407), label("V"), edit(408), label("W"), edit(409),
+        {413, ControlKind::Radio, "Polynomial"},
+        label("a0"), edit(414), label("a1"), edit(415), label("a2"), edit(416), label("a3"), edit(417),
+        {IDOK, ControlKind::DefButton, "OK"},
+        {kSinglePeakFitButton, ControlKind::Button, "Fit"},
+        {IDCANCEL, ControlKind::Button, "Cancel"},
+    };
+    return dialog;
+}
+
+DialogTemplate resultsTemplate() {
+    DialogTemplate dialog;
+    dialog.id = kSinglePeakFitResultsDialog;
+    dialog.caption = "Single Peak Fit Results";
+    dialog.controls = {
+        group(101, "Position / intensity"), value(421), value(422),
+        group(102, "FWHM"), label("Left"), label("Average"), label("Right"), value(423), value(424), value(425),
+        group(118, "Peak shape"), label("Left"), label("Average"), label("Right"), value(426), value(427), value(428),
+        group(119, "Scherrer equation"), label("Particle size"), value(429), label(kAngstrom),
+        {IDOK, ControlKind::DefButton, "OK"},
+        {IDCANCEL, ControlKind::Button, "Cancel"},
+    };
+    return dialog;
+}
+
+}  // namespace
+
+LResult DlgProcSinglePeakFitOptions(Handle dialog, unsigned message, WParam wParam, LParam) {
+    if (message == WM_INITDIALOG) CenterOverFrame(dialog);
+    if (message != WM_COMMAND) return FrameResult(message);
+    switch (loWord(wParam)) {
+        case IDOK: return CloseDialog(dialog, peaks::SPFITACTION, 1);
+        case kSinglePeakFitButton: return CloseDialog(dialog, peaks::SPFITACTION, 2);
+        case IDCANCEL: return CloseDialog(dialog, peaks::SPFITACTION, 0);
+        default: return FrameResult(message);
+    }
+}
+
+LResult DlgProcSinglePeakFitResults(Handle dialog, unsigned message, WParam wParam, LParam) {
+    if (message == WM_INITDIALOG) showResults(dialog);
+    if (message != WM_COMMAND) return FrameResult(message);
+    switch (loWord(wParam)) {
+        case IDOK: return CloseDialog(dialog, peaks::ISPFACCEPT, 1);
+        case IDCANCEL: return CloseDialog(dialog, peaks::ISPFACCEPT, 0);
+        default: return FrameResult(message);
+    }
+}
+
+void RegisterSinglePeakFitDialogTemplates() {
+    RegisterDialogTemplate(optionsTemplate());
+    RegisterDialogTemplate(resultsTemplate());
+}
+
+}  // namespace dialogs

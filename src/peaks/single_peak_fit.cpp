@@ -1,0 +1,190 @@
+#include "peaks/single_peak_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/state.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/single_peak_fit_dialogs.h"
+#include "display/state.h"
+#include "lib/convert.h"
+#include "lib/message_boxes.h"
+#include "lib/units.h"
+#include "peaks/commands.h"
+#include "peaks/peak_list.h"
+#include "peaks/single_peak_lsq.h"
+#include "peaks/state.h"
+#include "platform/win.h"
+#include "window/state.h"
+
+namespace peaks {
+
+namespace {
+
+constexpr float kSmallestCagliotiSquare = 1.0e-6f;
+constexpr float kSmallestSizeWidth = 0.001f;  // degrees: narrower corrected widths give no size
+constexpr int kCalculatedColumn = 4;
+constexpr int kCalculatedCurve = 4;   // PLOTSELECT of the calculated pattern
+constexpr float kCurveMargin = 5.0f;  // column 4 starts a fifth of a step before the window
+
+float thetaRadians(float position) { return 0.5f * position / lib::kDegreesPerRadian; }
+
+void showFitFailure() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fit error"); }
+
+// The calculated curve in view with the current zoom: no redraw request,
+// which would reset the zoom.
+void showCalculatedCurve() {
+    display::PLOTSELECT = kCalculatedCurve;
+    platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
+}
+
+// Points of the observed pattern inside the shown two-theta range.
+struct FitPoints {
+    std::vector<float> x, y, calculated;
+    int n = 0;
+};
+
+FitPoints shownPoints() {
+    FitPoints p;
+    const int steps = std::clamp(core::MSTEP(1), 0, core::kPoints);
+    for (int i = 1; i <= steps; ++i) {
+        const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        if (display::XPLOTLO <= x && x <= display::XPLOTHI) {
+            p.x.push_back(x);
+            p.y.push_back(core::PATTERN(1, i));
+        }
+    }
+    p.n = static_cast<int>(p.x.size());
+    p.calculated.assign(p.x.size(), 0.0f);
+    return p;
+}
+
+// A fit that made no fit or failed counts as failed here: its parameters
+// would be start values or never set.
+bool refined(FitPoints& p, SinglePeakParams& P) {
+    int cycles = 0;
+    return RefineSinglePeakProfile(p.x, p.y, p.calculated, p.n, P, &cycles) == 0 && cycles > 0;
+}
+
+// Keeps the points within k of the first point at or above the fitted
+// position; false when the position lies above every point.
+bool keepFitWindow(FitPoints& p, const SinglePeakParams& P) {
+    const auto first = std::find_if(p.x.begin(), p.x.end(), [&](float x) { return x >= P(2); });
+    if (first == p.x.end()) return false;
+    const long k0 = first - p.x.begin();
+    const float meanFwhm = 0.5f * (P(5) + P(7));
+    const long steps = std::max(0, lib::SaturatingNint(meanFwhm / core::CDIF(1)));
+    const long k = std::min<long>(steps * std::max(0, SPFNHWFINAL), p.n);
+    const long lo = std::max(0L, k0 - k);
+    const long hi = std::min<long>(p.n - 1, k0 + k);
+    p.x = std::vector<float>(p.x.begin() + lo, p.x.begin() + hi + 1);
+    p.y = std::vector<float>(p.y.begin() + lo, p.y.begin() + hi + 1);
+    p.n = static_cast<int>(p.x.size());
+    p.calculated.assign(p.x.size(), 0.0f);
+    return true;
+}
+
+std::array<float, kSinglePeakResults> results(const SinglePeakParams& P) {
+    const float meanFwhm = 0.5f * (P(5) + P(7));
+    return {P(2), P(1), P(5), meanFwhm, P(7), P(6), 0.5f * (P(6) + P(8)), P(8), scherrerSize(P(2), meanFwhm)};
+}
+
+// Column 4 over the window only: the rest keeps earlier fits.
+void writeCalculatedCurve(const FitPoints& p) {
+    const float lo = p.x.front() - core::CDIF(1) / kCurveMargin;
+    const float hi = p.x.back();
+    const int steps = std::clamp(core::MSTEP(1), 0, core::kPoints);
+    int j = 0;
+    for (int i = 1; i <= steps && j < p.n; ++i) {
+        const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        if (lo <= x && x <= hi) core::PATTERN(kCalculatedColumn, i) = p.calculated[j++];
+    }
+}
+
+// What the list looked like before the fit put its peak in, so that Cancel
+// can give it back.
+struct ListChange {
+    int entry = 0;  // the entry written, 0 for none (a full list)
+    bool appended = false;
+    std::array<float, kPeakRows> previous{};
+};
+
+// The first entry in list order within tol of the position takes rows 1 to 6;
+// without one a new entry is appended, when the list has room.
+ListChange putIntoPeakList(float tol) {
+    ListChange change;
+    for (int j = 1; j <= NPEAKS && change.entry == 0; ++j)
+        if (std::fabs(PEAKS(1, j) - SPFRESULT(1)) <= tol) change.entry = j;
+    if (change.entry == 0) {
+        if (NPEAKS >= kMaxPeaks) return change;
+        change.entry = ++NPEAKS;
+        change.appended = true;
+        ClearNewPeakEntry(change.entry);
+    }
+    for (int r = 1; r <= kPeakRows; ++r) change.previous[r - 1] = PEAKS(r, change.entry);
+    const std::array<int, 6> fromResult = {1, 2, 4, 7, 3, 6};
+    for (int r = 1; r <= 6; ++r) PEAKS(r, change.entry) = SPFRESULT(fromResult[r - 1]);
+    return change;
+}
+
+void undoListChange(const ListChange& change) {
+    if (change.entry == 0) return;
+    if (change.appended) {
+        --NPEAKS;
+        return;
+    }
+    for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, change.entry) = change.previous[r - 1];
+}
+
+}  // namespace
+
+float instrumentalFwhm(float position) {
+    if (INSTMODE < 2) return INSTMINHW;
+    if (INSTMODE == 2) {
+        const float t = std::tan(thetaRadians(position));
+        const float square = INSTUVW(1) * t * t + INSTUVW(2) * t + INSTUVW(3);
+        return std::sqrt(std::max(square, kSmallestCagliotiSquare));
+    }
+    const float x = position;
+    return INSTPOLY(1) + INSTPOLY(2) * x + INSTPOLY(3) * x * x + INSTPOLY(4) * x * x * x;
+}
+
+float scherrerSize(float position, float meanFwhm) {
+    const float beta = meanFwhm - instrumentalFwhm(position);
+    if (!(std::fabs(beta) > kSmallestSizeWidth)) return 0.0f;
+    return lib::kDegreesPerRadian * core::CWAV(1) * SCHERRERK / (std::cos(thetaRadians(position)) * beta);
+}
+
+void FitSinglePeak() {
+    FitPoints points = shownPoints();
+    SinglePeakParams P;
+    if (!refined(points, P) || !keepFitWindow(points, P) || !refined(points, P)) {
+        showFitFailure();
+        return;
+    }
+    const std::array<float, kSinglePeakResults> fitted = results(P);
+    if (!std::all_of(fitted.begin(), fitted.end(), [](float v) { return std::isfinite(v); })) {
+        showFitFailure();
+        return;
+    }
+    for (int k = 1; k <= kSinglePeakResults; ++k) SPFRESULT(k) = fitted[k - 1];
+    writeCalculatedCurve(points);
+    const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
+    showCalculatedCurve();
+    // A dialog that could not open kept nothing.
+    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitResultsDialog, dialogs::DlgProcSinglePeakFitResults) < 0)
+        ISPFACCEPT = 0;
+    if (ISPFACCEPT == 1) return;
+    undoListChange(change);
+    showCalculatedCurve();
+}
+
+void CmdSinglePeakFitOptions() {
+    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitOptionsDialog, dialogs::DlgProcSinglePeakFitOptions) < 0)
+        return;
+    if (SPFITACTION == 2) FitSinglePeak();
+}
+
+}  // namespace peaks

@@ -1,0 +1,213 @@
+// The split pseudo-Voigt against an independent form of it (fityk's
+// height-and-shape SplitPseudoVoigt, with the area-to-height conversion
+// written out), hand values, numerical integrals and finite differences.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/state.h"
+#include "peaks/peak_profile.h"
+#include "peaks/wavelength_guard.h"
+
+namespace {
+
+using peaks::PeakDerivatives;
+using peaks::PrepareSplitPeak;
+using peaks::SplitPeak;
+using peaks::SplitPeakValue;
+
+class PeakProfile : public ::testing::Test {
+protected:
+    peakstest::WavelengthGuard wavelengths;
+};
+
+float valueAt(const SplitPeak& peak, float x) { return SplitPeakValue(PrepareSplitPeak(peak), x); }
+
+// Integral of the profile by Simpson's rule in double over [lo, hi].
+double integral(const SplitPeak& peak, double lo, double hi, int intervals) {
+    const peaks::PreparedPeak prepared = PrepareSplitPeak(peak);
+    const double h = (hi - lo) / intervals;
+    double sum = 0.0;
+    for (int i = 0; i <= intervals; ++i) {
+        const double weight = (i == 0 || i == intervals) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+        sum += weight * SplitPeakValue(prepared, static_cast<float>(lo + i * h));
+    }
+    return sum * h / 3.0;
+}
+
+TEST_F(PeakProfile, SymmetricPeakHasTheUnitAreaPseudoVoigtHeight) {
+    // 100 (0.5 0.93943727 + 0.5 0.63661975) / 0.1 = 788.02851
+    EXPECT_NEAR(valueAt({100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f}, 30.0f), 788.0285f, 2e-3f);
+    const peaks::PreparedPeak p = PrepareSplitPeak({100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f});
+    EXPECT_FLOAT_EQ(p.joinLow, 1.0f);
+    EXPECT_FLOAT_EQ(p.joinHigh, 1.0f);
+}
+
+TEST_F(PeakProfile, SplitGaussianHalvesMeetAndShareTheArea) {
+    // F_L 0.1, F_H 0.2, eta 0: N_L = 9.3943727, N_H = 4.6971864, both halves
+    // reach 2 N_L N_H / (N_L + N_H) = 6.2629151 per unit area; the narrow low
+    // half holds N_H / (N_L + N_H) = 1/3 of it.
+    const SplitPeak peak{10.0f, 40.0f, 0.1f, 0.0f, 0.2f, 0.0f};
+    EXPECT_NEAR(valueAt(peak, 40.0f), 62.629151f, 2e-4f);
+    EXPECT_NEAR(valueAt(peak, std::nextafter(40.0f, 0.0f)), 62.629151f, 2e-4f);
+    EXPECT_NEAR(integral(peak, 38.0, 40.0, 200000), 10.0 / 3.0, 1e-5);
+    EXPECT_NEAR(integral(peak, 40.0, 42.0, 200000), 20.0 / 3.0, 1e-5);
+}
+
+TEST_F(PeakProfile, IntegralIsTheAreaForUnequalHalves) {
+    // Lorentzian tails beyond +-1000 FWHM hold less than 2e-4 of the area.
+    for (const SplitPeak& peak : {SplitPeak{50.0f, 60.0f, 0.08f, 0.3f, 0.2f, 0.1f},
+                                  SplitPeak{7.0f, 25.0f, 0.3f, 0.0f, 0.1f, 0.2f}})
+        EXPECT_NEAR(integral(peak, peak.position - 200.0, peak.position + 200.0, 4000000) / peak.area, 1.0, 2e-4);
+}
+
+TEST_F(PeakProfile, PointAtThePositionLiesOnTheHighHalf) {
+    const SplitPeak peak{100.0f, 30.0f, 0.1f, 1.0f, 0.4f, 0.0f};
+    PeakDerivatives d;
+    SplitPeakValue(PrepareSplitPeak(peak), 30.0f, d);
+    EXPECT_EQ(d.fwhmLow, 0.0f);
+    EXPECT_EQ(d.etaLow, 0.0f);
+    EXPECT_NE(d.fwhmHigh, 0.0f);
+    EXPECT_NE(d.etaHigh, 0.0f);
+}
+
+TEST_F(PeakProfile, Alpha2CopyHasHalfTheAreaAtTheSecondWavelength) {
+    const SplitPeak peak{500.0f, 28.4f, 0.1f, 0.3f, 0.14f, 0.6f};
+    EXPECT_EQ(PrepareSplitPeak(peak).components, 1);
+    core::ALPHA2RATIO = -0.5f;
+    EXPECT_EQ(PrepareSplitPeak(peak).components, 1);
+    core::ALPHA2RATIO = 0.5f;
+    const peaks::PreparedPeak p = PrepareSplitPeak(peak);
+    ASSERT_EQ(p.components, 2);
+    EXPECT_FLOAT_EQ(p.area[1], 250.0f);
+    // 114.59156 asin(1.54433 sin(0.5 28.4 / 57.29578) / 1.5406) in double
+    EXPECT_NEAR(p.position[1], 28.470208962037994, 2e-5);
+    EXPECT_NEAR(integral(peak, 27.4, 29.5, 400000), 750.0, 750.0 * 0.02);
+}
+
+TEST_F(PeakProfile, Alpha2BeyondTheEndOfTheScaleContributesNothing) {
+    core::ALPHA2RATIO = 0.5f;
+    const SplitPeak peak{100.0f, 179.9f, 0.1f, 0.5f, 0.1f, 0.5f};
+    const peaks::PreparedPeak p = PrepareSplitPeak(peak);
+    EXPECT_EQ(p.components, 1);
+    EXPECT_TRUE(std::isfinite(SplitPeakValue(p, 179.9f)));
+    EXPECT_NEAR(SplitPeakValue(p, 179.9f), 788.0285f, 2e-3f);
+}
+
+// Rows printed by tools/peak_profile_reference.py (numpy, double precision):
+// area, position, F_L, eta_L, F_H, eta_H, ALPHA2RATIO, x, value.
+struct ProfileRow {
+    float area, position, fwhmLow, etaLow, fwhmHigh, etaHigh, ratio, x, value;
+};
+const ProfileRow kProfileRows[] = {
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 29.6000004f, 4.89708437f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 29.7000008f, 8.60301248f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 29.7999992f, 18.7311432f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 29.8999996f, 93.0183826f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 30.0f, 788.028526f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 30.1000004f, 93.0183826f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 30.2000008f, 18.7311432f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 30.2999992f, 8.60301248f},
+    {100.0f, 30.0f, 0.1f, 0.5f, 0.1f, 0.5f, 0.0f, 30.3999996f, 4.89708437f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 44.6800003f, 3.5271809f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 44.7949982f, 8.40849383f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 44.9099998f, 78.3136052f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.0250015f, 1430.04375f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.1399994f, 323.106088f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.2550011f, 108.323005f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.3699989f, 53.6601098f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.4850006f, 31.753558f},
+    {250.0f, 45.0f, 0.08f, 0.2f, 0.15f, 0.9f, 0.0f, 45.5999985f, 20.9173375f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 58.7999992f, 51.3697488f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 59.0099983f, 74.9332762f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 59.2200012f, 119.081595f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 59.4300003f, 216.259145f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 59.6399994f, 493.939084f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 59.8499985f, 1669.50194f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 60.0600014f, 1669.46595f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 60.2700005f, 0.00267758496f},
+    {1000.0f, 60.0f, 0.3f, 1.0f, 0.12f, 0.0f, 0.0f, 60.4799995f, 1.81024921e-16f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.0f, 15.600423f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.1287766f, 32.2534879f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.2575512f, 110.295317f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.3863277f, 3403.13177f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.5151043f, 1907.57914f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.6438808f, 255.055188f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.7726555f, 99.1261023f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 28.901432f, 53.2286265f},
+    {500.0f, 28.3999996f, 0.1f, 0.3f, 0.14f, 0.6f, 0.5f, 29.0302086f, 33.1162956f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 119.0f, 3.15260861f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 119.285286f, 5.84583201f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 119.570572f, 14.5860765f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 119.855865f, 116.676367f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 120.141151f, 85.5611752f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 120.426437f, 119.765038f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 120.711723f, 10.8376364f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 120.997017f, 2.38306116f},
+    {80.0f, 120.0f, 0.25f, 0.7f, 0.2f, 0.4f, 0.5f, 121.282303f, 1.16308967f},
+};
+
+TEST_F(PeakProfile, AgreesWithTheHeightAndShapeForm) {
+    for (const ProfileRow& r : kProfileRows) {
+        core::ALPHA2RATIO = r.ratio;
+        const float v = valueAt({r.area, r.position, r.fwhmLow, r.etaLow, r.fwhmHigh, r.etaHigh}, r.x);
+        // Float against double: the far Gaussian tail loses digits through
+        // exp(-u^2), and the K-alpha2 position, formed in float, is good to
+        // 2e-5 degrees at 120 degrees, which on a steep flank moves the value
+        // by up to 2e-4 of itself.
+        const double tolerance = r.ratio > 0.0f ? 3e-4 : 1e-5;
+        EXPECT_NEAR(v, r.value, tolerance * r.value + 1e-12) << "position " << r.position << " x " << r.x;
+    }
+}
+
+// Central differences in double around float parameters.
+template <typename Change>
+double numericSlope(SplitPeak peak, float x, float step, Change change) {
+    SplitPeak up = peak, down = peak;
+    change(up, step);
+    change(down, -step);
+    return (static_cast<double>(valueAt(up, x)) - valueAt(down, x)) / (2.0 * step);
+}
+
+TEST_F(PeakProfile, DerivativesMatchFiniteDifferencesWhereTheyAreExact) {
+    // The slopes are exact for a symmetric peak (join factors 1) when a shared
+    // FWHM or eta moves both halves; the area slope is exact for any peak
+    // without K-alpha2 (the copy's area term is not scaled by its ratio).
+    for (const float ratio : {0.0f, 0.5f}) {
+        core::ALPHA2RATIO = ratio;
+        const SplitPeak symmetric{200.0f, 35.0f, 0.2f, 0.4f, 0.2f, 0.4f};
+        for (float x = 34.5f; x <= 35.7f; x += 0.05f) {
+            PeakDerivatives d;
+            SplitPeakValue(PrepareSplitPeak(symmetric), x, d);
+            const double scale = valueAt(symmetric, x) + 1.0;
+            // the K-alpha2 position follows p one for one, not by its dispersion
+            if (ratio == 0.0f) {
+                EXPECT_NEAR(d.area, numericSlope(symmetric, x, 1.0f, [](SplitPeak& p, float s) { p.area += s; }),
+                            1e-4 * scale / 200.0);
+                EXPECT_NEAR(d.position,
+                            numericSlope(symmetric, x, 1e-3f, [](SplitPeak& p, float s) { p.position += s; }),
+                            2e-2 * scale);
+            }
+            EXPECT_NEAR(d.fwhmLow + d.fwhmHigh, numericSlope(symmetric, x, 1e-3f, [](SplitPeak& p, float s) {
+                            p.fwhmLow += s;
+                            p.fwhmHigh += s;
+                        }),
+                        2e-2 * scale);
+            EXPECT_NEAR(d.etaLow + d.etaHigh, numericSlope(symmetric, x, 1e-2f, [](SplitPeak& p, float s) {
+                            p.etaLow += s;
+                            p.etaHigh += s;
+                        }),
+                        2e-3 * scale);
+        }
+        const SplitPeak split{120.0f, 35.0f, 0.1f, 0.2f, 0.3f, 0.9f};
+        for (float x = 34.6f; ratio == 0.0f && x <= 36.0f; x += 0.07f) {
+            PeakDerivatives d;
+            SplitPeakValue(PrepareSplitPeak(split), x, d);
+            EXPECT_NEAR(d.area, numericSlope(split, x, 1.0f, [](SplitPeak& p, float s) { p.area += s; }),
+                        1e-4 * (valueAt(split, x) + 1.0) / 120.0);
+        }
+    }
+}
+
+}  // namespace
