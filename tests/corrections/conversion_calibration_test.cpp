@@ -105,6 +105,7 @@ TEST_F(Conversion, RefusedValuesChangeNothing) {
         {"-1", ".7093", "4", "30", "-.01", 1.5406f},  // a negative step is stored as 0
         {"1.6", ".7093", "4", "3", ".01", 1.6f},      // the first converted angle lies above the stop
         {"1.5406", ".7093", "4", "30", "40", 1.5406f},  // fewer than 2 groups
+        {"1.5406", ".7093", "29.99", "30", ".1", 1.5406f},  // a grid of 1 point
     };
     for (const auto& c : cases) {
         setColumn(1, 10.0f, 0.02f, kStandardPoints, [](int) { return 1.0f; });

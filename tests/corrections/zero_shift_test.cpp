@@ -73,6 +73,19 @@ TEST_F(ZeroShift, MaintainingStepsResamplesTheCurrentColumnOntoTheFormerLattice)
     EXPECT_EQ(core::PATTERN(3, 1), -1.0f);
 }
 
+TEST_F(ZeroShift, OnlyTheResampledColumnTakesTheNewStartAndCount) {
+    core::ICUR = 3;  // on column 1's grid
+    answerShift("0.05", true);
+    corrections::CmdZeroShift();
+    EXPECT_EQ(core::CMIN(3), 10.0600004f);
+    EXPECT_EQ(core::MSTEP(3), 3500);
+    // -1, -2, ... resampled 0.01 beyond the next lattice angle: a straight line.
+    EXPECT_NEAR(core::PATTERN(3, 1), -1.5f, 1e-3);
+    EXPECT_EQ(core::CMIN(1), 10.05f);
+    EXPECT_EQ(core::MSTEP(1), kStandardPoints);
+    EXPECT_EQ(core::PATTERN(1, 1), smoothPattern(10.0f));
+}
+
 TEST_F(ZeroShift, ANegativeShiftExtrapolatesTheLastPoint) {
     answerShift("-0.006", true);
     corrections::CmdZeroShift();
