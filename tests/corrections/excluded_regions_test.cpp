@@ -352,6 +352,15 @@ TEST_F(AddPolynomial, ZeroCoefficientsOrCancelDoNothing) {
     EXPECT_FALSE(redrawRequested());
 }
 
+TEST_F(AddPolynomial, AnOverflowingPolynomialLeavesTheColumn) {
+    answerCoefficients({"", "", "", "", "", "1e30"});  // 1e30 x^5 is beyond the float range at 10 degrees
+    corrections::CmdAddPolynomial();
+    EXPECT_EQ(corrections::ADDPOLY(6), 1e30f);
+    EXPECT_EQ(corrections::UNDOAVAIL, 1);
+    EXPECT_EQ(core::PATTERN(1, 1), correctionstest::smoothPattern(10.0f));
+    EXPECT_EQ(core::PATTERN(1, 3501), correctionstest::smoothPattern(80.0f));
+}
+
 TEST_F(AddPolynomial, DialogShowsTheLastCoefficients) {
     corrections::ADDPOLY(1) = 0.5f;
     corrections::ADDPOLY(3) = -2.25f;
