@@ -10,13 +10,5 @@ void CmdFlatPlateAbsorptionCorrection() {}
 void CmdLpCorrection() {}
 void CmdChebyshevFit() {}
 void CmdEnergyAngleConversion() {}
-void LoadUserBackground() {}
-void ApplyRefinedBackground() {}
-void ScaleBackground() {}
-void ScaleBackgroundToInterval() {}
-void SubtractBackground() {}
-void CalcCrystallinity() {}
-void SaveBackground() {}
-void ClearBackground() {}
 
 }  // namespace corrections

@@ -3,9 +3,9 @@
 // peaks there leave the list. The regions stay stored for the background
 // commands.
 #include "core/state.h"
+#include "corrections/background.h"
 #include "corrections/column_grid.h"
 #include "corrections/commands.h"
-#include "corrections/modifications.h"
 #include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
@@ -30,22 +30,16 @@ Changed excludeRegions() {
     const int k = core::ICUR;
     const int n = columnPoints(k);
     for (int j = 1; j <= n; ++j) {
-        if (!IsExcludedTwoTheta(columnTwoTheta(k, j))) continue;
+        if (!IsExcluded(columnTwoTheta(k, j))) continue;
         for (int column : kZeroedColumns) core::PATTERN(column, j) = 0.0f;
     }
     // A peak at two-theta 0 or below goes as well, in a region or not.
     if (peaks::NPEAKS > 0 && fourier::FOURIERSTATE == 0)
-        KeepPeaksWhere([](float t) { return !IsExcludedTwoTheta(t) && t > 0.0f; });
+        KeepPeaksWhere([](float t) { return !IsExcluded(t) && t > 0.0f; });
     return Changed::Values;
 }
 
 }  // namespace
-
-bool IsExcludedTwoTheta(float twoTheta) {
-    for (int k = 1; k <= kExcludedRegions; ++k)
-        if (EXCLLOW(k) < twoTheta && twoTheta < EXCLHIGH(k)) return true;
-    return false;
-}
 
 void CmdExcludeRegions() {
     // The dialog's answer is the count: 0 after Cancel or with an empty list.

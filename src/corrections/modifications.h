@@ -1,16 +1,10 @@
 // Routines of the pattern modifications that other commands share: the
-// excluded-region rule, the resampling behind the zero shift, and the
-// Savitzky-Golay filter.
+// resampling behind the zero shift and the Savitzky-Golay filter.
 #pragma once
 
 #include <span>
 
 namespace corrections {
-
-// A two-theta lies in an excluded region when EXCLLOW(k) < x < EXCLHIGH(k)
-// for any of the 25 pairs; both limits are outside, a (0, 0) pair excludes
-// nothing.
-bool IsExcludedTwoTheta(float twoTheta);
 
 // Puts the n intensities y(1..n) on the grid x0 + (i - 1) * CDIF(1) onto the
 // lattice one step further on, less the remainder r of the shift: x0 becomes

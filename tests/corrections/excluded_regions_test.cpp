@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/state.h"
+#include "corrections/background.h"
 #include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
-#include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "dialogs/excluded_regions_dialog.h"
 #include "dialogs/modification_dialogs.h"
@@ -166,9 +166,9 @@ TEST_F(ExcludedRegions, TheRuleLeavesBothLimitsAndEqualLimitsOutside) {
         float x;
         bool excluded;
     } cases[] = {{5.0f, false}, {0.0f, false}, {35.0f, false} /* reversed pair */};
-    for (const auto& c : cases) EXPECT_EQ(corrections::IsExcludedTwoTheta(c.x), c.excluded) << c.x;
+    for (const auto& c : cases) EXPECT_EQ(corrections::IsExcluded(c.x), c.excluded) << c.x;
     storeRegions({{5.0f, 5.0f}, {0.0f, 0.0f}, {30.0f, 40.0f}});
-    EXPECT_TRUE(corrections::IsExcludedTwoTheta(35.0f)) << "all 25 pairs are tested";
+    EXPECT_TRUE(corrections::IsExcluded(35.0f)) << "all 25 pairs are tested";
 }
 
 TEST_F(ExcludedRegions, DialogEditsTheListOnACopy) {

@@ -1,6 +1,6 @@
-// The running program with an ini file of its own in a temporary folder and
-// a pattern from 10 to 80 degrees at 0.02 (3501 points) to open; commands
-// are chosen from the menu.
+// The running program with its menu, in a fresh folder of its own holding
+// the ini file and the pattern "ramp.xy": 10 to 80 degrees at 0.02, 3501
+// points, counts 100 + j % 97 at point j + 1.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "app/ini_file.h"
 #include "core/state.h"
 #include "corrections/corrections_fixture.h"
+#include "platform/win.h"
 #include "window/state.h"
 
 namespace correctionstest {
@@ -33,7 +34,7 @@ protected:
         app::UpdateRecentFiles();
         pattern_ = (dir_ / "ramp.xy").string();
         std::ofstream out(pattern_, std::ios::binary);
-        for (int j = 0; j < 3501; ++j) out << 10 + j * 0.02 << " " << 100 + j % 97 << "\r\n";
+        for (int j = 0; j < kRampPoints; ++j) out << 10 + j * 0.02 << " " << rampCounts(j + 1) << "\r\n";
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
@@ -43,7 +44,9 @@ protected:
         ASSERT_TRUE(platform::ChooseMenuItem(window::HWNDFRAME, id)) << id;
         window::HookPumpMessages();
     }
+    static int rampCounts(int i) { return 100 + (i - 1) % 97; }
 
+    static constexpr int kRampPoints = 3501;
     std::filesystem::path dir_;
     std::string pattern_;
 };
