@@ -7,6 +7,7 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/indexing_dialogs.h"
+#include "dialogs/modification_dialogs.h"
 #include "dialogs/multi_dialogs.h"
 #include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
@@ -273,6 +274,7 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
     RegisterBackgroundDialogTemplates();
     RegisterPatternFitDialogTemplates();
     RegisterIndexingDialogTemplates();
