@@ -6,7 +6,12 @@
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
+#include "dialogs/indexing_dialogs.h"
+#include "dialogs/modification_dialogs.h"
+#include "dialogs/multi_dialogs.h"
+#include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -269,7 +274,12 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
     RegisterBackgroundDialogTemplates();
+    RegisterPatternFitDialogTemplates();
+    RegisterIndexingDialogTemplates();
+    RegisterMultiDialogTemplates();
+    RegisterScriptDialogTemplate();
 }
 
 }  // namespace dialogs
