@@ -125,6 +125,8 @@ protected:
         display::XPLOTLO = first;
         display::XPLOTHI = core::CMAX(1);
     }
+    // The noise-free pattern of 20 to 40 degrees as the engine's point arrays.
+    void noiseFreeWindow(std::vector<float>& x, std::vector<float>& y);
     static void listPeaks(const std::vector<float>& positions) {
         peaks::NPEAKS = static_cast<int>(positions.size());
         for (int j = 1; j <= peaks::NPEAKS; ++j) {
@@ -203,6 +205,14 @@ double noiseFreeCounts(double x) {
     double c = chebyshev(x, 20.0, 40.0, kTrueBackground);
     for (const TruePeak& p : kTruePeaks) c += splitPeak(x, p, kHalves);
     return c;
+}
+
+void MultiPeakFitTest::noiseFreeWindow(std::vector<float>& x, std::vector<float>& y) {
+    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    for (int i = 1; i <= 2001; ++i) {
+        x.push_back(gridPoint(20.0f, 0.01f, i));
+        y.push_back(core::PATTERN(1, i));
+    }
 }
 
 TEST_F(MultiPeakFitTest, NoiseFreeWindowGivesBackItsLawsBackgroundAndPeaks) {
@@ -474,12 +484,8 @@ TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithRes
 }
 
 TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasAgain) {
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     std::vector<float> x, y;
-    for (int i = 1; i <= 2001; ++i) {
-        x.push_back(gridPoint(20.0f, 0.01f, i));
-        y.push_back(core::PATTERN(1, i));
-    }
+    noiseFreeWindow(x, y);
     const std::vector<float> listed = {22.52f, 25.98f, 29.31f, 33.08f, 37.43f};
     // First point at or above each listed position (grid step 0.01 from 20).
     const int firstAbove[5] = {253, 599, 932, 1309, 1744};
@@ -660,12 +666,8 @@ TEST_F(MultiPeakFitTest, TenthCyclePullsBackAPeakWithoutAreaToItsSavedStart) {
     // A listed position with no peak in the data: its area falls below 0 on
     // the way, and cycle 10 gives it back its list position and the area
     // estimated after cycle 2; the real peaks keep their refined values.
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     std::vector<float> x, y;
-    for (int i = 1; i <= 2001; ++i) {
-        x.push_back(gridPoint(20.0f, 0.01f, i));
-        y.push_back(core::PATTERN(1, i));
-    }
+    noiseFreeWindow(x, y);
     const std::vector<float> listed = {22.52f, 25.98f, 29.31f, 31.0f, 33.08f, 37.43f};
     peaks::MultiPeakVector v;
     for (int m = 1; m <= 6; ++m) {
