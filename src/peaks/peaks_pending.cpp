@@ -3,9 +3,6 @@
 
 namespace peaks {
 
-void CmdPeakSearchOptions() {}
-void StartManualPeakSearch() {}
-void FitPeaksOneByOne() {}
 void FitMultiplePeaks() {}
 void CmdMultiplePeakFitOptions() {}
 
