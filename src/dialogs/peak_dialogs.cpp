@@ -177,7 +177,8 @@ void PlaceInGraphicsWindow(Handle dialog, GraphicsCorner corner) {
         return;
     }
     const int right = std::min(g.right, c.right);
-    const int width = std::min(own.width(), right - left);
+    // With nothing of the graphics window in view the dialog keeps its width.
+    const int width = right > left ? std::min(own.width(), right - left) : own.width();
     MoveWindow(dialog, right - width, top, width, own.height(), true);
 }
 
