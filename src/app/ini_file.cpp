@@ -11,7 +11,7 @@
 //
 // Keys are tested in that order on their leading characters alone ("DEPART"
 // sets DEPARTMENT); everything else is a comment. Only the recent-file block
-// is ever written back, through the working copy "temp.ini".
+// is ever written back, in a new file that replaces the old one whole.
 #include "app/ini_file.h"
 
 #include <array>
@@ -41,7 +41,7 @@ namespace fmt = platform::fmt;
 namespace {
 
 constexpr int kIniUnit = 11;   // the ini file
-constexpr int kTempUnit = 12;  // its working copy
+constexpr int kNewIniUnit = 12;  // its replacement
 constexpr int kOpenAttempts = 5;
 constexpr int kBlockMarkLength = 11;  // "OLD MORVANE", "END MORVANE"
 constexpr int kMinValueLength = 10;  // "(f10.0)" after the "="
@@ -123,7 +123,7 @@ bool ensureReadableIniFile() {
 void readRecentFileBlock(int& nRecent) {
     std::string line;
     while (nRecent < kRecentFiles) {
-        if (fmt::ReadLine(kIniUnit, line, kPathLength) != fmt::Ok) return;
+        if (fmt::ReadLine(kIniUnit, line) != fmt::Ok) return;
         if (isBlockEnd(line) || line.starts_with('!') || line.starts_with('[')) return;
         if (line.empty() || static_cast<unsigned char>(line[0]) <= ' ') continue;
         OLDFILE(++nRecent) = line;
@@ -187,21 +187,18 @@ void writeRecentFileBlock(int unit, bool& ok) {
     ok = fmt::WriteLine(unit, "END MORVANE FILES") == fmt::Ok && ok;
 }
 
-// Copies the ini file to the working copy with every recent-file block
-// replaced by the current list (appended when there is none), then puts the
-// copy in place. A read or write error keeps the ini file as it was.
+// Writes the ini file anew with every recent-file block replaced by the
+// current list (appended when there is none). The new file takes the old
+// one's place only once wholly written, so any failure keeps the old ini.
 void rewriteIniFile() {
     if (fmt::Open(kIniUnit, INIFILE, fmt::Mode::Read) != fmt::Ok) {
         lib::WriteTimeStampedMessage("Error opening ini-file");
         lib::WriteTimeStampedMessage(INIFILE);
         return;
     }
-    std::string tempFile;
-    lib::GetPathDirectory(INIFILE, tempFile);
-    tempFile += "temp.ini";
-    if (fmt::Open(kTempUnit, tempFile, fmt::Mode::Write) != fmt::Ok) {
+    if (fmt::Open(kNewIniUnit, INIFILE, fmt::Mode::Replace) != fmt::Ok) {
         fmt::Close(kIniUnit);
-        lib::WriteTimeStampedMessage("Error opening temporary ini-file");
+        lib::WriteTimeStampedMessage("Error updating ini-file");
         return;
     }
 
@@ -209,33 +206,28 @@ void rewriteIniFile() {
     bool blockSeen = false;
     std::string line;
     int status;
-    // Lines are copied whole: the 260-character field applies to reading
-    // values, and cutting here would lose the end of a user's long line.
+    // Lines are copied whole: cutting here would lose the end of a user's
+    // long line.
     while ((status = fmt::ReadLine(kIniUnit, line)) == fmt::Ok) {
         if (!isBlockStart(line)) {
-            ok = fmt::WriteLine(kTempUnit, line) == fmt::Ok && ok;
+            ok = fmt::WriteLine(kNewIniUnit, line) == fmt::Ok && ok;
             continue;
         }
         blockSeen = true;
         while ((status = fmt::ReadLine(kIniUnit, line)) == fmt::Ok && !isBlockEnd(line)) {
         }
-        writeRecentFileBlock(kTempUnit, ok);
+        writeRecentFileBlock(kNewIniUnit, ok);
         if (status != fmt::Ok) break;
     }
     if (status == fmt::Error) ok = false;
     if (!blockSeen) {
-        ok = fmt::WriteLine(kTempUnit, " ") == fmt::Ok && ok;
-        writeRecentFileBlock(kTempUnit, ok);
-        ok = fmt::WriteLine(kTempUnit, " ") == fmt::Ok && ok;
+        ok = fmt::WriteLine(kNewIniUnit, " ") == fmt::Ok && ok;
+        writeRecentFileBlock(kNewIniUnit, ok);
+        ok = fmt::WriteLine(kNewIniUnit, " ") == fmt::Ok && ok;
     }
     fmt::Close(kIniUnit);
-    fmt::Close(kTempUnit);
-
-    if (!ok || !lib::CopyFileByName(tempFile, INIFILE)) {
-        lib::WriteTimeStampedMessage("Error updating ini-file");
-        return;
-    }
-    if (!lib::DeleteFileByName(tempFile)) lib::WriteTimeStampedMessage("Error deleting temporary ini-file");
+    if (!ok) fmt::Abandon(kNewIniUnit);
+    if (!ok || fmt::Close(kNewIniUnit) != fmt::Ok) lib::WriteTimeStampedMessage("Error updating ini-file");
 }
 
 platform::Handle fileMenu() { return window::HMENUMAIN ? platform::GetSubMenu(window::HMENUMAIN, 0) : 0; }
@@ -265,7 +257,7 @@ void ReadIniFile() {
     if (ensureReadableIniFile() && fmt::Open(kIniUnit, INIFILE, fmt::Mode::Read) == fmt::Ok) {
         int nRecent = 0;
         std::string line;
-        while (fmt::ReadLine(kIniUnit, line, kPathLength) == fmt::Ok) handleIniLine(line, nRecent);
+        while (fmt::ReadLine(kIniUnit, line) == fmt::Ok) handleIniLine(line, nRecent);
         fmt::Close(kIniUnit);
     }
 
@@ -284,7 +276,7 @@ void UpdateRecentFiles() {
     }
 
     if (lib::fieldText(FILENAME).empty()) return;
-    const std::string path = lib::fitField(lib::fieldText(DIR) + lib::fieldText(FILENAME), kPathLength);
+    const std::string path = lib::fieldText(DIR) + lib::fieldText(FILENAME);
 
     int k = 0;
     for (int i = 1; i <= kRecentFiles; ++i)

@@ -3,7 +3,9 @@
 // format's reader or writer and put the state and the menus in order.
 #include "app/open_save_commands.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ini_file.h"
 #include "app/main_program.h"
@@ -12,6 +14,7 @@
 #include "core/command_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "corrections/state.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/state.h"
 #include "display/redraw.h"
@@ -20,6 +23,7 @@
 #include "files/pattern_formats.h"
 #include "files/state.h"
 #include "fourier/state.h"
+#include "indexing/state.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
@@ -27,6 +31,7 @@
 #include "lib/strings.h"
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
+#include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -49,6 +54,92 @@ void enable(unsigned id) {
 }
 
 void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
+
+// Everything an open changes before its reader returns: the names, the
+// status bar, the menus, the start-value reset and the reader's own writes.
+// A read that fails puts it all back, so the pattern shown before stays
+// whole. DIR and the current directory follow the file dialog.
+class OpenSnapshot {
+public:
+    OpenSnapshot() {
+        keep(PATTERN, CMIN, CDIF, CMAX, MSTEP, SCANS, CWAV, LAMBDA1, LAMBDA2, ALPHA2RATIO, ICUR, XAXISMODE,
+             YAXISMODE, XGRID, YGRID, INTERRUPT, SAMPLE, COLLDATE, DIFFRACTOMETER, REMARKS, FILENAME, FILESTEM,
+             FILEBASE, ORIFILE, OUTFILE, COMMENT, OLDFILE, RECENTMENUCOUNT, files::GDFINFO);
+        {
+            using namespace display;
+            keep(PLOTMODE, PLOTSELECT, ZOOMBOX, XPLOTMIN, XPLOTMAX, YPLOTMIN, YPLOTMAX, PICKMODE, PICKXY,
+                 CLICKPENDING, MANUALDLGOPEN);
+        }
+        {
+            using namespace corrections;
+            keep(UNDOAVAIL, ADDPOLY, EXCLLOW, EXCLHIGH, SGWINDOW, LPCHOICE, BKGSCALEOK, ASWINDOW, ASCYCLES,
+                 ASSCALEMODE, ASMAXDEV, FLATPLATE, EDWAVE, EDTWOTHETA, A2RATIO, A2HISTSTEP, A2NSTART, A2INTERP,
+                 A2WEIGHTFILE, BKGNTERMS);
+        }
+        {
+            using namespace peaks;
+            keep(SRCHSMOOTH, SRCHMINFWHM, SRCHMAXFWHM, SRCHSIGMA, PEAKFILE, SPFWIDTH, SPFNHWINIT, SPFNHWFINAL,
+                 SPFHWTOL, SCHERRERK, INSTMODE, INSTMINHW, INSTPOLY, MPFITMODE, IFWHMMODE, ISHAPEMODE, MPCHEBORDER,
+                 STARTW, STARTG1, ICONTINUE, PEAKS, NPEAKS, BKGPAR, PEAKPAR);
+        }
+        {
+            using namespace indexing;
+            keep(TREORFILE, ITOFILE, INDEXOUTFILE, INDEXFILE, TREORWAVE, TREORVOL, TREOREDGE, TREORD1, TREORD2,
+                 TREORMERIT, TREORCHOICE, TREORNIX, ITOWAVE, ITOZERO, ITOD1, ITOD2, ITOFOM, ITOMAXLINES, ITOLINES,
+                 ITOFORM, UNITCELL, LAUECLASS, CENTERING, LAUEOK, UCREFZERO);
+        }
+        {
+            using namespace patternfit;
+            keep(FITPOSMODE, FITPROFMODE, FITCELL, FITCELLC, FITFWHM, FITPS, FITFWHMC, FITPSC, NBKGPAR, FITBKGR,
+                 FITZERO, FITZEROC, LSCYCLES, LSBKGCYCLES, LSMAXSHIFT, LSNFWHM, LSDAMPING, LSNTHPOINT, LSMINSEP,
+                 LSMIN2TH, LSMAX2TH, SHOWPROF);
+        }
+        keep(dialogs::DLGOK, fourier::FOURIERSTATE, script::SCRIPTMODE);
+        {
+            using namespace multi;
+            keep(PATTSLOT, NMULTI, DISPL2TH, DISPLINT, PFCHEBORDER, PFSCALE, PFREFSCALE, PFZERO, PFREFZERO);
+        }
+        keepMenu(window::HMENUMAIN);
+        if (window::HWNDSTATUS != 0) {
+            const int part = kStatusFilePart - 1;  // the platform counts parts from 0
+            const std::string text = platform::StatusBarGetText(window::HWNDSTATUS, part);
+            const int style = platform::StatusBarGetStyle(window::HWNDSTATUS, part);
+            restorers_.emplace_back(
+                [part, text, style] { platform::StatusBarSetText(window::HWNDSTATUS, part, style, text); });
+        }
+    }
+
+    void restore() const {
+        for (const auto& restoreOne : restorers_) restoreOne();
+        platform::DrawMenuBar(window::HWNDFRAME);
+        platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
+    }
+
+private:
+    template <class... T>
+    void keep(T&... places) {
+        (restorers_.emplace_back([&place = places, value = places] { place = value; }), ...);
+    }
+
+    // The gray and check state of every item, popups included, by position.
+    void keepMenu(platform::Handle menu) {
+        if (menu == 0) return;
+        const int count = platform::GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
+            const auto at = static_cast<unsigned>(position);
+            const unsigned state = platform::GetMenuState(menu, at, platform::MF_BYPOSITION);
+            if (state == platform::MENU_NOT_FOUND) continue;
+            restorers_.emplace_back([menu, at, state] {
+                const unsigned by = platform::MF_BYPOSITION;
+                platform::EnableMenuItem(menu, at, by | (state & platform::MF_GRAYED));
+                platform::CheckMenuItem(menu, at, by | (state & platform::MF_CHECKED));
+            });
+            keepMenu(platform::GetSubMenu(menu, position));
+        }
+    }
+
+    std::vector<std::function<void()>> restorers_;
+};
 
 // What both opens do between choosing the file and reading it: the names,
 // the status bar, the pattern popups, blank output names and gdf header, the
@@ -124,7 +215,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     if (DEBUGMODE != 0) lib::ShowWarningBox(window::HWNDFRAME, "Progress", "Save file ended");
     std::string extension = ext;
     lib::GetOrAddExtension(name, extension, kRecentExtLength);
-    OUTFILE(ICUR) = lib::fitField(lib::fieldText(DIR) + lib::fieldText(name), kPathLength);
+    OUTFILE(ICUR) = lib::fieldText(DIR) + lib::fieldText(name);  // a path is never cut
     writer();
     platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
@@ -134,18 +225,22 @@ void savePattern(const std::string& description, const std::string& ext, const s
 void CmdOpenPatternFile() {
     const BusyScope busy;
     const files::PatternFormat& format = files::OpenFormat(FTYPE);
+    std::string chosen;
     if (script::SCRIPTMODE != 1) {
-        std::string name;
-        if (lib::BrowseOpenFile(DIR, format.openFilter, format.openExt, "Open Pattern File", name) == 0) {
+        if (lib::BrowseOpenFile(DIR, format.openFilter, format.openExt, "Open Pattern File", chosen) == 0) {
             fileError("Invalid file selection");
             return;
         }
-        FILENAME = name;
         lib::SetCurrentDirectoryName(DIR);
     }
+    const OpenSnapshot before;
+    if (script::SCRIPTMODE != 1) FILENAME = chosen;
     const bool hadExtraPatterns = prepareOpen();
     // A bare name, found in the current directory.
-    if (format.reader(1, lib::fieldText(FILENAME)) == 0) return;
+    if (format.reader(1, lib::fieldText(FILENAME)) == 0) {
+        before.restore();
+        return;
+    }
     patternfit::ClearPatternFit();
     grayBackgroundItems();
     if (hadExtraPatterns) {
@@ -176,11 +271,17 @@ void CmdOpenRecentFile() {
     }
 
     const BusyScope busy;
+    const OpenSnapshot before;
     DIR = dir;
     FILENAME = name;
     const bool hadExtraPatterns = prepareOpen();
     // The full path: the current directory stays.
-    if (reader(1, path) == 0) return;
+    if (reader(1, path) == 0) {
+        const std::string chosenDir = DIR;
+        before.restore();
+        DIR = chosenDir;
+        return;
+    }
     UpdateRecentFiles();
     patternfit::ClearPatternFit();
     grayBackgroundItems();

@@ -19,13 +19,5 @@ void CmdConvertPattern() {}
 void CmdEnergyAngleConversion() {}
 void CmdCalibratePattern() {}
 void CmdEditPatternFile() {}
-void LoadUserBackground() {}
-void ApplyRefinedBackground() {}
-void ScaleBackground() {}
-void ScaleBackgroundToInterval() {}
-void SubtractBackground() {}
-void CalcCrystallinity() {}
-void SaveBackground() {}
-void ClearBackground() {}
 
 }  // namespace corrections

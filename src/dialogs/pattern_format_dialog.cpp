@@ -53,9 +53,9 @@ void RegisterPatternFormatDialogTemplate() {
     dialog.id = kPatternFormatDialog;
     dialog.caption = "Pattern Format";
     dialog.controls = {
-        {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Static, "Degrees"},
-        {-1, ControlKind::Static, "Stop"},    {kStopField, ControlKind::Edit, ""},  {-1, ControlKind::Static, "Degrees"},
-        {-1, ControlKind::Static, "Step"},    {kStepField, ControlKind::Edit, ""},  {-1, ControlKind::Static, "Degrees"},
+        {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Unit, "Degrees"},
+        {-1, ControlKind::Static, "Stop"},    {kStopField, ControlKind::Edit, ""},  {-1, ControlKind::Unit, "Degrees"},
+        {-1, ControlKind::Static, "Step"},    {kStepField, ControlKind::Edit, ""},  {-1, ControlKind::Unit, "Degrees"},
         {IDOK, ControlKind::DefButton, "OK"}, {IDCANCEL, ControlKind::Button, "Cancel"},
     };
     RegisterDialogTemplate(dialog);

@@ -5,6 +5,7 @@
 
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/background_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/peak_dialogs.h"
 #include "dialogs/settings_dialogs.h"
@@ -270,6 +271,7 @@ void InstallResources() {
     RegisterPeakDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterBackgroundDialogTemplates();
 }
 
 }  // namespace dialogs

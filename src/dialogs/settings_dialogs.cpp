@@ -25,7 +25,7 @@ constexpr int kLastMultiField = 447;  // 444..447: extra patterns 1..4
 constexpr int kExtraColumnBase = 4;   // extra pattern k is PATTERN column 4 + k
 constexpr int kWavelengthDecimals = 6;
 constexpr float kDefaultRatio = 0.0f;
-constexpr int kInformationReadLength = 40;
+constexpr int kInformationReadLength = 79;  // the 80-character text fields
 const char* const kAngstrom = "\xC5";  // Windows-1252
 
 // The text fields of the "Information" dialog in their reading order.

@@ -130,6 +130,8 @@ protected:
         setPointCount(kept);
     }
 
+    bool gridFromAngles() const override { return false; }
+
     void gridStartAndStep(float& cmin, float& cdif) const override {
         cmin = kDatStart;
         cdif = kDatStep;

@@ -12,11 +12,10 @@
 //   Increment=0.020459       two-theta step, degrees
 //   NumberOfCompleteData=    a 6-column point count, replaced by the data's
 //   Start=15                 first two-theta, free form
-// Keys start in column 1, case as shown; the last occurrence wins. The
-// 10-column fields right after "=" take six implied decimals when written
-// without a decimal point ("Increment=2" is 0.000002), free-form values stand
-// as written; a value that does not read keeps the previous one. Header lines
-// count 80 columns, data lines 40. Angle and count may be separated by a comma,
+// Keys start in column 1, case as shown; the last occurrence wins. Every
+// value is read whole, as written ("Increment=2" is 2); a value that does not
+// read keeps the previous one, one spelled nan or inf refuses the file.
+// Header lines count 80 columns, data lines 40, a number at the cut kept whole. Angle and count may be separated by a comma,
 // blanks or a TAB; the count may have decimals or an exponent ("1.3418e+006");
 // the angle is not used, the grid is Start and Increment. A blank data line is
 // a point of count 0; a line that does not read ends the data. At most 20,000
@@ -61,14 +60,9 @@ public:
 
 protected:
     bool readHeader() override {
+        if (!readKeyLines(kHeaderLength, "Error reading txt file", [this](const std::string& l) { return takeKey(l); }))
+            return false;
         std::string line;
-        do {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading txt file");
-                return false;
-            }
-            line = lib::fitField(line, kHeaderLength);
-        } while (!takeKey(line));
         // The heading line after "[Data]" is no point.
         if (readRecord(line) != fmt::Ok) {
             readError("Error reading txt file");
@@ -80,12 +74,12 @@ protected:
     void readData() override {
         std::string line;
         while (readRecord(line) == fmt::Ok) {
-            line = lib::fitField(line, kDataLength);
+            line = cutLine(line, kDataLength);
             const std::vector<std::string> fields = splitNumberFields(line);
             float twoTheta = 0.0f, count = 0.0f;
             if (!fields.empty() && !readNumberField(fields[0], twoTheta)) return;
             if (fields.size() > 1 && !readNumberField(fields[1], count)) return;
-            if (!storePoint(count, twoTheta)) return;
+            storePoint(count, twoTheta);
         }
     }
 
@@ -108,22 +102,22 @@ private:
             time_ = columns(line, 6, 13);
             timeLines_ = 1;
         } else if (hasKey(line, "Time=") && timeLines_ == 1) {
-            readFreeValue(columns(line, 6, line.size()), stepTime_);
+            took(readFreeValue(columns(line, 6, line.size()), stepTime_));
             timeLines_ = 2;
         } else if (hasKey(line, "Alpha1=")) {
-            if (main) readFieldValue(line, 8, "(f10.6)", core::LAMBDA1);
+            if (main) took(readFieldValue(line, 8, core::LAMBDA1));
         } else if (hasKey(line, "Alpha2=")) {
-            if (main) readFieldValue(line, 8, "(f10.6)", core::LAMBDA2);
+            if (main) took(readFieldValue(line, 8, core::LAMBDA2));
         } else if (hasKey(line, "AlphaRatio=")) {
-            if (main) readFieldValue(line, 12, "(f10.6)", core::ALPHA2RATIO);
+            if (main) took(readFieldValue(line, 12, core::ALPHA2RATIO));
         } else if (hasKey(line, "AlphaAverage=")) {
-            readFieldValue(line, 14, "(f10.6)", core::CWAV(slot()));
+            took(readFieldValue(line, 14, core::CWAV(slot())));
         } else if (hasKey(line, "Increment=")) {
-            readFieldValue(line, 11, "(f10.6)", core::CDIF(slot()));
+            took(readFieldValue(line, 11, core::CDIF(slot())));
         } else if (hasKey(line, "NumberOfCompleteData=")) {
-            readFieldValue(line, 22, "(i6)", core::MSTEP(slot()));
+            took(readFieldValue(line, 22, core::MSTEP(slot())));
         } else if (hasKey(line, "Start=")) {
-            readFreeValue(columns(line, 7, line.size()), core::CMIN(slot()));
+            took(readFreeValue(columns(line, 7, line.size()), core::CMIN(slot())));
         } else if (hasKey(line, "[Data]")) {
             return true;
         }

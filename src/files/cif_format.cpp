@@ -8,14 +8,12 @@
 //   loop_
 //     _pd_meas_intensity_total                intensity column of the scan loop
 //        1234.0                               one loop packet per point
-// The reader takes the four keys, at any indentation, when a value follows
-// the tag on its line (a tag inside a loop, as a looped wavelength, has none
-// and is passed over); a key given twice takes its last value; a missing key
-// leaves the slot's value as it was. A value standing wholly within the
-// columns the writer uses (26-40 for the range keys, 29-43 for the
-// wavelength) is read as that fixed field: without a decimal point its last
-// six digits are decimals ("5" there is 0.000005); elsewhere on the line it
-// is read as written. Esds are dropped ("0.05(1)" is 0.05).
+// The reader takes these keys and the processed range
+// (`_pd_proc_2theta_range_min`, `_max`, `_inc`) at any indentation, when a
+// value follows the tag on its line (a tag inside a loop, as a looped
+// wavelength, has none and is passed over); a key given twice takes its last
+// value. Values are read whole, as written ("5" is 5); esds are dropped
+// ("0.05(1)" is 0.05); a value spelled nan or inf refuses the file.
 // The intensities are the column `_pd_meas_counts_total`,
 // `_pd_meas_intensity_total` or `_pd_proc_intensity_total` (in that order of
 // preference) of the first loop holding one of them, from the first line
@@ -23,9 +21,12 @@
 // loop of that one column a blank line is an intensity of 0. The data end at
 // the end of the file, at a line beginning with "_", "#", ";" or a CIF
 // keyword (loop_, data_, save_, global_, stop_), or at an intensity that is
-// not a number. When the file gives no range_min or range_inc and the loop
-// holds the angles (`_pd_meas_2theta_scan`, `_pd_proc_2theta_corrected`),
-// the grid comes from those: the first angle and the mean step to MSTEP.
+// not a number. When the loop holds the angles (`_pd_meas_2theta_scan`,
+// `_pd_meas_angle_2theta` or `_pd_proc_2theta_corrected`), they give the
+// grid: the first angle and the mean step to MSTEP (angles off that grid put
+// the intensities on an even one). Without them the measured range gives the
+// grid of measured intensities, the processed range that of
+// `_pd_proc_intensity_total`; a missing key leaves the slot's value as it was.
 // Text fields between ";" lines are skipped. At most 19,991 intensities;
 // MSTEP is the last positive one. Read into column 1, the wavelength becomes
 // LAMBDA1 and LAMBDA2 (no alpha2 component); into another column only CWAV.
@@ -41,9 +42,11 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/state.h"
+#include "files/header_fields.h"
 #include "files/header_numbers.h"
 #include "files/other_formats.h"
 #include "files/output_grid.h"
@@ -61,7 +64,6 @@ namespace {
 
 constexpr int kCifPointLimit = 19991;
 constexpr std::size_t kCifRecord = 260;  // written lines are padded to this
-constexpr int kValueWidth = 15;          // the fixed value field of a key
 constexpr int kHeaderWidth = 10, kHeaderDecimals = 5;
 
 constexpr ReaderFormat kCifFormat{"Error opening cif", "Nothing read from cif", "File Error",
@@ -71,10 +73,14 @@ constexpr const char* kWavelengthTag = "_diffrn_radiation_wavelength";
 constexpr const char* kMinTag = "_pd_meas_2theta_range_min";
 constexpr const char* kMaxTag = "_pd_meas_2theta_range_max";
 constexpr const char* kIncTag = "_pd_meas_2theta_range_inc";
-constexpr int kWavelengthColumn = 29, kRangeColumn = 26;  // first column of the fixed value fields
+constexpr const char* kProcMinTag = "_pd_proc_2theta_range_min";
+constexpr const char* kProcMaxTag = "_pd_proc_2theta_range_max";
+constexpr const char* kProcIncTag = "_pd_proc_2theta_range_inc";
+constexpr const char* kProcIntensityTag = "_pd_proc_intensity_total";
 constexpr std::array<const char*, 3> kIntensityTags = {"_pd_meas_counts_total", "_pd_meas_intensity_total",
-                                                       "_pd_proc_intensity_total"};
-constexpr std::array<const char*, 2> kAngleTags = {"_pd_meas_2theta_scan", "_pd_proc_2theta_corrected"};
+                                                       kProcIntensityTag};
+constexpr std::array<const char*, 3> kAngleTags = {"_pd_meas_2theta_scan", "_pd_meas_angle_2theta",
+                                                   "_pd_proc_2theta_corrected"};
 
 struct Token {
     std::string text;
@@ -126,24 +132,15 @@ std::string withoutEsd(const std::string& word) {
 
 // A number as written, at face value.
 std::optional<float> faceValue(const std::string& text) {
-    if (text.empty() || text.size() > 40) return std::nullopt;
     float v = 0.0f;
-    if (fmt::ReadText(text, "(f" + std::to_string(text.size()) + ".0)", {v}) != fmt::Ok) return std::nullopt;
+    if (readWholeNumber(text, v) != NumberRead::Number) return std::nullopt;
     return v;
 }
 
-// The value of a key: as the fixed "(f15.6)" field when it stands wholly in
-// the field's columns, else as written.
-std::optional<float> keyValue(const Token& value, int fieldColumn) {
-    const std::string text = withoutEsd(value.text);
-    if (text.empty()) return std::nullopt;
-    const std::size_t first = static_cast<std::size_t>(fieldColumn);
-    if (value.column >= first && value.column + text.size() <= first + kValueWidth) {
-        float v = 0.0f;
-        if (fmt::ReadText(text, "(f15.6)", {v}) == fmt::Ok) return v;
-    }
-    return faceValue(text);
-}
+// One range of the scan, as its three tags give it.
+struct ScanRange {
+    std::optional<float> min, max, inc;
+};
 
 // An intensity of the loop: "." and "?" (no value) read 0.
 std::optional<float> intensityValue(const std::string& word) {
@@ -203,6 +200,7 @@ protected:
                 if (tagIndex(tags, kIntensityTags) >= 0) {
                     columns_ = static_cast<int>(tags.size());
                     intensityColumn_ = tagIndex(tags, kIntensityTags);
+                    processed_ = tags[static_cast<std::size_t>(intensityColumn_)] == kProcIntensityTag;
                     angleColumn_ = tagIndex(tags, kAngleTags);
                     firstLine_ = line;
                     return true;
@@ -210,7 +208,10 @@ protected:
                 pending = true;  // the line after a loop's tags may be anything
                 continue;
             }
-            if (words.size() >= 2) readKey(words);
+            if (words.size() >= 2 && !readKey(words)) {
+                readError("Error reading cif");
+                return false;
+            }
         }
     }
 
@@ -224,11 +225,19 @@ protected:
         }
     }
 
+    // The loop's own angles where it has them; else the range of the
+    // intensities' kind (measured or processed), or the slot's grid as it was.
     void gridStartAndStep(float& cmin, float& cdif) const override {
-        ReaderFrame::gridStartAndStep(cmin, cdif);  // from the angles, if the loop has them
-        if (angleColumn_ < 0 || haveMin_) cmin = core::CMIN(slot());
-        if (angleColumn_ < 0 || haveInc_) cdif = core::CDIF(slot());
+        if (angleColumn_ >= 0) {
+            ReaderFrame::gridStartAndStep(cmin, cdif);
+            return;
+        }
+        const ScanRange& range = processed_ ? procRange_ : measRange_;
+        cmin = range.min.value_or(core::CMIN(slot()));
+        cdif = range.inc.value_or(core::CDIF(slot()));
     }
+
+    bool gridFromAngles() const override { return angleColumn_ >= 0; }
 
     float wavelength() const override { return core::CWAV(slot()); }
 
@@ -244,25 +253,40 @@ private:
                             [&](const char* t) { return word == t; }) != kIntensityTags.end();
     }
 
-    void readKey(const std::vector<Token>& words) {
+    // A key's value, read as written; false for one spelled nan or inf.
+    bool readKey(const std::vector<Token>& words) {
         const std::string& tag = words[0].text;
         const int s = slot();
-        if (tag == kWavelengthTag) {
-            if (const auto v = keyValue(words[1], kWavelengthColumn)) {
-                core::CWAV(s) = *v;
-                if (s == 1) {
-                    core::LAMBDA1 = *v;
-                    core::LAMBDA2 = *v;
-                    core::ALPHA2RATIO = 0.0f;
-                }
-            }
-        } else if (tag == kMinTag || tag == kMaxTag || tag == kIncTag) {
-            if (const auto v = keyValue(words[1], kRangeColumn)) {
-                (tag == kMinTag ? core::CMIN : tag == kMaxTag ? core::CMAX : core::CDIF)(s) = *v;
-                if (tag == kMinTag) haveMin_ = true;
-                if (tag == kIncTag) haveInc_ = true;
+        float v = 0.0f;
+        const bool wavelength = tag == kWavelengthTag;
+        ScanRange* range = nullptr;
+        std::optional<float> ScanRange::*field = nullptr;
+        for (const auto& [name, r, f] : {std::tuple{kMinTag, &measRange_, &ScanRange::min},
+                                         std::tuple{kMaxTag, &measRange_, &ScanRange::max},
+                                         std::tuple{kIncTag, &measRange_, &ScanRange::inc},
+                                         std::tuple{kProcMinTag, &procRange_, &ScanRange::min},
+                                         std::tuple{kProcMaxTag, &procRange_, &ScanRange::max},
+                                         std::tuple{kProcIncTag, &procRange_, &ScanRange::inc}}) {
+            if (tag == name) {
+                range = r;
+                field = f;
             }
         }
+        if (!wavelength && range == nullptr) return true;
+        const NumberRead read = readWholeNumber(withoutEsd(words[1].text), v);
+        if (read == NumberRead::NotFinite) return false;
+        if (read != NumberRead::Number) return true;
+        if (range != nullptr) {
+            (*range).*field = v;
+            return true;
+        }
+        core::CWAV(s) = v;
+        if (s == 1) {
+            core::LAMBDA1 = v;
+            core::LAMBDA2 = v;
+            core::ALPHA2RATIO = 0.0f;
+        }
+        return true;
     }
 
     // One data line; false when the data end here.
@@ -270,7 +294,8 @@ private:
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos) {
             // A blank line in a loop of one column is an intensity of 0.
-            return columns_ != 1 || storePoint(0.0f);
+            if (columns_ == 1) storePoint(0.0f);
+            return true;
         }
         const char c = line[first];
         if (c == '_' || c == '#' || c == ';') return false;
@@ -280,10 +305,14 @@ private:
             if (static_cast<int>(packet.size()) < columns_) continue;
             const auto intensity = intensityValue(packet[static_cast<std::size_t>(intensityColumn_)]);
             if (!intensity) return false;
-            float angle = 0.0f;
-            if (angleColumn_ >= 0) angle = faceValue(withoutEsd(packet[static_cast<std::size_t>(angleColumn_)])).value_or(0.0f);
+            float angle = 0.0f, resolution = 0.0f;
+            if (angleColumn_ >= 0) {
+                const std::string text = withoutEsd(packet[static_cast<std::size_t>(angleColumn_)]);
+                angle = faceValue(text).value_or(0.0f);
+                resolution = printedResolution(text);
+            }
             packet.clear();
-            if (!storePoint(*intensity, angle)) return false;
+            storePoint(*intensity, angle, resolution);
         }
         return true;
     }
@@ -291,8 +320,8 @@ private:
     int columns_ = 1;
     int intensityColumn_ = 0;
     int angleColumn_ = -1;
-    bool haveMin_ = false;
-    bool haveInc_ = false;
+    bool processed_ = false;  // the intensities are _pd_proc_intensity_total
+    ScanRange measRange_, procRange_;
     std::string firstLine_;
 };
 

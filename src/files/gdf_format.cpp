@@ -12,7 +12,7 @@
 //   line 12      last two-theta (read, but the last angle is computed)
 //   line 13      two-theta step, degrees, real in columns 1-10 ("0.020")
 //   line 14-16   free text
-//   then         "1234": one count per line, integer in columns 1-8; a
+//   then         "1234": one count per line, a whole number however wide; a
 //                blank line is a count of 0, anything else ("123.0", text)
 //                ends the data
 // Header lines are taken as 80 columns. At most 19,991 counts are read; MSTEP
@@ -28,6 +28,7 @@
 #include <algorithm>
 
 #include "core/state.h"
+#include "files/header_fields.h"
 #include "files/header_numbers.h"
 #include "files/other_formats.h"
 #include "files/output_grid.h"
@@ -46,7 +47,6 @@ namespace fmt = platform::fmt;
 namespace {
 
 constexpr int kGdfLineLength = 80;    // header lines
-constexpr int kGdfCountColumns = 8;   // a count is read from columns 1-8
 constexpr int kGdfPointLimit = 19991;
 constexpr int kScansLine = 3, kFileLine = 9, kCommentLine = 10;
 constexpr int kStartLine = 11, kStopLine = 12, kStepLine = 13;
@@ -84,7 +84,7 @@ protected:
             if (i == kScansLine) {
                 int scans = 0;
                 if (fmt::ReadText(line, "(i5)", {scans}) != fmt::Ok) {
-                    readError(line);
+                    readError(printableText(line));
                     return false;
                 }
                 core::SCANS(s) = scans;
@@ -109,13 +109,16 @@ protected:
     void readData() override {
         std::string line;
         while (readRecord(line) == fmt::Ok) {
+            // A whole number however wide: our writer writes 9 digits.
             int count = 0;
-            if (fmt::ReadText(line.substr(0, std::min<std::size_t>(line.size(), kGdfCountColumns)), "(i8)",
-                              {count}) != fmt::Ok)
+            if (line.find_first_not_of(' ') != std::string::npos &&
+                readFieldValue(line, 1, count) != NumberRead::Number)
                 return;
-            if (!storePoint(static_cast<float>(count))) return;
+            storePoint(static_cast<float>(count));
         }
     }
+
+    bool gridFromAngles() const override { return false; }
 
     void gridStartAndStep(float& cmin, float& cdif) const override {
         cmin = core::CMIN(slot());

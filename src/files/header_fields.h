@@ -11,18 +11,63 @@
 
 namespace files {
 
+// How a number written in a file read.
+enum class NumberRead {
+    Number,     // a finite number, stored
+    NotFinite,  // nan, inf or infinity (any case, signed) or beyond the float range
+    NotNumber,  // anything else; the value is left alone
+};
+
+// One number as it stands in text (blanks around it ignored): read whole,
+// however long, a number without a decimal point a whole number. An empty
+// text is NotNumber.
+NumberRead readWholeNumber(std::string_view text, float& value);
+
+// Whether `word` is a sign-optional nan, inf or infinity in any case.
+bool isNonFiniteWord(std::string_view word);
+
+// The numbers of a data line, cleaned as the xy layout cleans its lines
+// (every character other than digits, signs, ".", "/" and exponent letters
+// separates), each read whole; a nan or inf word of the raw line stands in
+// its own place as a NaN, so it never shifts the numbers after it. Empty for
+// a line with no number (empty = true); nullopt when a field does not read.
+struct LineNumbers {
+    bool empty = true;
+    bool readable = true;
+    std::vector<float> values;  // non-finite ones as NaN
+    float firstResolution = 0.0f;  // the last decimal place of the first number as printed
+};
+LineNumbers lineNumbers(const std::string& line);
+
+// The point of a pair line: its first two numbers, two-theta and intensity.
+enum class PairLine { Point, Text, Skip, End };
+// Point: angle and intensity set (a missing or non-finite intensity 0), and
+// resolution the last decimal place the angle is printed with. Text: a line
+// without numbers, the point (0, 0). Skip: a non-finite angle, the line is
+// passed over. End: a blank line or a field that does not read.
+PairLine readPairLine(const std::string& line, float& angle, float& intensity, float& resolution);
+
+// The last decimal place of a number as printed: 0.01 for "10.25", 1 for
+// "10", 1e-9 for "1.0421148E-02"... 0 for no number.
+float printedResolution(std::string_view number);
+
+// The first `limit` characters of text for a message box, each byte that is
+// not printable ASCII shown as "?".
+std::string printableText(std::string_view text, std::size_t limit = 60);
+
 // Columns 1 to key.size() of line hold key.
 bool hasKey(std::string_view line, std::string_view key);
 
-// The number in line from column `column` (counted from 1) on, read by the
-// fixed-field format ("(f10.6)", "(i6)"). value changes only when the read
-// succeeds with a finite number; returns whether it did.
-bool readFieldValue(std::string_view line, std::size_t column, std::string_view format, float& value);
-bool readFieldValue(std::string_view line, std::size_t column, std::string_view format, int& value);
+// The number in line from its first non-blank column at or after `column`
+// (counted from 1) up to the next blank or comma, read whole. value changes
+// only on Number.
+NumberRead readFieldValue(std::string_view line, std::size_t column, float& value);
+// The same for a whole number (sign and digits, 32 bits).
+NumberRead readFieldValue(std::string_view line, std::size_t column, int& value);
 
 // The first number of text in free form (ended by a blank or a comma), at its
-// face value. value changes only when one is read.
-bool readFreeValue(std::string_view text, float& value);
+// face value. value changes only on Number.
+NumberRead readFreeValue(std::string_view text, float& value);
 
 // One number field of a data line at its face value: blanks ignored, an
 // optional exponent, an empty field 0. False for anything else (letters, a

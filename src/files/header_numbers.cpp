@@ -1,5 +1,7 @@
 #include "files/header_numbers.h"
 
+#include <cmath>
+
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 
@@ -37,6 +39,23 @@ std::string headerNumber(float v, int width, int decimals) {
         if (readsBackAs(more, v)) break;
     }
     return best;
+}
+
+std::string exponentCount(std::int32_t count) {
+    const bool negative = count < 0;
+    double magnitude = std::fabs(static_cast<double>(count));
+    const int mantissaDecimals = negative ? 3 : 4;
+    int exponent = magnitude > 0.0 ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
+    double mantissa = magnitude / std::pow(10.0, exponent);
+    const double scale = std::pow(10.0, mantissaDecimals);
+    if (std::round(mantissa * scale) / scale >= 10.0) {
+        ++exponent;
+        mantissa /= 10.0;
+    }
+    const std::string digits = fmt::Format("(f" + std::to_string(mantissaDecimals + 2) + "." +
+                                               std::to_string(mantissaDecimals) + ")",
+                                           {mantissa});
+    return (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
 }
 
 std::string unpaddedHeaderNumber(float v, int width, int decimals) {

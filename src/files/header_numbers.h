@@ -1,6 +1,7 @@
 // Numbers of the header lines the gdf, std and powder CIF writers write.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace files {
@@ -11,6 +12,9 @@ namespace files {
 // 0.017), more decimals, the zero kept: the fewest that read back as the
 // same 32-bit float, or as many as the field holds.
 std::string headerNumber(float v, int width, int decimals);
+// A count in 8 characters of exponent form, "1.2346E8" or "-1.235E9", for
+// counts too wide for their field.
+std::string exponentCount(std::int32_t count);
 // The same number with its blanks removed, as the comma-separated headers hold it.
 std::string unpaddedHeaderNumber(float v, int width, int decimals);
 

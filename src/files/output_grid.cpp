@@ -1,7 +1,6 @@
 #include "files/output_grid.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include "core/state.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr int kWriterUnit = 22;            // file unit of the writers
 constexpr float kQuotientSlack = 1.0e-5f;  // GRIDSTEP / CDIF = 2.9999998 still counts as 3
-constexpr const char* kTempSuffix = ".morvane-tmp";
 constexpr int kCalculatedColumn = 4;
 constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
 
@@ -106,24 +104,17 @@ OutputPoints prepareOutputGrid(const std::vector<int>& columns) {
 
 int writeOutputFile(const WriterMessages& messages, int count,
                     const std::function<std::string(int k)>& line) {
-    namespace fs = std::filesystem;
+    // The old file is replaced only once the new one is wholly written; a
+    // target that is no regular file, or has no write bit, is refused.
     const std::string target = lib::fieldText(core::OUTFILE(core::ICUR));
-    const std::string temp = target + kTempSuffix;
-    std::error_code ec;
-    if (target.empty() || fs::is_directory(target, ec) ||
-        fmt::Open(kWriterUnit, temp, fmt::Mode::Write) != fmt::Ok) {
+    if (target.empty() || fmt::Open(kWriterUnit, target, fmt::Mode::Replace) != fmt::Ok) {
         showFileBox(kOpenErrorCaption, messages.openError);
         return 0;
     }
     bool written = true;
     for (int k = 1; k <= count && written; ++k) written = fmt::WriteLine(kWriterUnit, line(k)) == fmt::Ok;
-    if (fmt::Close(kWriterUnit) != fmt::Ok) written = false;
-    if (written) {
-        fs::rename(temp, target, ec);
-        written = !ec;
-    }
-    if (!written) {
-        fs::remove(temp, ec);
+    if (!written) fmt::Abandon(kWriterUnit);
+    if (!written || fmt::Close(kWriterUnit) != fmt::Ok) {
         showFileBox("File Error", messages.writeError);
         return 0;
     }

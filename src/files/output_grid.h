@@ -41,10 +41,10 @@ struct WriterMessages {
 };
 
 // Writes lines 1..count, each as line(k) gives it, to OUTFILE(ICUR) (trailing
-// blanks of the name removed). The lines go to a temporary file beside the
-// target, which replaces the target only when every line was written and the
-// file closed without error; on a failure the target is left as it was and
-// the temporary file removed. 1 written, 0 not (its box shown).
+// blanks of the name removed), which is replaced only when every line was
+// written and flushed to disk; on a failure it is left as it was. A target
+// that is no regular file (a folder, a device, a pipe) or has no write bit
+// gets the open-error box. 1 written, 0 not (its box shown).
 int writeOutputFile(const WriterMessages& messages, int count, const std::function<std::string(int k)>& line);
 
 }  // namespace files

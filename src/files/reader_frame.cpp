@@ -1,6 +1,10 @@
 #include "files/reader_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
+#include <vector>
 
 #include "core/state.h"
 #include "files/grid.h"
@@ -8,6 +12,7 @@
 #include "lib/strings.h"
 #include "lib/units.h"
 #include "platform/fmtio.h"
+#include "script/state.h"
 #include "window/state.h"
 
 namespace files {
@@ -15,11 +20,27 @@ namespace files {
 namespace fmt = platform::fmt;
 using core::kPoints;
 
+namespace {
+
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+}  // namespace
+
+std::string cutLine(const std::string& line, std::size_t length) {
+    if (length == 0 || line.size() <= length) return lib::fieldText(line);
+    std::size_t cut = length;
+    while (cut < line.size() && isNumberCharacter(line[cut]) && isNumberCharacter(line[cut - 1])) ++cut;
+    return lib::fieldText(line.substr(0, cut));
+}
+
 std::string expandTabs(const std::string& raw, int length) {
     const std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (raw.find('\t') == std::string::npos) return cutLine(raw, limit);
     std::string line;
+    line.reserve(raw.size());
     for (char c : raw) {
-        if (limit > 0 && line.size() >= limit) break;
         if (c == '\t') {
             do {
                 line += ' ';
@@ -28,8 +49,7 @@ std::string expandTabs(const std::string& raw, int length) {
             line += c;
         }
     }
-    if (limit > 0 && line.size() > limit) line.resize(limit);
-    return lib::fieldText(line);
+    return cutLine(line, limit);
 }
 
 void showFileBox(const std::string& caption, const std::string& text) {
@@ -37,10 +57,25 @@ void showFileBox(const std::string& caption, const std::string& text) {
 }
 
 int ReaderFrame::read(int slot, const std::string& fileName) {
+    try {
+        return readSlot(slot, fileName);
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory at hand is one that does not open.
+        closeFile();
+        clearColumn();
+        showFileBox(kOpenErrorCaption, format_.openError);
+        return 0;
+    }
+}
+
+int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     slot_ = slot;
-    fileName_ = lib::fitField(fileName, core::kPathLength);
+    fileName_ = fileName;
     points_ = 0;
+    inFile_ = 0;
+    angleResolution_ = 0.0f;
     angles_.assign(kPoints, 0.0f);
+    textPoints_.assign(kPoints, 0);
     firstRecord_ = true;
 
     for (int i = 1; i <= kPoints; ++i) core::PATTERN(slot, i) = 0.0f;
@@ -69,12 +104,24 @@ int ReaderFrame::read(int slot, const std::string& fileName) {
     // both would divide by zero in the grid, the axes and the writers.
     float cmin = 0.0f, cdif = 0.0f;
     if (core::MSTEP(slot) >= 2) gridStartAndStep(cmin, cdif);
-    const float cmax = gridPoint(cmin, cdif, core::MSTEP(slot));
+    float cmax = gridPoint(cmin, cdif, core::MSTEP(slot));
+    if (!gridAccepted(cmin, cdif, cmax)) {
+        clearColumn();
+        return 0;
+    }
     if (core::MSTEP(slot) < 2 || cdif == 0.0f || !std::isfinite(cdif) || !std::isfinite(cmin) ||
         !std::isfinite(cmax)) {
         core::MSTEP(slot) = 0;
         nothingRead();
         return 0;
+    }
+    if (gridFromAngles()) {
+        if (evenGrid(cmin, cdif) < 0) {
+            clearColumn();
+            showFileBox(kOpenErrorCaption, format_.openError);
+            return 0;
+        }
+        cmax = gridPoint(cmin, cdif, core::MSTEP(slot));
     }
     core::CMIN(slot) = cmin;
     core::CDIF(slot) = cdif;
@@ -92,7 +139,13 @@ int ReaderFrame::read(int slot, const std::string& fileName) {
         setMainPatternTexts();
         setMainWavelengths();
     }
+    if (inFile_ > points_) warnPointsLeftOut();
     return 1;
+}
+
+void ReaderFrame::clearColumn() const {
+    for (int i = 1; i <= kPoints; ++i) core::PATTERN(slot_, i) = 0.0f;
+    core::MSTEP(slot_) = 0;
 }
 
 bool ReaderFrame::openFile() {
@@ -139,16 +192,19 @@ int ReaderFrame::readRecord(std::string& line) {
     return fmt::Ok;
 }
 
-bool ReaderFrame::storePoint(float intensity, float angle) {
-    if (points_ >= kPoints) return false;
+void ReaderFrame::storePoint(float intensity, float angle, float angleResolution, bool fromText) {
+    ++inFile_;
+    if (points_ >= format_.pointLimit || points_ >= kPoints) return;
     ++points_;
     core::PATTERN(slot_, points_) = intensity;
     angles_[static_cast<std::size_t>(points_ - 1)] = angle;
-    return points_ < format_.pointLimit && points_ < kPoints;
+    textPoints_[static_cast<std::size_t>(points_ - 1)] = fromText ? 1 : 0;
+    if (!fromText) angleResolution_ = std::max(angleResolution_, angleResolution);
 }
 
 void ReaderFrame::setPointCount(int n) {
     points_ = n < 0 ? 0 : (n > kPoints ? kPoints : n);
+    inFile_ = points_;
 }
 
 void ReaderFrame::readError(const std::string& text) const {
@@ -174,6 +230,89 @@ int ReaderFrame::lastPassingPoint() const {
         }
     }
     return 0;
+}
+
+}  // namespace files
+
+namespace files {
+
+namespace {
+
+// The lower middle one of the steps.
+float medianStep(std::vector<float> steps) {
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>((steps.size() - 1) / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+}  // namespace
+
+// The grid above takes the first angle and the mean step. Where an angle lies
+// off it by more than half a step (and half the resolution the angles are
+// printed with), as in files with masked or merged regions, the intensities
+// are interpolated linearly onto an even grid from the first angle to the
+// last, with the median step.
+int ReaderFrame::evenGrid(float& cmin, float& cdif) {
+    const int m = core::MSTEP(slot_);
+    const float tolerance = 0.5f * std::fabs(cdif) + 0.5f * angleResolution_;
+    bool even = true;
+    for (int i = 1; i <= m && even; ++i) {
+        if (textPoints_[static_cast<std::size_t>(i - 1)] != 0) continue;
+        even = std::fabs(angle(i) - (cmin + static_cast<float>(i - 1) * cdif)) <= tolerance;
+    }
+    if (even) return 0;
+
+    // The points that count, equal angles merged into their mean intensity.
+    std::vector<double> x, y;
+    std::vector<int> merged;
+    bool up = false, down = false;
+    for (int i = 1; i <= m; ++i) {
+        if (textPoints_[static_cast<std::size_t>(i - 1)] != 0) continue;
+        const double a = angle(i), v = core::PATTERN(slot_, i);
+        if (!x.empty() && a == x.back()) {
+            ++merged.back();
+            y.back() += (v - y.back()) / merged.back();
+            continue;
+        }
+        if (!x.empty()) (a > x.back() ? up : down) = true;
+        x.push_back(a);
+        y.push_back(v);
+        merged.push_back(1);
+    }
+    if (up && down) return -1;
+    if (down || x.size() < 2) return 0;  // a descending column keeps its own grid
+
+    std::vector<float> steps;
+    for (std::size_t j = 1; j < x.size(); ++j) steps.push_back(static_cast<float>(x[j] - x[j - 1]));
+    const double first = x.front(), last = x.back();
+    const double span = last - first;
+    const int limit = std::min(format_.pointLimit, kPoints);
+    const double points = std::round(span / medianStep(steps)) + 1.0;
+    const int n = static_cast<int>(std::clamp(points, 2.0, static_cast<double>(limit)));
+    const double step = span / (n - 1);
+
+    std::size_t j = 0;
+    for (int k = 1; k <= n; ++k) {
+        const double at = k == n ? last : first + (k - 1) * step;
+        while (j + 2 < x.size() && x[j + 1] < at) ++j;
+        const double t = (at - x[j]) / (x[j + 1] - x[j]);
+        core::PATTERN(slot_, k) = static_cast<float>(y[j] + std::clamp(t, 0.0, 1.0) * (y[j + 1] - y[j]));
+    }
+    for (int k = n + 1; k <= std::max(points_, m); ++k) core::PATTERN(slot_, k) = 0.0f;
+    core::MSTEP(slot_) = n;
+    cmin = static_cast<float>(first);
+    cdif = static_cast<float>(step);
+    fmt::WriteLine(fmt::Console, "Angles not equidistant: intensities interpolated onto an even grid");
+    return 1;
+}
+
+void ReaderFrame::warnPointsLeftOut() const {
+    const std::string text =
+        "Only the first " + std::to_string(points_) + " of " + std::to_string(inFile_) + " points were read";
+    if (script::SCRIPTMODE == 1)
+        fmt::WriteLine(fmt::Console, text);
+    else
+        showFileBox(format_.caption, text);
 }
 
 }  // namespace files

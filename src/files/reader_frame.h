@@ -9,7 +9,9 @@
 // Sound limits for every format: a pattern of one point, a zero or non-finite
 // step or start (equal first and last angles among them) is refused with the
 // format's nothing-read box, so no grid ever divides by zero; points are
-// never stored past the column's 20,000.
+// never stored past the column's 20,000. A file holding more data points than
+// the format takes says so in a warning. A failed read leaves the slot's
+// column cleared; the open command restores the rest.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +63,12 @@ protected:
     // First two-theta and step of the slot; by default from the angles read:
     // the first angle, and the mean step up to point MSTEP.
     virtual void gridStartAndStep(float& cmin, float& cdif) const;
+    // Whether that grid comes from the angles read, so that angles off it are
+    // put on an even grid (evenGrid).
+    virtual bool gridFromAngles() const { return true; }
+    // Whether the format takes that grid (cmax the angle of point MSTEP);
+    // false once it has shown its box.
+    virtual bool gridAccepted(float /*cmin*/, float /*cdif*/, float /*cmax*/) const { return true; }
     // CWAV of the slot.
     virtual float wavelength() const { return lib::kCuKAlpha1; }
     // Slot 1: column 3 (observed minus background) starts as a copy of
@@ -78,9 +86,14 @@ protected:
     // blanks; a UTF-8 byte-order mark before the first line is dropped.
     // Status of the formatted layer (Ok, End, Error).
     int readRecord(std::string& line);
-    // Appends a point; false once the format's point limit (or the column's
-    // size) is reached, so the data end there.
-    bool storePoint(float intensity, float angle = 0.0f);
+    // Appends a point up to the format's point limit (and the column's size);
+    // past it the point is only counted, for the warning that the file held
+    // more. angleResolution: the last decimal place the angle is printed with
+    // (0 where unknown); fromText: the point (0, 0) of a line without numbers.
+    void storePoint(float intensity, float angle = 0.0f, float angleResolution = 0.0f, bool fromText = false);
+    // For formats that fill the column by position: the data points the file
+    // holds, the kept ones included.
+    void countPointsInFile(int m) { inFile_ = m; }
     // For formats that fill the column by position: the points held so far
     // (at most the column's size).
     void setPointCount(int n);
@@ -95,17 +108,29 @@ protected:
     static constexpr int kUnit = 21;  // file unit of the readers
 
 private:
+    int readSlot(int slot, const std::string& fileName);
+    void clearColumn() const;
     int lastPassingPoint() const;
     void nothingRead() const;
+    // 0: the angles lie on the grid; 1: the points were put on an even grid;
+    // -1: the angles go both ways.
+    int evenGrid(float& cmin, float& cdif);
+    void warnPointsLeftOut() const;
 
     const ReaderFormat format_;
     int slot_ = 1;
     std::string fileName_;
     int points_ = 0;
     std::vector<float> angles_;
+    std::vector<char> textPoints_;
+    float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
+    int inFile_ = 0;                // data points of the file
     bool firstRecord_ = true;
 };
 
+// The first `length` characters of line (all of it for 0) without trailing
+// blanks; a number the cut would split is kept whole.
+std::string cutLine(const std::string& line, std::size_t length);
 // Tabs to blanks up to the next multiple of 8 columns, then cut to length.
 std::string expandTabs(const std::string& raw, int length);
 

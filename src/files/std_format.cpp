@@ -13,7 +13,8 @@
 // the grid is line 1's, never the data. Wavelength 1.5406 (Cu K-alpha1).
 // A grid line whose 8-column fields give a step of 0 (a start of 100 degrees
 // fills its 8 columns, so the comma after it empties the step field) is read
-// with the 10-column fields.
+// with the 10-column fields. A grid whose step is not above 0, or whose last
+// point lies above 180 degrees, gives "Error reading std file".
 //
 // The writer writes the first written two-theta, the step and the last
 // two-theta with 4 decimals (more where 4 would round the value), then ten
@@ -46,6 +47,7 @@ constexpr int kRetries = 8;            // lowered counts tried before the single
 constexpr std::size_t kStdRecord = 260; // written lines are padded to this
 constexpr int kGridWidth = 8, kGridDecimals = 4;
 constexpr int kFieldWidth = 8;
+constexpr float kHighestAngle = 180.0f;  // degrees two-theta
 
 constexpr ReaderFormat kStdFormat{"Error opening std file", "Nothing read from std file", "File Error",
                                   kStdLineLength, kStdPointLimit, PointTest::Positive};
@@ -75,21 +77,37 @@ protected:
     }
 
     // Line L fills the points from 10(L-1)+1, whatever the earlier lines gave.
+    // Past the point limit the lines are only counted, for the warning.
     void readData() override {
         int fields = kFieldsPerLine;
         int filled = 0;
+        int inFile = 0;
+        bool past = false;
         std::string line;
         for (int l = 1; readRecord(line) == fmt::Ok; ++l) {
             const int p = kFieldsPerLine * (l - 1) + 1;
-            bool read = readFields(line, p, fields, filled);
-            for (int t = 0; t < kRetries && !read; ++t) read = readFields(line, p, --fields, filled);
+            const bool store = !past;
+            bool read = readFields(line, p, fields, filled, store);
+            for (int t = 0; t < kRetries && !read; ++t) read = readFields(line, p, --fields, filled, store);
             if (!read) {
                 --fields;
-                if (!readFields(line, p, 1, filled)) break;
+                if (!readFields(line, p, 1, filled, store)) break;
             }
-            if (p + fields - 1 >= kStdPointLimit) break;
+            inFile = p + std::max(fields, 1) - 1;
+            if (inFile >= kStdPointLimit) past = true;
         }
         setPointCount(filled);
+        countPointsInFile(inFile);
+    }
+
+    bool gridFromAngles() const override { return false; }
+
+    // A grid line read wrongly (a start that ran into the step's columns)
+    // gives a step of 0 or below, or angles past 180 degrees.
+    bool gridAccepted(float /*cmin*/, float cdif, float cmax) const override {
+        if (cdif > 0.0f && cmax <= kHighestAngle) return true;
+        readError("Error reading std file");
+        return false;
     }
 
     void gridStartAndStep(float& cmin, float& cdif) const override {
@@ -98,15 +116,16 @@ protected:
     }
 
 private:
-    // The first `count` fields into points p..; none (count <= 0) reads fine.
-    bool readFields(const std::string& line, int p, int count, int& filled) const {
+    // The first `count` fields into points p.. (when `store`); none (count
+    // <= 0) reads fine.
+    bool readFields(const std::string& line, int p, int count, int& filled, bool store) const {
         if (count <= 0) return true;
         std::array<float, kFieldsPerLine> values{};
         std::vector<fmt::In> places;
         for (int i = 0; i < count; ++i) places.emplace_back(values[static_cast<std::size_t>(i)]);
         const std::string format = "(" + std::to_string(count) + "f8.0)";
         if (fmt::ReadText(line, format, std::span<const fmt::In>(places)) != fmt::Ok) return false;
-        for (int i = 0; i < count && p + i <= core::kPoints; ++i) {
+        for (int i = 0; store && i < count && p + i <= core::kPoints; ++i) {
             core::PATTERN(slot(), p + i) = values[static_cast<std::size_t>(i)];
             filled = std::max(filled, p + i);
         }
@@ -120,20 +139,7 @@ private:
 std::string countField(float v) {
     const std::int32_t count = lib::SaturatingNint(v);
     if (count >= -999999 && count <= 9999999) return fmt::Format("(f8.0)", {static_cast<float>(count)});
-    const bool negative = count < 0;
-    double magnitude = std::fabs(static_cast<double>(count));
-    const int mantissaDecimals = negative ? 3 : 4;
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    double mantissa = magnitude / std::pow(10.0, exponent);
-    const double scale = std::pow(10.0, mantissaDecimals);
-    if (std::round(mantissa * scale) / scale >= 10.0) {
-        ++exponent;
-        mantissa /= 10.0;
-    }
-    const std::string digits = fmt::Format("(f" + std::to_string(mantissaDecimals + 2) + "." +
-                                               std::to_string(mantissaDecimals) + ")",
-                                           {mantissa});
-    return (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
+    return exponentCount(count);
 }
 
 std::string gridText(float v) { return unpaddedHeaderNumber(v, kGridWidth, kGridDecimals); }

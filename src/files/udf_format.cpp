@@ -12,27 +12,29 @@
 //   ScanStepSize,   0.040,/           two-theta step, degrees
 //   ScanStepTime,    1.00,/           seconds per step (the exposure text)
 //   RawScan
-//        467,     454,     384, ...   counts in 9-column fields, each closed
-//                                     by a comma; the last line ends with "/"
+//        467,     454,     384, ...   comma-separated counts, eight a line;
+//                                     the last line ends with "/"
 // Keywords start in column 1, case as shown, and the last occurrence wins; a
 // line matching none is skipped. Texts run from after the keyword's comma to
 // the ",/" that closes them (a date written with "/" stays whole); the step
 // size and step time are read up to the next comma; a number that does not
-// read keeps the previous value. Lines count 100 columns. Data line L holds
-// points 8(L-1)+1 on; a field that does not read (the closing "/") lowers the
-// number of fields read per line from then on, so a short last line gives the
-// counts in front of its "/"; a blank line is eight points of 0. Reading stops
-// once more than 19,990 points are in, or at a DOS end-of-file byte (0x1A).
+// read whole keeps the previous value, one spelled nan or inf refuses the
+// file. Lines count 100 columns. Data line L holds points 8(L-1)+1 on: its
+// comma-separated counts, each read whole; the "/" closing the data ends
+// them after the count in front of it ("9/" is a count); a field that does
+// not read ends its line and lowers the counts read per line from then on;
+// a blank line is that many points of 0. Reading stops once more than 19,990
+// points are in (the rest is counted for the warning), or at a DOS
+// end-of-file byte (0x1A).
 // The grid is the start of DataAngleRange and ScanStepSize; MSTEP is the last
 // count above 0 and the last angle follows from it.
 // Read into column 1 the wavelengths, texts and exposure (points of the header
 // range x step time) become the main pattern's, an empty sample name the file
 // stem; into another column only its grid, at the current wavelength.
 // Checked on xylib's ZEOLITE.UDF (PW3710, 2-69.96 step 0.04, CR LF, 0x1A).
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <span>
 #include <string>
 
 #include "core/state.h"
@@ -51,16 +53,12 @@ namespace fmt = platform::fmt;
 
 constexpr int kUdfLineLength = 100;
 constexpr int kFieldsPerLine = 8;
-constexpr int kFieldRetries = 6;     // fewer fields tried before the single one
 constexpr int kUdfPointStop = 19990;  // the data end once past this point
 constexpr char kDosEndOfFile = '\x1A';
 
 constexpr ReaderFormat kUdfFormat{"Error opening udf file", "Nothing read from udf file", "File Error",
                                   kUdfLineLength, core::kPoints, PointTest::Positive};
 
-// "(1f9.0)" to "(8f9.0)": the first c counts of a data line.
-constexpr std::array<const char*, kFieldsPerLine> kCountFormats = {
-    "(1f9.0)", "(2f9.0)", "(3f9.0)", "(4f9.0)", "(5f9.0)", "(6f9.0)", "(7f9.0)", "(8f9.0)"};
 
 // The text from column `column` to the character before the ",/" that closes
 // it, blank when the line has no ",/" there.
@@ -71,14 +69,11 @@ std::string closedText(const std::string& line, std::size_t column) {
     return lib::fieldText(line.substr(column - 1, end - (column - 1)));
 }
 
-// The number from column `column` up to the next comma; value changes only
-// when it reads.
-bool readUpToComma(const std::string& line, std::size_t column, float& value) {
-    if (column > line.size()) return false;
+// The number from column `column` up to the next comma, read whole.
+NumberRead readUpToComma(const std::string& line, std::size_t column, float& value) {
+    if (column > line.size()) return NumberRead::NotNumber;
     const std::size_t end = line.find(',', column - 1);
-    const std::string field = line.substr(column - 1, end == std::string::npos ? std::string::npos : end - (column - 1));
-    if (field.find_first_not_of(' ') == std::string::npos) return false;
-    return readNumberField(field, value);
+    return readWholeNumber(line.substr(column - 1, end == std::string::npos ? std::string::npos : end - (column - 1)), value);
 }
 
 class UdfReader : public InstrumentReader {
@@ -87,20 +82,21 @@ public:
 
 protected:
     bool readHeader() override {
-        std::string line;
-        do {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading udf file");
-                return false;
-            }
-        } while (!takeKeyword(line));
+        if (!readKeyLines(kUdfLineLength, "Error reading udf file",
+                          [this](const std::string& l) { return takeKeyword(l); }))
+            return false;
         if (slot() == 1) setExposure(headerPoints(), stepTime_);
         return true;
     }
 
+    // Line L holds points 8(L-1)+1 on. The "/" closing the data ends them
+    // after the count in front of it; a field that does not read ends the
+    // line and lowers the fields per line from then on; a blank line is
+    // that many points of 0. Past the stop point only the counts are counted.
     void readData() override {
         int fields = kFieldsPerLine;  // kept from line to line
         int n = 0;
+        int inFile = 0;
         std::string line;
         for (int l = 1; readRecord(line) == fmt::Ok; ++l) {
             const std::size_t eof = line.find(kDosEndOfFile);
@@ -109,19 +105,16 @@ protected:
                 if (line.empty()) break;
             }
             const int p = kFieldsPerLine * (l - 1) + 1;
-            bool read = readCounts(line, fields, p);
-            for (int retry = 0; !read && retry < kFieldRetries; ++retry) read = readCounts(line, --fields, p);
-            if (!read) {
-                --fields;
-                if (!readCounts(line, 1, p)) {
-                    n = p + fields - 1;
-                    break;
-                }
-            }
-            n = p + fields - 1;
-            if (n > kUdfPointStop || eof != std::string::npos) break;
+            const bool past = n > kUdfPointStop;
+            bool closed = false;
+            const int read = line.empty() ? fields : readCounts(line, fields, past ? 0 : p, closed);
+            inFile += read;
+            if (!past && read > 0) n = p + read - 1;
+            if (closed || read == 0 || eof != std::string::npos) break;
+            fields = std::min(fields, read);
         }
         setPointCount(n);
+        countPointsInFile(inFile);
     }
 
     float wavelength() const override { return core::LAMBDA1; }
@@ -136,23 +129,22 @@ private:
     // Stores the value of a keyword line; true for "RawScan".
     bool takeKeyword(const std::string& line) {
         const bool main = slot() == 1;
-        float start = 0.0f, stop = 0.0f;
         if (main && hasKey(line, "LabdaAlpha1")) {
-            readFieldValue(line, 13, "(f10.0)", core::LAMBDA1);
+            took(readFieldValue(line, 13, core::LAMBDA1));
         } else if (main && hasKey(line, "LabdaAlpha2")) {
-            readFieldValue(line, 13, "(f10.0)", core::LAMBDA2);
+            took(readFieldValue(line, 13, core::LAMBDA2));
         } else if (main && hasKey(line, "RatioAlpha21")) {
-            readFieldValue(line, 14, "(f10.0)", core::ALPHA2RATIO);
+            took(readFieldValue(line, 14, core::ALPHA2RATIO));
         } else if (hasKey(line, "DataAngleRange")) {
-            if (line.size() > 15 && fmt::ReadText(std::string_view(line).substr(15), "(2f10.0)", {start, stop}) == fmt::Ok &&
-                std::isfinite(start) && std::isfinite(stop)) {
+            float start = core::CMIN(slot()), stop = core::CMAX(slot());
+            if (took(readFieldValue(line, 16, start)) && took(readFieldValue(line, line.find(',', 15) + 2, stop))) {
                 core::CMIN(slot()) = start;
                 core::CMAX(slot()) = stop;
             }
         } else if (hasKey(line, "ScanStepSize")) {
-            readUpToComma(line, 14, core::CDIF(slot()));
+            took(readUpToComma(line, 14, core::CDIF(slot())));
         } else if (hasKey(line, "ScanStepTime")) {
-            readUpToComma(line, 14, stepTime_);
+            took(readUpToComma(line, 14, stepTime_));
         } else if (hasKey(line, "FileDateTime")) {
             if (main) core::COLLDATE = closedText(line, 14);
         } else if (hasKey(line, "SampleIdent")) {
@@ -176,21 +168,30 @@ private:
         return std::isfinite(points) ? lib::SaturatingInt(points) : 0;
     }
 
-    // The first `count` fields of line into points p on; nothing is stored
-    // when the read fails. No field at all reads as a success.
-    bool readCounts(const std::string& line, int count, int p) const {
-        if (count <= 0) return true;
-        std::array<float, kFieldsPerLine> counts{};
-        std::array<fmt::In, kFieldsPerLine> places = {counts[0], counts[1], counts[2], counts[3],
-                                                      counts[4], counts[5], counts[6], counts[7]};
-        const auto used = static_cast<std::size_t>(count);
-        if (fmt::ReadText(line, kCountFormats[used - 1], std::span<const fmt::In>(places.data(), used)) != fmt::Ok)
-            return false;
-        for (std::size_t f = 0; f < used; ++f) {
-            const int point = p + static_cast<int>(f);
-            if (point <= core::kPoints) core::PATTERN(slot(), point) = std::isfinite(counts[f]) ? counts[f] : 0.0f;
+    // The comma-separated counts of line, at most `count`, into points p on
+    // (none stored for p 0); returns how many read. closed: the line ends the
+    // data with its "/".
+    int readCounts(const std::string& line, int count, int p, bool& closed) const {
+        int read = 0;
+        std::size_t from = 0;
+        while (read < count && !closed && from <= line.size()) {
+            const std::size_t comma = line.find(',', from);
+            std::string field = line.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            from = comma == std::string::npos ? line.size() + 1 : comma + 1;
+            const std::size_t slash = field.find('/');
+            if (slash != std::string::npos) {
+                field.resize(slash);
+                closed = true;
+                if (field.find_first_not_of(' ') == std::string::npos) break;
+            }
+            float v = 0.0f;
+            const NumberRead r = readWholeNumber(field, v);
+            if (r == NumberRead::NotNumber) break;
+            const int point = p + read;
+            if (p > 0 && point <= core::kPoints) core::PATTERN(slot(), point) = r == NumberRead::Number ? v : 0.0f;
+            ++read;
         }
-        return true;
+        return read;
     }
 
     std::string sample_;

@@ -12,11 +12,13 @@
 //                                    line, blank or TAB separated
 //   _COUNTS or _CPS                  data block: values only, several per line
 // Keys start in column 1, upper case, with or without blanks before "="; a
-// key read twice keeps its last value. Each number is a 10-character field
-// from the first non-blank character after "=", with six implied decimals when
-// written without a decimal point ("_START=10" is 0.00001); a value that does
-// not read keeps the previous one. Header lines count 80 columns, pair lines
-// 40; a blank line, the end of the file or a line beginning ";" or "_" (the
+// key read twice keeps its last value. Each number runs from the first
+// non-blank character after "=" to the next blank and is read whole, as
+// written ("_START=10" is 10); a value that does not read keeps the previous
+// one, one spelled nan or inf refuses the file. Header lines count 80
+// columns, pair lines 40, a number at the cut kept whole; the first two
+// numbers of a pair line are the angle and the value (a nan or inf angle
+// skips the line, a non-finite value reads 0); a blank line, the end of the file or a line beginning ";" or "_" (the
 // header of the next range) ends the data, so only the first range is read.
 // The grid is _START and _STEPSIZE; without _START, a pair block's first
 // angle is the start, and without _STEPSIZE its mean step. The values are
@@ -76,15 +78,8 @@ public:
 
 protected:
     bool readHeader() override {
-        std::string line;
-        for (;;) {
-            if (readRecord(line) != fmt::Ok) {
-                readError("Error reading uxd file");
-                return false;
-            }
-            line = lib::fitField(line, kHeaderLength);
-            if (takeKey(line)) break;
-        }
+        if (!readKeyLines(kHeaderLength, "Error reading uxd file", [this](const std::string& l) { return takeKey(l); }))
+            return false;
         // The column's wavelength: the file's _WL1, else the current one.
         core::CWAV(slot()) = hasWl1_ ? wl1_ : core::LAMBDA1;
         return true;
@@ -94,20 +89,20 @@ protected:
         std::string line;
         while (readRecord(line) == fmt::Ok) {
             if (!line.empty() && (line[0] == ';' || line[0] == '_')) return;
-            if (pairs_) line = lib::fitField(line, kPairLineLength);
-            int empty = 0;
-            lib::CleanNumberLine(line, empty);
-            if (empty != 0) return;
             if (pairs_) {
-                float twoTheta = 0.0f, value = 0.0f;
-                if (fmt::ReadText(line, "(2f15.0)", {twoTheta, value}) != fmt::Ok) return;
-                if (!storePoint(value, twoTheta)) return;
+                float twoTheta = 0.0f, value = 0.0f, resolution = 0.0f;
+                const PairLine pair = readPairLine(cutLine(line, kPairLineLength), twoTheta, value, resolution);
+                if (pair == PairLine::End) return;
+                if (pair != PairLine::Skip) storePoint(value, twoTheta, resolution, pair == PairLine::Text);
             } else {
+                int empty = 0;
+                lib::CleanNumberLine(line, empty);
+                if (empty != 0) return;
                 for (const std::string& field : splitNumberFields(line)) {
                     if (field.empty()) continue;
                     float value = 0.0f;
                     if (!readNumberField(field, value)) return;
-                    if (!storePoint(value)) return;
+                    storePoint(value);
                 }
             }
         }
@@ -118,6 +113,8 @@ protected:
         if (!pairs_ || hasStart_) cmin = core::CMIN(slot());
         if (!pairs_ || hasStep_) cdif = core::CDIF(slot());
     }
+
+    bool gridFromAngles() const override { return pairs_ && !hasStart_ && !hasStep_; }
 
     void setMainPatternTexts() const override {
         ReaderFrame::setMainPatternTexts();
@@ -158,10 +155,9 @@ private:
         return false;
     }
 
-    // The "(f10.6)" field from the first non-blank column at or after `at`.
-    static bool readNumber(const std::string& line, std::size_t at, float& value) {
-        while (at <= line.size() && line[at - 1] == ' ') ++at;
-        return readFieldValue(line, at, "(f10.6)", value);
+    // The number from the first non-blank column at or after `at`, read whole.
+    bool readNumber(const std::string& line, std::size_t at, float& value) {
+        return took(readFieldValue(line, at, value));
     }
 
     bool pairs_ = true;

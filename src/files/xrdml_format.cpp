@@ -14,8 +14,8 @@
 //                                 line; <counts> in files from XRDML 2.0 on
 // Start and end come only from the positions element of the 2Theta axis (the
 // Omega, Phi, ... positions are skipped); the values are those of the first
-// scan, single blanks between them, two blanks in a row a point of 0, a run of
-// more than 20 characters split after 20; an unreadable value ends the list.
+// scan, single blanks between them, two blanks in a row a point of 0, each
+// value read whole; an unreadable value ends the list.
 // The step is (end - start) / (number of values - 1), counted over the whole
 // list, so that at most 20,000 values are kept and every one of them keeps its
 // angle. A UTF-8 byte-order mark, CR LF line ends and lines of any length are
@@ -44,7 +44,6 @@ namespace {
 
 namespace fmt = platform::fmt;
 
-constexpr std::size_t kMaxTokenLength = 20;
 constexpr std::size_t kDateCharacter = 10;  // the "T" between date and time, from 0
 
 constexpr ReaderFormat kXrdmlFormat{"Error opening xrdml file", "Nothing read from xrdml file", "File Error", 0,
@@ -113,6 +112,8 @@ protected:
         }
         // No grid without the scan's two-theta range.
         setPointCount(hasStart_ && hasEnd_ ? kept_ : 0);
+        // A list past the column: the warning counts what the file held.
+        if (hasStart_ && hasEnd_ && kept_ >= core::kPoints) countPointsInFile(values_);
     }
 
     void gridStartAndStep(float& cmin, float& cdif) const override {
@@ -134,21 +135,21 @@ private:
         if (main && isElement(line, at, "endTimeStamp")) {
             core::COLLDATE = collectionDate(elementText(line, at));
         } else if (main && isElement(line, at, "kAlpha1")) {
-            readFreeValue(elementText(line, at), core::LAMBDA1);
+            took(readFreeValue(elementText(line, at), core::LAMBDA1));
         } else if (main && isElement(line, at, "kAlpha2")) {
-            readFreeValue(elementText(line, at), core::LAMBDA2);
+            took(readFreeValue(elementText(line, at), core::LAMBDA2));
         } else if (main && isElement(line, at, "ratioKAlpha2", true)) {
-            readFreeValue(elementText(line, at), core::ALPHA2RATIO);
+            took(readFreeValue(elementText(line, at), core::ALPHA2RATIO));
         } else if (main && isElement(line, at, "commonCountingTime")) {
-            readFreeValue(elementText(line, at), countingTime_);
+            took(readFreeValue(elementText(line, at), countingTime_));
         } else if (isElement(line, at, "positions")) {
             inTwoTheta_ = attribute(line, at, "axis") == "2Theta";
         } else if (isElement(line, at, "/positions")) {
             inTwoTheta_ = false;
         } else if (inTwoTheta_ && isElement(line, at, "startPosition")) {
-            if (readFreeValue(elementText(line, at), core::CMIN(slot()))) hasStart_ = true;
+            if (took(readFreeValue(elementText(line, at), core::CMIN(slot())))) hasStart_ = true;
         } else if (inTwoTheta_ && isElement(line, at, "endPosition")) {
-            if (readFreeValue(elementText(line, at), core::CMAX(slot()))) hasEnd_ = true;
+            if (took(readFreeValue(elementText(line, at), core::CMAX(slot())))) hasEnd_ = true;
         } else if (isElement(line, at, "intensities") || isElement(line, at, "counts")) {
             readList(line, at);
             listRead_ = true;
@@ -157,8 +158,8 @@ private:
 
     // The values after the tag's ">" up to the next "<" or the end of the
     // line. Each token starts at the blank that ended the one before (the
-    // first right after ">") and runs to the next blank or "<", at most 20
-    // characters; a blank token is a point of 0. values_ counts the list up to
+    // first right after ">") and runs to the next blank or "<", read whole;
+    // a blank token is a point of 0. values_ counts the list up to
     // its last non-blank token, kept_ the points stored before an unreadable
     // token or the column's end.
     void readList(std::string_view line, std::size_t at) {
@@ -169,7 +170,7 @@ private:
         int k = 0;
         for (std::size_t s = open + 1; s < length;) {
             std::size_t j = s + 1;
-            while (j < length && j - s < kMaxTokenLength && line[j] != ' ' && line[j] != '<') ++j;
+            while (j < length && line[j] != ' ' && line[j] != '<') ++j;
             const std::string_view token = line.substr(s, j - s);
             ++k;
             if (token.find_first_not_of(' ') != std::string_view::npos) {

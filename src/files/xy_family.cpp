@@ -1,6 +1,6 @@
 #include "files/xy_family.h"
 
-#include "lib/strings.h"
+#include "files/header_fields.h"
 #include "platform/fmtio.h"
 
 namespace files {
@@ -18,12 +18,10 @@ void XyFamilyReader::readData() {
     std::string line;
     while (readRecord(line) == fmt::Ok) {
         if (skipComments_ && isXyCommentLine(line)) continue;
-        int empty = 0;
-        lib::CleanNumberLine(line, empty);
-        if (empty != 0) return;
-        float twoTheta = 0.0f, intensity = 0.0f;
-        if (fmt::ReadText(line, "(2f15.0)", {twoTheta, intensity}) != fmt::Ok) return;
-        if (!storePoint(intensity, twoTheta)) return;
+        float twoTheta = 0.0f, intensity = 0.0f, resolution = 0.0f;
+        const PairLine pair = readPairLine(line, twoTheta, intensity, resolution);
+        if (pair == PairLine::End) return;
+        if (pair != PairLine::Skip) storePoint(intensity, twoTheta, resolution, pair == PairLine::Text);
     }
 }
 

@@ -17,9 +17,10 @@ public:
 protected:
     // For each line: a comment line is skipped (xy and chi only); a blank line
     // ends the data; otherwise the line is cleaned to comma-separated numbers
-    // and its first two fields, 15 characters at most and at face value, are
-    // the angle and the intensity (a missing one reads 0). An unreadable field
-    // ends the data without a message.
+    // and its first two numbers, read whole, are the angle and the intensity
+    // (a missing one reads 0). A line whose angle is nan or inf is skipped, a
+    // non-finite intensity reads 0. An unreadable field ends the data without
+    // a message.
     void readData() override;
 
 private:

@@ -1,12 +1,16 @@
 // xy and xyw pattern files as written here: plain text, no header, one line
 // per output point, right-justified fixed fields, trailing blanks removed.
 //   xy   columns 1-8   two-theta, 4 decimals, no zero before the point ("   .5000")
-//        columns 9-17  intensity rounded to an integer (halves away from zero)
+//        columns 9-17  intensity rounded to an integer (halves away from zero);
+//                      one of nine digits or more as " 1.2346E8"
 //   xyw  columns 18-26 the observed intensity (column 1), rounded the same way
 // " 10.0000     1235" is two-theta 10 with 1234.6 counts. The xy file carries
 // the calculated pattern (column 4) while it is shown, else column ICUR; the
 // xyw file column ICUR and column 1; both on column ICUR's output grid.
+#include <cstdint>
+
 #include "core/state.h"
+#include "files/header_numbers.h"
 #include "files/output_grid.h"
 #include "files/pattern_files.h"
 #include "lib/convert.h"
@@ -21,8 +25,12 @@ constexpr int kObservedColumn = 1;
 std::string angleField(float x) {
     return lib::FormatReal(x, 8, 4);
 }
+// A count of nine digits or more would touch the field before it: it goes
+// in exponent form after a blank.
 std::string countField(float v) {
-    return lib::FormatInteger(lib::SaturatingNint(v), 9, 0);
+    const std::int32_t count = lib::SaturatingNint(v);
+    if (count >= -9999999 && count <= 99999999) return lib::FormatInteger(count, 9, 0);
+    return " " + exponentCount(count);
 }
 
 }  // namespace

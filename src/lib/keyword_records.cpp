@@ -103,7 +103,7 @@ std::vector<std::string> storedRecords() {
 // Loads fileName and opens it again for rewriting; false after the console
 // line " error opening <name>" + purpose.
 bool openForRewrite(const std::string& fileName, const char* purpose) {
-    const std::string name = fieldText(fileName.substr(0, std::min<std::size_t>(fileName.size(), kPathLength)));
+    const std::string name = fieldText(fileName);
     if (LoadDataFile(name) > 0 && fmt::Open(kDataFileUnit, name, fmt::Mode::Write) == fmt::Ok) return true;
     fmt::Write(fmt::Console, "(a,a,a)", {" error opening ", name, purpose});
     return false;

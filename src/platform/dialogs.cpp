@@ -2,7 +2,7 @@
 // their controls read and written by id.
 //
 // Layout: a vertical form; a static followed by a field makes one labelled
-// row; a group box holds the controls after it up to the next group box; the
+// row, with the field's unit to its right where one follows; a group box holds the controls after it up to the next group box; the
 // push buttons stand in one row at the bottom. Enter presses button 1 (or the
 // push button that has the focus), Escape and the close box button 2; both
 // reach the dialog procedure as WM_COMMAND, and only EndDialog ends a dialog.
@@ -135,7 +135,8 @@ struct Builder {
         QWidget* w = nullptr;
         int id = c.id;
         switch (c.kind) {
-            case ControlKind::Static: {
+            case ControlKind::Static:
+            case ControlKind::Unit: {
                 auto* l = new QLabel(withoutMnemonic(c.label), dlg);
                 w = l;
                 radios = nullptr;  // a static ends a radio group
@@ -230,7 +231,14 @@ struct Builder {
                 QWidget* field = make(cs[++i]);
                 label->setText(DecodeProgramText(c.label));
                 label->setBuddy(field);
-                form->addRow(label, field);
+                if (i + 1 < cs.size() && cs[i + 1].kind == ControlKind::Unit) {
+                    auto* row = new QHBoxLayout;
+                    row->addWidget(field, 1);
+                    row->addWidget(make(cs[++i]));
+                    form->addRow(label, row);
+                } else {
+                    form->addRow(label, field);
+                }
             } else {
                 form->addRow(make(c));
             }

@@ -21,6 +21,7 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 
 enum class ControlKind {
     Static,      // label text
+    Unit,        // the unit after a field ("Degrees"), on the field's row to its right
     Edit,        // one-line edit field
     MultiEdit,   // multi-line edit field
     Button,      // push button

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <new>
+
 #include "platform/fmtio_format.h"
 #include "platform/win.h"
 
@@ -43,6 +49,7 @@ struct Unit {
     std::string content;     // a file read: the whole file, loaded at the open
     std::size_t offset = 0;  // start of the next record in content
     std::FILE* file = nullptr;
+    std::unique_ptr<QSaveFile> save;  // Mode::Replace: the new file, put in place at the close
     bool failed = false;  // a write went wrong; reported again at the close
 
     ~Unit() {
@@ -71,15 +78,40 @@ bool nextFileLine(Unit& u, std::string_view& line) {
     return true;
 }
 
+// A file read is held whole; one larger than this (or than memory allows) is
+// refused as unreadable. Bounded while reading, so pipes and /proc files
+// that report no size are covered.
+constexpr std::size_t kLargestFileRead = std::size_t{512} << 20;
+
 bool loadFile(const std::string& path, std::string& content) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
-    bool ok = !std::ferror(f);
+    bool ok = true;
+    try {
+        while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            if (content.size() + n > kLargestFileRead) {
+                ok = false;
+            } else {
+                content.append(buf, n);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ok = ok && !std::ferror(f);
     std::fclose(f);
+    if (!ok) std::string().swap(content);
     return ok;
+}
+
+// A target Replace may put a new file in place of: none yet, or a regular
+// file (through a symbolic link too) with a write bit, also for root.
+bool replaceableTarget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
 }
 
 bool isWindowAccess(const std::string& access) {
@@ -122,9 +154,16 @@ class FileSink : public Sink {
 public:
     explicit FileSink(std::shared_ptr<Unit> unit) : unit_(std::move(unit)) {}
     int put(std::string_view record) override {
-        std::FILE* f = unit_->file;
-        if (std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-            std::fwrite("\r\n", 1, 2, f) != 2) {
+        bool written = false;
+        if (QSaveFile* save = unit_->save.get()) {
+            const auto size = static_cast<qint64>(record.size());
+            written = save->write(record.data(), size) == size && save->write("\r\n", 2) == 2;
+        } else {
+            std::FILE* f = unit_->file;
+            written = std::fwrite(record.data(), 1, record.size(), f) == record.size() &&
+                      std::fwrite("\r\n", 1, 2, f) == 2;
+        }
+        if (!written) {
             unit_->failed = true;
             return Error;
         }
@@ -682,6 +721,11 @@ int Open(int unit, const std::string& path, Mode mode, const std::string& access
     } else if (mode == Mode::Read) {
         u->kind = Unit::Kind::ReadFile;
         if (!loadFile(path, u->content)) return Error;
+    } else if (mode == Mode::Replace) {
+        u->kind = Unit::Kind::WriteFile;
+        if (!replaceableTarget(path)) return Error;
+        u->save = std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(path)));
+        if (!u->save->open(QIODevice::WriteOnly)) return Error;
     } else {
         u->kind = Unit::Kind::WriteFile;
         if (mode == Mode::Append) {
@@ -705,11 +749,29 @@ int Close(int unit) {
     int status = u->failed ? Error : Ok;
     if (u->kind == Unit::Kind::Window) {
         if (hooks().closeConsole) hooks().closeConsole(unit);
+    } else if (u->save) {
+        // Qt 6.4's commit renames the file in place even when flushing its
+        // last buffer fails (a full disk): flush and check first.
+        const bool whole = status == Ok && u->save->flush() && u->save->error() == QFileDevice::NoError;
+        if (!whole) {
+            u->save->cancelWriting();
+            u->save->commit();  // a cancelled save only cleans up
+            status = Error;
+        } else if (!u->save->commit()) {
+            status = Error;
+        }
     } else if (u->file) {
         if (std::fclose(u->file) != 0) status = Error;
         u->file = nullptr;
     }
     return status;
+}
+
+void Abandon(int unit) {
+    auto u = findUnit(unit);
+    if (!u) return;
+    if (u->save) u->save->cancelWriting();
+    Close(unit);
 }
 
 bool IsOpen(int unit) {

@@ -20,11 +20,15 @@
 // without one, at its beginning: the Fortran reversion rule.
 //
 // Output: numbers right-justified; a number too wide for its field fills the
-// field with "*". The f field writes the zero in front of the decimal point
+// field with "*". Not-a-number is written "NaN", an infinity "Infinity" with
+// its sign, or "Inf" where the field is too narrow for the word. The f field writes the zero in front of the decimal point
 // when the field has room and drops it only when the field is too narrow:
 // "(f6.4)" of 0.5 is "0.5000", "(f5.4)" ".5000". Reals are rounded correctly
 // from their exact binary value. Blanks skipped by x at the end of a record are
 // not written.
+//
+// A file read is loaded whole; one past 512 MB, or beyond the memory at
+// hand, does not open (Error).
 //
 // Input: a record shorter than the format is padded with blanks. In a numeric
 // field blanks are ignored, an all-blank field reads 0, and a comma ends the
@@ -140,6 +144,12 @@ enum class Mode {
     Read,    // an existing file, from its start
     Write,   // created, or replaced from its start
     Append,  // an existing file, written at its end
+    // A new file put in place of the old one only at a successful Close:
+    // written under a unique name in the same folder, flushed to disk and
+    // renamed over the target, so a failure leaves the old file whole. The
+    // target must be absent or a regular file with a write bit (a link is
+    // followed; its permissions are kept).
+    Replace,
 };
 
 // Opens a file on `unit` (0 or above); a unit already open is closed first.
@@ -147,9 +157,12 @@ enum class Mode {
 // a console unit of its own window through the open hook instead. Returns Ok,
 // or Error (the file does not exist or cannot be created, a negative unit).
 int Open(int unit, const std::string& path, Mode mode, const std::string& access = {});
-// Closes a file unit (Ok; Error when it was not open). A console unit calls
-// the close hook. Closing a negative unit does nothing.
+// Closes a file unit (Ok; Error when it was not open, or a write or the
+// replacement failed). A console unit calls the close hook. Closing a
+// negative unit does nothing.
 int Close(int unit);
+// Closes a Replace unit without putting its file in place (any unit: Close).
+void Abandon(int unit);
 bool IsOpen(int unit);
 void CloseAll();  // every file unit; at a stop and in tests
 

@@ -288,7 +288,8 @@ void PlotIntegerAxis(float length, float vstart, float vend, float scale, float 
                            anchor);
         }
     }
-    PlotVectorText(length / 2.0f, -2.0f * ticklen - 1.5f * textheight, title, 1.2f * textheight, 0.0f, 6);
+    // 1.2 text heights below the labels: the pattern window's bottom margin holds the title whole.
+    PlotVectorText(length / 2.0f, -2.0f * ticklen - 1.2f * textheight, title, 1.2f * textheight, 0.0f, 6);
 }
 
 void ChooseAxisTicks(float length, float vmin, float vmax, int& n, float& first, float& step) {

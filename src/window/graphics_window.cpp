@@ -209,7 +209,7 @@ LResult onPaint(Handle window, WParam wParam, LParam lParam) {
 // The bitmap proposal: the folder of the last bitmap and the window title.
 void buildBitmapProposal(Handle window) {
     BMPTITLE = lib::fitField(GetWindowText(window), kBmpTitleLength);
-    BMPPATH = lib::fitField(GetDirectoryPart(BMPPATH) + BMPTITLE, kPathLength);
+    BMPPATH = lib::fieldText(GetDirectoryPart(BMPPATH) + BMPTITLE);
 }
 
 // A file chosen in the save dialog becomes the window's title and the

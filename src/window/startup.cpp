@@ -35,9 +35,8 @@ void registerHooks() {
 }  // namespace
 
 std::string FrameTitle(const std::string& programFile) {
-    const std::string field = programFile.substr(0, std::min<std::size_t>(programFile.size(), kPathLength));
-    const std::size_t separator = field.find_last_of("\\/");
-    return separator == std::string::npos ? field : field.substr(separator + 1);
+    const std::size_t separator = programFile.find_last_of("\\/");
+    return separator == std::string::npos ? programFile : programFile.substr(separator + 1);
 }
 
 int StartWindowEnvironment() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/system.h"
 #include "platform/win.h"
 #include "support/paths.h"
+#include "support/small_filesystem.h"
 #include "support/test_menu.h"
 #include "window/state.h"
 
@@ -243,6 +245,60 @@ TEST_F(IniFileTest, BlockAppendedWhenMissingAndLongLinesKept) {
     app::ReadIniFile();
     EXPECT_EQ(core::OLDFILE(1), "D:\\data\\a.xy");
     EXPECT_EQ(core::OLDFILE(2), "");
+}
+
+// Counts the occurrences of text in the console lines.
+std::size_t occurrences(const std::string& console, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(IniFileTest, AUsersOwnTempIniIsLeftAlone) {
+    writeFile(dir_ / "temp.ini", "mine\r\n");
+    readIni({"ini-file for MORVANE"});
+    open("D:\\a.xy");
+    EXPECT_EQ(readFile(dir_ / "temp.ini"), "mine\r\n");
+    EXPECT_EQ(core::OLDFILE(1), "D:\\a.xy");
+    EXPECT_NE(readFile(ini()).find("D:\\a.xy"), std::string::npos);
+}
+
+TEST_F(IniFileTest, ALongRecentPathIsKeptWhole) {
+    const std::string folder = "D:\\" + std::string(300, 'p') + "\\";
+    readIni({"ini-file for MORVANE"});
+    open(folder + "a.xy");
+    EXPECT_EQ(core::OLDFILE(1), folder + "a.xy");
+    app::ReadIniFile();
+    EXPECT_EQ(core::OLDFILE(1), folder + "a.xy");
+}
+
+// A failed rewrite keeps the old ini whole and says so once.
+TEST_F(IniFileTest, AnIniWithoutWriteBitIsKeptWhole) {
+    readIni({"ini-file for MORVANE", "COMPANY=Acme"});
+    const std::string before = readFile(ini());
+    fs::permissions(ini(), fs::perms::owner_read | fs::perms::group_read);
+    console_.clear();
+    open("D:\\a.xy");
+    EXPECT_EQ(readFile(ini()), before);
+    EXPECT_EQ(occurrences(console_, "Error updating ini-file"), 1u);
+    EXPECT_EQ(occurrences(console_, "temporary"), 0u);
+}
+
+TEST_F(IniFileTest, AFullDiskKeepsTheOldIniWhole) {
+    testsupport::SmallFileSystem small("morvane_full_ini");
+    if (!small.mounted()) GTEST_SKIP() << small.reason();
+    const std::string text = crlf({"ini-file for MORVANE", "COMPANY=Acme", std::string(2000, 'x')});
+    writeFile(small.path("morvane.ini"), text);
+    small.fill();
+    core::INIFILE = small.path("morvane.ini");
+    console_.clear();
+    open("D:\\" + std::string(200, 'p') + "\\a.xy");
+    EXPECT_EQ(readFile(small.path("morvane.ini")), text);
+    EXPECT_EQ(occurrences(console_, "Error updating ini-file"), 1u);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(small.path(""))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "morvane.ini"}));
 }
 
 TEST_F(IniFileTest, EntryAlreadyFirstRewritesNothing) {

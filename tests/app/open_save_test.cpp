@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,22 +178,100 @@ TEST_F(OpenSaveTest, CancelledOpenShowsInvalidFileSelectionAndChangesNothing) {
     expectNoOpenHappened("/", "before.xy");
 }
 
-TEST_F(OpenSaveTest, FailedReadLeavesTheResetAndTheNewNamesButNotTheRecentList) {
-    write("empty.xy", {"", "10.00 100"});
-    const std::string iniBefore = readAll(path("morvane.ini"));
+// What a person sees of the open pattern, to compare before and after.
+struct ShownState {
+    std::vector<float> points;
+    int mstep;
+    float cmin, cdif, cmax;
+    std::string filename, filestem, filebase, status, recent, recentItem;
+    std::vector<unsigned> menuStates;
+    int plotselect, plotmode, smoothing, xaxis;
+    bool operator==(const ShownState&) const = default;
+};
+
+void PrintTo(const ShownState& s, std::ostream* os) {
+    for (float v : s.points) *os << v << " ";
+    *os << "| " << s.mstep << " " << s.cmin << " " << s.cdif << " " << s.cmax << " | " << s.filename << " "
+        << s.filestem << " " << s.filebase << " " << s.status << " " << s.recent << " " << s.recentItem << " | ";
+    for (unsigned m : s.menuStates) *os << m << " ";
+    *os << "| " << s.plotselect << " " << s.plotmode << " " << s.smoothing << " " << s.xaxis;
+}
+
+ShownState shownState() {
+    ShownState s;
+    for (int i = 1; i <= 8; ++i) s.points.push_back(core::PATTERN(1, i));
+    for (int i = 1; i <= 8; ++i) s.points.push_back(core::PATTERN(3, i));
+    s.mstep = core::MSTEP(1);
+    s.cmin = core::CMIN(1);
+    s.cdif = core::CDIF(1);
+    s.cmax = core::CMAX(1);
+    s.filename = core::FILENAME;
+    s.filestem = core::FILESTEM;
+    s.filebase = core::FILEBASE;
+    s.status = StatusBarGetText(window::HWNDSTATUS, 0);
+    s.recent = core::OLDFILE(1);
+    s.recentItem = GetMenuItemText(window::HMENUMAIN, 211, MF_BYCOMMAND);
+    // Pattern popups, background items, the axis and scale checks, show profiles.
+    for (unsigned id : {637u, 616u, 924u, 590u, 625u, 680u, 670u, 595u, 589u, 596u, 640u, 1052u, 1053u, 1054u,
+                        1056u, 1057u, 715u})
+        s.menuStates.push_back(GetMenuState(window::HMENUMAIN, id, MF_BYCOMMAND));
+    s.plotselect = display::PLOTSELECT;
+    s.plotmode = display::PLOTMODE;
+    s.smoothing = peaks::SRCHSMOOTH;
+    s.xaxis = core::XAXISMODE;
+    return s;
+}
+
+TEST_F(OpenSaveTest, FailedOpenLeavesTheOpenPatternAsItWas) {
+    struct FailedOpen {
+        const char* what;
+        int menuId;
+        std::string file;
+        const char* box;
+    };
+    fs::create_directories(dir_ / "folder.xy");
+    const std::string randomBytes = [] {
+        std::string bytes;
+        std::uint32_t x = 12345;
+        for (int i = 0; i < 4096; ++i) {
+            x = x * 1103515245u + 12345u;  // the C standard's example generator
+            bytes += static_cast<char>(x >> 24);
+        }
+        return bytes;
+    }();
+    {
+        std::ofstream out(path("random.gdf"), std::ios::binary);
+        out << randomBytes;
+    }
+    const FailedOpen cases[] = {
+        {"missing file", 645, path("missing.xy"), "File error / Error opening xy file"},
+        {"a directory", 645, path("folder.xy"), "File error / Error opening xy file"},
+        {"header error", 647, write("short.chi", {"title", "2-Theta"}), "File error / Error reading chi file"},
+        {"nothing read", 645, write("empty.xy", {"", "10.00 100"}), "File error / Nothing read from xy file"},
+        {"random bytes", 643, path("random.gdf"), nullptr},
+    };
+    openThePattern();
+    // Options and plot choices the start-value reset would clear.
+    peaks::SRCHSMOOTH = 7;
     display::PLOTSELECT = 3;
-    intercept::AnswerOpenFile(path("empty.xy"));
-    intercept::AnswerBox(IDOK);
-    choose(645);
-    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"File error / Nothing read from xy file"}));
-    EXPECT_EQ(core::FILENAME, "empty.xy");
-    EXPECT_EQ(statusFileName(), "empty.xy");
-    EXPECT_EQ(display::PLOTSELECT, 1);
-    EXPECT_EQ(display::PLOTMODE, 0);
-    EXPECT_EQ(core::BUSY, 0);
-    EXPECT_FALSE(grayed(637));
-    EXPECT_TRUE(core::OLDFILE(1).empty());
-    EXPECT_EQ(readAll(path("morvane.ini")), iniBefore);
+    choose(1053);  // x axis in d
+    const ShownState before = shownState();
+    ASSERT_EQ(before.xaxis, 2);
+    const std::string iniBefore = readAll(path("morvane.ini"));
+    for (const FailedOpen& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t boxes = intercept::Boxes().size();
+        intercept::AnswerOpenFile(c.file);
+        intercept::AnswerBox(IDOK);
+        choose(c.menuId);
+        ASSERT_EQ(intercept::Boxes().size(), boxes + 1);
+        if (c.box != nullptr) {
+            EXPECT_EQ(intercept::Boxes().back().caption + " / " + intercept::Boxes().back().text, c.box);
+        }
+        EXPECT_EQ(shownState(), before);
+        EXPECT_EQ(core::BUSY, 0);
+        EXPECT_EQ(readAll(path("morvane.ini")), iniBefore);
+    }
 }
 
 TEST_F(OpenSaveTest, OpeningDropsLoadedExtraPatterns) {

@@ -22,28 +22,30 @@ protected:
         core::DEPARTMENT = "Crystallography";
         core::COMPANY = "Lab";
         core::ADDRESS = "Street 1";
-        core::DIFFRACTOMETER = "D5000";
         core::REMARKS = std::string(60, 'r');
+        core::DIFFRACTOMETER = std::string(79, 'd');
     }
     static void open() { DialogBox(1220, 0, dialogs::DlgProcSampleInformation); }
 };
 
-TEST_F(InformationDialog, ShowsTheTextsAndStoresThemCutToFortyCharacters) {
+TEST_F(InformationDialog, ShowsTheTextsAndStoresThemCutTo79Characters) {
     intercept::AnswerDialog(1220, [](Handle d) {
         EXPECT_EQ(GetDlgItemText(d, 1221), "quartz");
         EXPECT_EQ(GetDlgItemText(d, 1223), "Crystallography");
-        EXPECT_EQ(GetDlgItemText(d, 1226), "D5000");
+        EXPECT_EQ(GetDlgItemText(d, 1226), std::string(79, 'd'));
         EXPECT_EQ(GetDlgItemText(d, 1227), std::string(60, 'r')) << "shown whole";
         SetDlgItemText(d, 1221, "");
         SetDlgItemText(d, 1224, "New company   ");
+        SetDlgItemText(d, 1225, std::string(100, 'a'));
         PressDlgButton(d, IDOK);
     });
     open();
     EXPECT_EQ(dialogs::DLGOK, 1);
     EXPECT_EQ(core::SAMPLE, "") << "an empty field stores a blank text";
     EXPECT_EQ(core::COMPANY, "New company");
-    EXPECT_EQ(core::REMARKS, std::string(40, 'r')) << "cut although not edited";
-    EXPECT_EQ(core::ADDRESS, "Street 1");
+    EXPECT_EQ(core::REMARKS, std::string(60, 'r')) << "kept whole when only OK is pressed";
+    EXPECT_EQ(core::DIFFRACTOMETER, std::string(79, 'd'));
+    EXPECT_EQ(core::ADDRESS, std::string(79, 'a'));
 }
 
 TEST_F(InformationDialog, CancelKeepsEveryText) {

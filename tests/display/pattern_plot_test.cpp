@@ -461,7 +461,7 @@ TEST(ExposureTimeText, HoursMinutesSeconds) {
     } cases[] = {
         {"", "0"},          {"0", ""},           {"-5", ""},          {"45", "45 s"},
         {"125", "2 min 5 s"}, {"120", "2 min "}, {"5400", "1 h 30 min"}, {"7200", "2 h "},
-        {"3661", "1 h 1 min"}, {"  59", "59 s"}, {"abc", ""},
+        {"3661", "1 h 1 min"}, {"  59", "59 s"}, {"abc", ""}, {"60", "1 min "}, {"3600", "1 h "},
     };
     for (const auto& c : cases) EXPECT_EQ(display::ExposureTimeText(c.line), c.text) << c.line;
 }

@@ -70,6 +70,20 @@ TEST_F(ProgramPictureTest, OpenedXyFileIsPaintedInItsFrameWithLabelledAxes) {
     // A smooth integrated pattern: its curve runs above the lower edge nearly
     // everywhere.
     displaytest::expectPatternInItsFrame(pixels, width, height, 80);
+
+    // The x-axis title, centred below the axis labels, stands wholly inside
+    // the window: ink under the frame's middle, none in the last two rows.
+    ASSERT_EQ(height, 560);
+    const int middle = (display::PLOTAREA(1) + display::PLOTAREA(2)) / 2;
+    auto inkInRow = [&](int y) {
+        for (int x = middle - 30; x <= middle + 30; ++x)
+            if (displaytest::dark(pixels[static_cast<std::size_t>(y) * width + x])) return true;
+        return false;
+    };
+    bool title = false;
+    for (int y = height - 20; y < height - 2; ++y) title = title || inkInRow(y);
+    EXPECT_TRUE(title);
+    EXPECT_FALSE(inkInRow(height - 1) || inkInRow(height - 2)) << "the title's lower part is cut off";
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST_F(BrukerTxtTest, HeaderGivesGridWavelengthsDateAndExposure) {
     EXPECT_EQ(core::ORIFILE(1), name);
 }
 
-TEST_F(BrukerTxtTest, FixedFieldsHaveImpliedDecimals) {
+TEST_F(BrukerTxtTest, NumbersReadAsWritten) {
     const std::string name = file("i.txt", {"Increment=2", "Start=10", "AlphaAverage=abc", "[Data]", "x", "1,5", "2,6"});
     CWAV(1) = 1.7f;
     ASSERT_EQ(files::ReadBrukerTxtPattern(1, name), 1);
-    EXPECT_EQ(CDIF(1), 0.000002f);
+    EXPECT_EQ(CDIF(1), 2.0f);
     EXPECT_EQ(CMIN(1), 10.0f);
     EXPECT_EQ(CWAV(1), 1.7f);  // unreadable: the previous value stays
 }
@@ -90,8 +90,10 @@ TEST_F(BrukerTxtTest, DataLines) {
 TEST_F(BrukerTxtTest, StopsAtTheColumnsSize) {
     const std::string name = file("big.txt", withData({"Start=10", "Increment=0.001", "[Data]", "Angle,PSD"},
                                                      std::vector<std::string>(25000, "10,5")));
+    expectBox();
     ASSERT_EQ(files::ReadBrukerTxtPattern(1, name), 1);
     EXPECT_EQ(MSTEP(1), core::kPoints);
+    checkOneBox("File Error", "Only the first 20000 of 25000 points were read");
 }
 
 TEST_F(BrukerTxtTest, Failures) {

@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         CifCase{{"a looped wavelength leaves the wavelength",
                 {"loop_", "_diffrn_radiation_wavelength", "_diffrn_radiation_wavelength_wt", "1.5406 1.0",
                  "1.5444 0.5", "_pd_meas_2theta_range_min 5.000", "_pd_meas_2theta_range_inc 0.01", "loop_",
-                 "_pd_proc_intensity_total", "7", "8"}, 5, 0.01f, {7, 8}}, 1.5406f},
-        CifCase{{"a value within the fixed field keeps its implied decimals, one beyond it not",
-                {"_pd_meas_2theta_range_min 5000000", "_pd_meas_2theta_range_inc                  2", "loop_",
+                 "_pd_meas_intensity_total", "7", "8"}, 5, 0.01f, {7, 8}}, 1.5406f},
+        CifCase{{"values without a decimal point are whole numbers, wherever they stand",
+                {"_pd_meas_2theta_range_min 5", "_pd_meas_2theta_range_inc                  2", "loop_",
                  "  _pd_meas_intensity_total", "7", "8"}, 5, 2, {7, 8}}, 1.5406f},
         CifCase{{"a key twice takes its last value; a bad one is passed over",
                 {"_pd_meas_2theta_range_min 4.0", "_pd_meas_2theta_range_min 6.0", "_pd_meas_2theta_range_inc 0.1",
@@ -149,9 +149,11 @@ TEST_F(CifTest, AnExtraPatternTakesOnlyItsOwnWavelength) {
 TEST_F(CifTest, TheDataEndAfter19991Intensities) {
     std::vector<std::string> lines = {"_pd_meas_2theta_range_inc 0.01", "loop_", "  _pd_meas_intensity_total"};
     lines.insert(lines.end(), 25000, "5");
+    expectBox();
     ASSERT_EQ(files::ReadCifPattern(1, file("d.cif", lines)), 1);
     EXPECT_EQ(MSTEP(1), 19991);
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
+    checkOneBox("File Error", "Only the first 19991 of 25000 points were read");
 }
 
 // ---------------------------------------------------------------- writer
@@ -174,6 +176,18 @@ protected:
 };
 
 std::string trimmed(const std::string& l) { return l.substr(0, l.find_last_not_of(' ') + 1); }
+
+// 0.01234567f reads back only with its 8 decimals (python: float32 of
+// "0.0123457" differs, of "0.01234567" not): all 10 columns, the zero kept.
+TEST_F(CifWriterTest, AHeaderValueBelowOneKeepsTheDecimalsItNeeds) {
+    setColumn(1, 10.0f, 0.02f, {5, 6});
+    ownGrid(1);
+    CWAV(1) = 0.01234567f;
+    ASSERT_EQ(files::WritePowderCif(), 1);
+    EXPECT_EQ(trimmed(lines(core::OUTFILE(1))[2]), "_diffrn_radiation_wavelength 0.01234567");
+    ASSERT_EQ(files::ReadCifPattern(1, core::OUTFILE(1)), 1);
+    EXPECT_EQ(CWAV(1), 0.01234567f);
+}
 
 TEST_F(CifWriterTest, OwnGridWritesEveryPointAndReadsBackWithTheSameGrid) {
     setColumn(1, 10.0f, 0.02f, {1234.04f, 0.5f, 77.0f, 8.0f});

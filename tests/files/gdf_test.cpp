@@ -110,14 +110,18 @@ TEST_F(GdfTest, OtherSlotsKeepTheMainPatternsTexts) {
 
 TEST_F(GdfTest, TheDataEndAfter19991Counts) {
     std::vector<std::string> data(25000, "7");
+    expectBox();
     ASSERT_EQ(files::ReadGdfPattern(1, file("e.gdf", withData(header(), data))), 1);
     EXPECT_EQ(MSTEP(1), 19991);
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
+    checkOneBox("File Error", "Only the first 19991 of 25000 points were read");
 }
 
 class GdfRefusedTest : public ReaderCasesTest, public ::testing::WithParamInterface<RefusedFile> {};
 
 TEST_P(GdfRefusedTest, ShowsItsBox) { expectRefused(files::ReadGdfPattern, GetParam(), "gdf"); }
+
+const std::string kRawBytesBox = "???" + std::string(57, 'z');
 
 std::vector<std::string> withLine(int i, const std::string& text) {
     std::vector<std::string> h = header();
@@ -132,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFile{"16 lines", header(), "File Error", "Nothing read from gdf file"},
                       RefusedFile{"letters in line 3", withData(withLine(3, "two scans  "), {"5", "6"}), "File Error",
                                  "two scans"},
+                      // The box shows 60 printable characters, never raw bytes.
+                      RefusedFile{"raw bytes in line 3",
+                                  withData(withLine(3, "\x01\x7f\xe9" + std::string(97, 'z')), {"5"}), "File Error",
+                                  kRawBytesBox.c_str()},
                       RefusedFile{"line 11", withData(withLine(11, "ten"), {"5"}), "File Error", "Error reading gdf file2"},
                       RefusedFile{"line 12", withData(withLine(12, "x"), {"5"}), "File Error", "Error reading gdf file3"},
                       RefusedFile{"line 13", withData(withLine(13, "0.02x"), {"5"}), "File Error",
@@ -195,6 +203,7 @@ TEST_F(GdfWriterTest, AfterAnotherFormatWritesBlankLinesAroundTheResampledGrid) 
 
 TEST_F(GdfWriterTest, KeepsTheHeaderReadAndStatesTheGridOfThePointsWritten) {
     ASSERT_EQ(files::ReadGdfPattern(1, file("in.gdf", withData(header(), {"1", "2"}))), 1);
+    core::OUTFILE(1) = path("out.gdf");  // line 9 named "quartz.gdf", in the current folder
     // Counts rounded halves away from zero; a nine-digit count written whole.
     setColumn(1, 10.0f, 0.0167f, {1.0f, 2.5f, -2.5f, 123456784.0f, 4.0f});
     files::GRIDSTART = 10.01f;  // between points: the first written is 10.0167
@@ -214,7 +223,7 @@ TEST_F(GdfWriterTest, KeepsTheHeaderReadAndStatesTheGridOfThePointsWritten) {
     EXPECT_EQ(core::SAMPLE, "Quartz");
     EXPECT_EQ(CMIN(1), files::gridPoint(10.0f, 0.0167f, 2));
     EXPECT_EQ(CDIF(1), 0.0167f);
-    EXPECT_EQ(PATTERN(1, 3), 12345678.0f);  // the ninth digit is beyond the count's columns
+    EXPECT_EQ(PATTERN(1, 3), 123456784.0f);  // the nine-digit count reads back whole
 }
 
 TEST_F(GdfWriterTest, EmptySelectionWritesTheHeaderAlone) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFile{"a letter lowers the count for good",
                 {"1,1", "1,2,3,4,5,x,7,8,9,10", "11,12,13,14,15,16,17,18,19,20"}, 1, 1, lowered()},
         ReadFile{"a line with a bad first field only ends the data", {"1,1", "1,2", "x", "3"}, 1, 1, {1, 2, 0}},
-        ReadFile{"8-column fields that read are taken as read", {"1234567890", "5,6"}, 12345678.0f, 90.0f, {5, 6}},
+        ReadFile{"8-column fields that read are taken as read", {"  10.000    0.02", "5,6"}, 10.0f, 0.02f, {5, 6}},
         ReadFile{"10-column fields when the 8-column ones fail", {"  1.00E+01  2.00E-02", "5,6"}, 10.0f, 0.02f,
                 {5, 6}},
         ReadFile{"10-column fields when the 8-column step is 0", {"100.0000,0.0200,140.0000", "5,6"}, 100.0f, 0.02f,
@@ -69,10 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StdTest, TheDataEndAt19990Points) {
     std::vector<std::string> lines(2501, kFullLine);
-    lines[0] = kGridLine;
+    lines[0] = "10.0000,0.0050,110.0000";  // 19,990 points end at 109.945 degrees
+    expectBox();
     ASSERT_EQ(files::ReadStdPattern(1, file("c.dat", lines)), 1);
     EXPECT_EQ(MSTEP(1), 19990);
     EXPECT_EQ(PATTERN(1, 19991), 0.0f);
+    checkOneBox("File Error", "Only the first 19990 of 25000 points were read");
 }
 
 class StdRefusedTest : public ReaderCasesTest, public ::testing::WithParamInterface<RefusedFile> {};
@@ -90,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFile{"a title line", {"Quartz scan", "1,2"}, "File Error", "Error reading std file"},
                       RefusedFile{"no positive value", {kGridLine, "0,-1,0"}, "File Error",
                                  "Nothing read from std file"},
-                      RefusedFile{"grid line alone", {kGridLine}, "File Error", "Nothing read from std file"}),
+                      RefusedFile{"grid line alone", {kGridLine}, "File Error", "Nothing read from std file"},
+                      // The start runs into the step's 8 columns: a step of 280381 degrees.
+                      RefusedFile{"grid past 180 degrees", {"10.023430280 3819.0", "    100.    200.    300."},
+                                  "File Error", "Error reading std file"},
+                      RefusedFile{"8-column fields past 180 degrees", {"1234567890", "5,6"}, "File Error",
+                                  "Error reading std file"},
+                      RefusedFile{"negative step", {"20.0,-0.02", "5,6"}, "File Error", "Error reading std file"}),
     caseIndex<RefusedFile>);
 
 // ---------------------------------------------------------------- writer
@@ -159,7 +167,9 @@ TEST_F(StdWriterTest, StepsAndStartsKeepTheirDigits) {
 }
 
 TEST_F(StdWriterTest, CountsTooWideForTheFieldGoInExponentForm) {
-    setColumn(1, 10.0f, 0.02f, {12345678.0f, -2345678.0f, 99999999.0f, 9999999.0f});
+    // 99999992 is a float below 1e8 whose 4-decimal mantissa 9.99999992
+    // rounds up to 10: the carry gives 1.0000E8 (python: "%.4e" % 99999992).
+    setColumn(1, 10.0f, 0.02f, {12345678.0f, -2345678.0f, 99999992.0f, 9999999.0f});
     const std::vector<std::string> out = saveOwnGrid();
     EXPECT_EQ(trimmed(out[1]), "1.2346E7-2.346E61.0000E89999999.");
     ASSERT_EQ(files::ReadStdPattern(1, core::OUTFILE(1)), 1);

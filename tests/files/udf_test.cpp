@@ -92,10 +92,15 @@ struct DataCase {
 
 TEST_F(UdfTest, DataLines) {
     const DataCase cases[] = {
-        {"slash lowers the fields for good",
+        {"count glued to the closing slash ends the data",
          {"     120,     130,     140/", kFullLine},
+         {120, 130, 140, 0, 0, 0, 0, 0, 0, 0},
+         3},
+        {"unreadable field lowers the fields for good",
+         {"     120,     130,       x", kFullLine},
          {120, 130, 0, 0, 0, 0, 0, 0, 100, 101, 0, 0, 0, 0, 0, 0},
          10},
+        {"counts read whole", {"  1234567890.5,  2"}, {1234567890.5f, 2}, 2},
         {"slash alone ends", {kFullLine, "/", kFullLine}, {100, 101, 102, 103, 104, 105, 106, 107, 0, 0}, 8},
         {"three counts and five zeros", {kFullLine, "     1,     2,     3"}, {100, 101, 102, 103, 104, 105, 106, 107, 1, 2, 3, 0}, 11},
         {"blank line is eight zeros", {kFullLine, "", kFullLine}, {100, 101, 102, 103, 104, 105, 106, 107, 0, 0, 0, 0, 0, 0, 0, 0, 100}, 24},
@@ -114,9 +119,11 @@ TEST_F(UdfTest, DataLines) {
 TEST_F(UdfTest, StopsOncePast19990Points) {
     std::vector<std::string> data(2500, kFullLine);
     data.push_back(kFullLine);
+    expectBox();
     ASSERT_EQ(files::ReadUdfPattern(1, file("big.udf", withData(kHeader, data))), 1);
     EXPECT_EQ(MSTEP(1), 19992);
     EXPECT_EQ(PATTERN(1, 19993), 0.0f);
+    checkOneBox("File Error", "Only the first 19992 of 20008 points were read");
 }
 
 TEST_F(UdfTest, Failures) {

@@ -67,7 +67,8 @@ struct KeyCase {
 
 TEST_F(UxdTest, KeyForms) {
     const KeyCase cases[] = {
-        {"_START=10", "_STEPSIZE=0.02", 0.00001f, 0.02f},          // six implied decimals
+        {"_START=10", "_STEPSIZE=0.02", 10.0f, 0.02f},             // a whole number as written
+        {"_START=10.0000000000000001", "_STEPSIZE=0.0200000000000001", 10.0f, 0.02f},  // past 10 columns
         {"_START  =10.5", "_STEPSIZE = 0.020000", 10.5f, 0.02f},    // blanks before "=" count
         {"_START=      12.25", "_STEPSIZE=0.02", 12.25f, 0.02f},    // the field starts at the value
         {" _START=10.0", "_stepsize=0.03", 10.0f, 0.02f},           // not keys: first angle, mean step
@@ -140,9 +141,11 @@ TEST_F(UxdTest, ValuesOnlyBlocksTakeTheirAnglesFromTheHeader) {
 TEST_F(UxdTest, PointLimit) {
     const std::string name = file("big.uxd", withHeader({"_START=10.0", "_STEPSIZE=0.001", "_2THETACOUNTS"},
                                                        std::vector<std::string>(25000, "10.0 5")));
+    expectBox();
     ASSERT_EQ(files::ReadUxdPattern(1, name), 1);
     EXPECT_EQ(MSTEP(1), 19991);
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
+    checkOneBox("File Error", "Only the first 19991 of 25000 points were read");
 }
 
 TEST_F(UxdTest, Failures) {

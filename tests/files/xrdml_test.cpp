@@ -85,8 +85,8 @@ TEST_F(XrdmlTest, IntensityLists) {
         {"decimals and exponents", "<intensities>1.5 2E2 3</intensities>", "2", {1.5f, 200, 3}, 1.0f},
         {"no end tag", "<intensities>4 5 6", "2", {4, 5, 6}, 1.0f},
         {"unreadable value ends, grid kept", "<intensities>10 20 x 40 50</intensities>", "4", {10, 20}, 1.0f},
-        {"more than 20 characters split", "<intensities>1 1234567890123456789012345</intensities>", "2",
-         {1, 1234567890123456789.0f, 12345}, 1.0f},
+        {"a long value read whole", "<intensities>1 1234567890123456789012345</intensities>", "2",
+         {1, 1234567890123456789012345.0f}, 2.0f},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +103,9 @@ TEST_F(XrdmlTest, LongListKeepsTheFirst20000WithTheFullListsStep) {
     std::string list = "<intensities unit=\"counts\">";
     for (int i = 0; i <= 25000; ++i) list += std::to_string(100000 + i) + (i < 25000 ? " " : "");
     list += "</intensities>";
+    expectBox();
     ASSERT_EQ(files::ReadXrdmlPattern(1, file("long.xrdml", xrdml(list, "0", "25"))), 1);
+    checkOneBox("File Error", "Only the first 20000 of 25001 points were read");
     EXPECT_EQ(MSTEP(1), core::kPoints);
     EXPECT_EQ(CDIF(1), 0.001f);
     EXPECT_EQ(PATTERN(1, core::kPoints), 119999.0f);

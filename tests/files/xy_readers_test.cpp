@@ -79,14 +79,17 @@ TEST_F(XyReadersTest, XUnderscoreYReadsTheCommentAsAPointAndTouchesNoOtherColumn
     const std::string name = file("a.x_y", kExampleLines);
     ASSERT_EQ(files::ReadXUnderscoreYPattern(1, name), 1);
     checkNoBox();
-    const float expected[] = {0, 100, 200, 0, 300, 0, 0};
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(PATTERN(1, i), expected[i - 1]) << i;
-    EXPECT_EQ(MSTEP(1), 5);
-    EXPECT_EQ(CMIN(1), 0.0f);
-    EXPECT_EQ(CDIF(1), 10.06f / 4.0f);
+    // The comment's point (0, 0) puts the angles off the grid from 0: they
+    // are laid on an even grid from 10.00, the comment's point left out.
+    const float expected[] = {100, 200, 0, 300, 0, 0, 0};
+    // (The float angles lie up to 1e-6 degrees off the grid.)
+    for (int i = 1; i <= 7; ++i) EXPECT_NEAR(PATTERN(1, i), expected[i - 1], 0.01) << i;
+    EXPECT_EQ(MSTEP(1), 4);
+    EXPECT_EQ(CMIN(1), 10.0f);
+    EXPECT_NEAR(CDIF(1), 0.02f, 1e-6);
     expectSlotOneTexts(name);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(PATTERN(3, i), PATTERN(1, i));
-    EXPECT_EQ(PATTERN(3, 6), kJunk);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(PATTERN(3, i), PATTERN(1, i));
+    EXPECT_EQ(PATTERN(3, 5), kJunk);
     for (int k : {2, 4, 9}) EXPECT_EQ(PATTERN(k, 1), kJunk);
 }
 
@@ -206,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(XyReadersTest, TheDataEndAfter19998Points) {
     std::vector<std::string> lines;
     for (int i = 0; i < 25000; ++i) lines.push_back(std::to_string(10 + i) + " " + std::to_string(i + 1));
+    expectBox();
     ASSERT_EQ(files::ReadXyPattern(1, file("long.xy", lines)), 1);
-    checkNoBox();
+    checkOneBox("File error", "Only the first 19998 of 25000 points were read");
     EXPECT_EQ(MSTEP(1), 19998);
     EXPECT_EQ(PATTERN(1, 19998), 19998.0f);
     EXPECT_EQ(PATTERN(1, 19999), 0.0f);

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, XyLineTest,
                                            LineCase{100.5f, 1.0f, "100.5000        1"},
                                            LineCase{10.0f, -0.5f, " 10.0000       -1"},
                                            LineCase{10.0f, -0.4f, " 10.0000        0"},
-                                           LineCase{10.0f, 2.5f, " 10.0000        3"}));
+                                           LineCase{10.0f, 2.5f, " 10.0000        3"},
+                                           LineCase{10.0f, 99999992.0f, " 10.0000 99999992"},
+                                           // Nine digits keep their blank before them.
+                                           LineCase{10.0f, 123456792.0f, " 10.0000 1.2346E8"},
+                                           LineCase{10.0f, -12345678.0f, " 10.0000 -1.235E7"}));
 
 TEST_F(XyWritersTest, XywAddsTheObservedColumn) {
     setColumn(1, 10.0f, 0.02f, {1500.2f, 7.0f});

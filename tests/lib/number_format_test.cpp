@@ -34,6 +34,7 @@ TEST(FormatReal, WritesFixedPointRightJustified) {
         {-2.5f, 4, 1, "-2.5"},
         {12.5f, 2, 0, "*."},         // 13 in width 2 with the point: too wide
         {5.0f, 3, 3, "***"},         // no room for a digit before the point
+        {1.5f, 3, 2, ".**"},         // 1 or more with no column before the point
     };
     for (const RealCase& c : cases) {
         EXPECT_EQ(lib::FormatReal(c.value, c.width, c.decimals), c.text)

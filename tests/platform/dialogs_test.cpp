@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -182,6 +183,25 @@ TEST_F(DialogTest, TheLayoutPutsControlsInTheirGroupBoxAndLabelsBesideFields) {
     EXPECT_FALSE(IsDlgItemEnabled(d, 222));
     CheckDlgButton(d, 224, BST_UNCHECKED);  // a radio can be cleared by the program
     EXPECT_EQ(IsDlgButtonChecked(d, 224), 0);
+    DestroyWindow(d);
+}
+
+TEST_F(DialogTest, AUnitStandsRightOfItsFieldOnTheFieldsRow) {
+    DialogTemplate t;
+    t.id = 231;
+    t.caption = "Units";
+    t.controls = {{-1, ControlKind::Static, "Start"}, {232, ControlKind::Edit, ""}, {233, ControlKind::Unit, "Degrees"},
+                  {-1, ControlKind::Static, "Step"},  {234, ControlKind::Edit, ""}, {235, ControlKind::Unit, "Degrees"},
+                  {IDOK, ControlKind::DefButton, "OK"}};
+    RegisterDialogTemplate(t);
+    Handle d = CreateDialog(231, 0, ValueProc);
+    QWidget* dlg = internal::ClientWidget(d);
+    dlg->layout()->activate();
+    auto rect = [&](int id) { return internal::ClientWidget(GetDlgItem(d, id))->geometry(); };
+    EXPECT_GE(rect(233).left(), rect(232).right());
+    EXPECT_TRUE(rect(233).intersects(QRect(0, rect(232).top(), 10000, rect(232).height()))) << "on the field's row";
+    EXPECT_LT(rect(233).bottom(), rect(234).top()) << "above the next row";
+    EXPECT_GE(rect(235).left(), rect(234).right());
     DestroyWindow(d);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,25 @@ TEST(FmtWrite, FieldsAndOverflow) {
     for (const WriteCase& c : cases) {
         EXPECT_EQ(fmt::Format(c.format, c.values), c.expected) << c.format;
     }
+}
+
+// Not-a-number and the infinities: "NaN", "Infinity" (signed), "Inf" where
+// the field is too narrow for the word, asterisks where even that is.
+TEST(FmtWrite, NotANumberAndInfinities) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const WriteCase cases[] = {
+        {"(f10.3)", {nan}, "       NaN"},
+        {"(f10.3)", {inf}, "  Infinity"},
+        {"(f9.2)", {-inf}, "-Infinity"},
+        {"(f8.2)", {-inf}, "    -Inf"},
+        {"(f3.0)", {inf}, "Inf"},
+        {"(f2.0)", {nan}, "**"},
+        {"(e12.4)", {-inf}, "   -Infinity"},
+        {"(e6.1)", {nan}, "   NaN"},
+        {"(f8.2)", {static_cast<double>(-inf)}, "    -Inf"},
+    };
+    for (const WriteCase& c : cases) EXPECT_EQ(fmt::Format(c.format, c.values), c.expected) << c.format;
 }
 
 TEST(FmtWrite, TextsGroupsSlashesAndReversion) {

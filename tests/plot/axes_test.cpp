@@ -166,6 +166,7 @@ struct IntegerCase {
 TEST_F(Axes, IntegerAxisStepsAndLabels) {
     const IntegerCase cases[] = {
         {0, 3, 0.1f, 1, {0, 1, 2, 3}},
+        {0, 6, 0.2f, 1, {0, 1, 2, 3, 4, 5, 6}},  // 7 major ticks: every integer labelled
         {0, 7, 0.2f, 1, {0, 2, 4, 6}},
         {0, 19.5f, 0.5f, 1, {0, 5, 10, 15}},
         {0, 19.9f, 0.5f, 1, {0, 5, 10, 15}},
@@ -195,7 +196,7 @@ TEST_F(Axes, IntegerAxisStepsAndLabels) {
             EXPECT_TRUE(containsRun(axis, label)) << j;
             expectedOps += label.size();
         }
-        const auto title = textAlone(5.0f, -0.85f, "2|q", 0.36f, 0.0f, 6);
+        const auto title = textAlone(5.0f, -0.76f, "2|q", 0.36f, 0.0f, 6);  // 2 ticks + 1.2 text heights below
         EXPECT_TRUE(containsRun(axis, title));
         EXPECT_EQ(axis.size(), expectedOps + title.size());
     }

@@ -2,6 +2,7 @@
 // selection, clipboard, scrolling and a full buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,27 @@ TEST_F(TextWindowTest, SelectionFollowsDroppedLines) {
     for (int i = 0; i < window::kMaxTextLines; ++i) window::StartNewLine(HWNDIO);
     EXPECT_EQ(b.selectionCount, 0);  // its line went first
     EXPECT_LE(b.lineCount, window::kMaxTextLines);
+}
+
+TEST_F(TextWindowTest, ASelectionOnALineThatStaysMovesWithIt) {
+    std::string text;
+    for (int i = 0; i < window::kMaxTextLines - 20; ++i) text += "x\r";
+    output(text + "keep me\r\n");
+    window::TextWindowBlock& b = block(HWNDIO);
+    const Lines all = lines(HWNDIO);
+    const int row = static_cast<int>(std::find(all.begin(), all.end(), "keep me") - all.begin());  // 0-based
+    ASSERT_EQ(window::GetTextLineString(HWNDIO, row + 1), "keep me");
+    b.selectionCount = 1;
+    b.selectionRow[0] = row;
+    b.selectionStart[0] = 0;
+    b.selectionEnd[0] = 4;
+    const int before = b.lineCount;
+    for (int i = 0; i < 40; ++i) window::StartNewLine(HWNDIO);
+    ASSERT_LT(b.lineCount, before);  // the oldest lines went
+    ASSERT_EQ(b.selectionCount, 1);
+    EXPECT_EQ(selected(), "keep");
+    EXPECT_EQ(window::GetTextLineString(HWNDIO, b.selectionRow[0] + 1), "keep me");
+    EXPECT_LT(b.selectionRow[0], row);
 }
 
 TEST_F(TextWindowTest, ClearEmptiesTheWindow) {
