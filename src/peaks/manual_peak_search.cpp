@@ -1,5 +1,7 @@
 #include "peaks/manual_peak_search.h"
 
+#include <vector>
+
 #include "core/axis_units.h"
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
@@ -23,6 +25,7 @@ using namespace platform;
 using namespace dialogs;
 
 constexpr float kDefaultIntensity = 1.0f;  // of a peak added without a fit
+const std::vector<int> kListTabStops = {12, 45, 75, 90};  // dialog units
 
 void removeEntry(int k) {
     for (int i = k; i < NPEAKS; ++i)
@@ -85,6 +88,7 @@ void StartManualPeakSearch() {
 LResult DlgProcManualPeakSearch(Handle dialog, unsigned message, WParam wParam, LParam) {
     if (message == WM_INITDIALOG) {
         display::MANUALDLGOPEN = dialog;
+        ListBoxSetTabStops(dialog, kManualPeakList, kListTabStops);
         fillList(dialog);
         PlaceInGraphicsWindow(dialog, GraphicsCorner::TopRight);
     }
