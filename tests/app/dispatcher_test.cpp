@@ -201,6 +201,11 @@ protected:
             intercept::AnswerDialog(313, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CalcCrystallinity")
             intercept::AnswerDialog(1170, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CmdCalibratePattern") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
+        if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
     }
 };
 
