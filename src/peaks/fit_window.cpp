@@ -15,7 +15,9 @@ constexpr int kCalculatedColumn = 4;
 constexpr int kCalculatedCurve = 4;   // PLOTSELECT of the calculated pattern
 constexpr float kCurveMargin = 5.0f;  // column 4 starts a fifth of a step before the window
 
-float gridPoint(int i) { return core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1); }
+float gridPoint(int i) {
+    return core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+}
 
 }  // namespace
 
