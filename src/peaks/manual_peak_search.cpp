@@ -86,6 +86,12 @@ void StartManualPeakSearch() {
 }
 
 LResult DlgProcManualPeakSearch(Handle dialog, unsigned message, WParam wParam, LParam) {
+    // The start-value reset (a pattern opened, Undo) ends the search without
+    // closing its dialog: one left over then goes without acting.
+    if (message == WM_COMMAND && display::MANUALDLGOPEN != dialog) {
+        DestroyWindow(dialog);
+        return FrameResult(message);
+    }
     if (message == WM_INITDIALOG) {
         display::MANUALDLGOPEN = dialog;
         ListBoxSetTabStops(dialog, kManualPeakList, kListTabStops);

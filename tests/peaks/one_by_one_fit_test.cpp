@@ -361,6 +361,16 @@ TEST_F(MarkedPeakTest, RowsOfTheListSetUpForTheFit) {
     EXPECT_EQ(peaks::ManualPeakListRow(1000).substr(0, 3), "***");
 }
 
+TEST_F(MarkedPeakTest, DialogLeftOverByTheStartValueResetOnlyCloses) {
+    const Handle h = openDialog();
+    display::MANUALDLGOPEN = 0;  // as a pattern open or Undo leaves it
+    display::PICKMODE = 0;
+    display::PICKXY(1) = 27.5f;
+    PressDlgButton(h, 356);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(peaks::NPEAKS, 0);
+}
+
 TEST_F(MarkedPeakTest, EmptyListShowsAnEmptyListBox) {
     const Handle h = openDialog();
     EXPECT_EQ(ListBoxCount(h, 360), 0);
