@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dispatcher.h"
 #include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
@@ -91,10 +92,14 @@ TEST_F(ManualPeakSearchTest, PickConfirmFitAddDoneOnAMeasuredPattern) {
     ASSERT_EQ(display::PLOTMODE, 1);
     ASSERT_LT(display::PLOTAREA(1), display::PLOTAREA(2));
 
-    choose(627);  // Manual Search
+    int manualSearch = 627;
+    ASSERT_EQ(app::DispatchMenuCommand(manualSearch), 1);
     EXPECT_EQ(display::PICKMODE, 1);
+    UpdateWindow(window::HWNDGRAPH);
+    EXPECT_EQ(display::MANUALDLGOPEN, 0) << "no window is made inside the paint";
+    window::HookPumpMessages();
     const Handle first = display::MANUALDLGOPEN;
-    ASSERT_NE(first, 0) << "the paint after the command shows the dialog";
+    ASSERT_NE(first, 0) << "the next pass of the loop after the paint shows the dialog";
     EXPECT_EQ(ListBoxCount(first, 360), 0);
 
     // The strong peak near 34.94: a click appends the marked point, a second
