@@ -107,6 +107,7 @@ LResult DlgProcManualPeakSearch(Handle dialog, unsigned message, WParam wParam, 
         case kManualFitButton:
             FitManualPeak();
             return closeDialog(dialog, false);
+        case IDOK:  // Enter, which presses the default button "Done"
         case kManualDoneButton:
         case IDCANCEL: return closeDialog(dialog, true);
         default: return FrameResult(message);

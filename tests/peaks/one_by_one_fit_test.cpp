@@ -338,8 +338,8 @@ TEST_F(MarkedPeakTest, DeleteNeedsASelectedRow) {
     EXPECT_EQ(display::PICKMODE, 1);
 }
 
-TEST_F(MarkedPeakTest, DoneAndTheCloseBoxEndThePickMode) {
-    for (int button : {359, static_cast<int>(IDCANCEL)}) {
+TEST_F(MarkedPeakTest, DoneTheCloseBoxAndEnterEndThePickMode) {
+    for (int button : {359, static_cast<int>(IDCANCEL), static_cast<int>(IDOK)}) {
         display::PICKMODE = 1;
         press(button);
         EXPECT_EQ(display::PICKMODE, 0) << button;
