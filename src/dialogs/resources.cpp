@@ -6,6 +6,7 @@
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/physical_correction_dialogs.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -268,6 +269,7 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterPhysicalCorrectionDialogTemplates();
 }
 
 }  // namespace dialogs
