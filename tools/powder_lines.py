@@ -138,6 +138,21 @@ CELLS = {
 }
 
 
+def _pnam(h, k, l):
+    if h == 0 and (k + l) % 2:
+        return False
+    if k == 0 and h % 2:
+        return False
+    return not ((h == 0 and l == 0 and k % 2) or (h == 0 and k == 0 and l % 2))
+
+
+# Further cells for particular tests, outside the measured set above.
+EXTRA_CELLS = {
+    # Pnam with a short c: its first eight lines lie in the (hk0) zone.
+    "CaFe2O4": (9.230, 10.705, 3.024, 90, 90, 90, "P", _pnam),
+}
+
+
 def allowed(h, k, l, centring, extra):
     if centring == "F" and not ((h % 2 == k % 2) and (k % 2 == l % 2)):
         return False
@@ -163,7 +178,7 @@ def reciprocal_metric(a, b, c, al, be, ga):
 
 
 def lines(name, limit=150.0, count=25, errors=True):
-    a, b, c, al, be, ga, centring, extra = CELLS[name]
+    a, b, c, al, be, ga, centring, extra = {**CELLS, **EXTRA_CELLS}[name]
     gstar = reciprocal_metric(a, b, c, al, be, ga)
     top = 30
     qs = set()

@@ -53,7 +53,7 @@ struct Command {
     Handler handler = nullptr;
     const char* name = "";
     Selector first;   // written before the handler
-    Selector second;  // the user backgrounds write two
+    Selector second;  // where one handler needs two
 };
 
 // The handler and its name from one spelling, so the two cannot disagree.
@@ -64,7 +64,6 @@ std::string lastHandler;
 void printReport();
 void fitAllPeaks();
 
-constexpr int kUserBackground = 4;     // BKGTYPE of a background read from a pattern file
 constexpr int kRefinedBackground = 5;  // BKGTYPE of the refined background
 
 // One row per id, in menu order; the rows of the pattern formats come from
@@ -196,8 +195,9 @@ std::vector<Command> formatRows() {
             rows.push_back({format.openId, HANDLER(app, CmdOpenPatternFile), {&FTYPE, format.openFtype}, {}});
             rows.push_back({format.extraId, HANDLER(multi, OpenMultiplePattern), {&FTYPE, format.openFtype}, {}});
             if (format.backgroundId != 0)
+                // The kind becomes "User defined" only when the file is accepted.
                 rows.push_back({format.backgroundId, HANDLER(corrections, LoadUserBackground),
-                                {&corrections::BKGTYPE, kUserBackground}, {&FTYPE, format.openFtype}});
+                                {&FTYPE, format.openFtype}, {}});
         }
         if (format.saveFtype != files::kNoFtype)
             rows.push_back({format.saveId, HANDLER(app, CmdSavePatternFile), {&FTYPE, format.saveFtype}, {}});

@@ -12,6 +12,7 @@
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "core/wait_cursor.h"
+#include "corrections/background.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
 #include "dialogs/autosubtract_dialog.h"
@@ -38,9 +39,6 @@ constexpr int kShowPatternAndBackground = 5;
 constexpr float kNoRatio = 1.0e30f;
 constexpr int kFactorWidth = 9;
 constexpr int kFactorDecimals = 5;
-// Crystallinity, Save, Clear; Plot > Background.
-constexpr int kBackgroundItems[] = {core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground,
-                                    core::kIdPlotBackground};
 
 // sums[j] += src[j] for one block: each sum still takes its terms one at a
 // time in index order, only the sums of neighbouring points run side by side.
@@ -174,8 +172,7 @@ void AutoSubtractBackground() {
         core::ICUR = 1;
         display::PLOTSELECT = 1;
     }
-    for (int id : kBackgroundItems)
-        platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+    EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground, core::kIdPlotBackground});
     core::requestPatternPlot();
 }
 

@@ -46,8 +46,20 @@ inline int A2HISTSTEP = 4;         // alpha2 stripping: history step
 inline int A2NSTART = 5;           // alpha2 stripping: start points
 inline int A2INTERP = 1;           // alpha2 stripping: interpolation
 inline std::string A2WEIGHTFILE;   // alpha2 stripping: weight file
-inline std::string CALFILE;        // calibration file
+inline std::string CALFILE;        // calibration file: directory and name
 inline int SMOOTHFACTOR = 0;       // smoothing window
+inline int ADDPOLYOK = 0;          // the polynomial dialog was confirmed
+inline float ZEROADD = 0.0f;       // zero shift added to the start, degrees two-theta
+inline int ZEROMODE = 0;           // zero shift: 0 nothing, 1 shift, 2 shift and resample
+inline float SCALEFACTOR = 1.0f;   // factor (mode 0), target maximum (1) or target mean (2)
+inline int SCALEOK = 0;            // the scale dialog was confirmed
+inline int SCALEMODE = 0;          // 0 factor, 1 maximum, 2 mean of SCALEFROM..SCALETO, -1 nothing
+inline int SCALEFROM = 1;          // point range of scale mode 2
+inline int SCALETO = 1;
+inline int SMOOTHOK = 0;           // the smooth dialog was confirmed
+inline int SGOK = 0;               // the Savitzky-Golay dialog was confirmed
+inline float CONVWAV = 0.0f;       // wavelength a conversion goes to, Angstrom
+inline int CONVOK = 0;             // the conversion dialog was confirmed
 
 // ---------------------------------------------------------------- background
 inline int BKGTYPE = 0;  // background kind: 4 user file, 5 refined
@@ -56,6 +68,11 @@ inline float BKGMIN2TH = 0.0f;   // two-theta range of the stored background mod
 inline float BKGMAX2TH = 0.0f;
 inline int BKGNTERMS = 0;        // terms of the stored background model
 inline int BKGSCALEOK = 0;       // the background scale dialog was confirmed
+inline float BKGSCALE = 1.0f;    // factor of the background scale dialog
+inline float SCALEXLO = 0.0f;    // two-theta interval of Scale To Interval
+inline float SCALEXHI = 0.0f;
+inline int ISCALEDLG = 0;        // the interval dialog was confirmed
+inline int IAVERAGE = 1;         // 1 simple, 2 weighted average
 inline int ASWINDOW = 201;       // automatic background: window
 inline int ASCYCLES = 25;        // automatic background: cycles
 inline int ASSCALEMODE = 1;      // automatic background: scale mode

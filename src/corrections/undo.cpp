@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
+#include "dialogs/dialog_frame.h"
 #include "script/state.h"
 
 namespace corrections {
@@ -57,8 +58,20 @@ void RunModification(const std::function<bool()>& options, const std::function<C
         if (!options()) return;
         SavePatternForUndo();
     }
-    if (work() == Changed::Grid) core::ComputeAxisTables();
+    const Changed changed = work();
+    if (changed == Changed::Nothing) return;
+    if (changed == Changed::Grid) core::ComputeAxisTables();
     if (!script) core::requestPatternPlot();
+}
+
+void RunModification(int dialogId, platform::DialogProc proc, int& flag, const std::function<Changed()>& work) {
+    RunModification(
+        [dialogId, proc, &flag] {
+            flag = 0;
+            dialogs::OpenOptionsDialog(dialogId, proc);
+            return flag != 0;
+        },
+        work);
 }
 
 }  // namespace corrections

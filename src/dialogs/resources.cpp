@@ -5,6 +5,8 @@
 
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
+#include "dialogs/background_dialogs.h"
+#include "dialogs/modification_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "dialogs/settings_dialogs.h"
@@ -269,6 +271,8 @@ void InstallResources() {
     RegisterSinglePeakFitDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
+    RegisterBackgroundDialogTemplates();
     RegisterPhysicalCorrectionDialogTemplates();
 }
 

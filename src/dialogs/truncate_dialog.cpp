@@ -21,25 +21,29 @@ constexpr float kDefaultLimit = 0.0f;
 
 float halfStep = 0.0f;  // of column ICUR, from the opening to the OK
 
-void showLimits(Handle dialog, float lo, float hi) {
-    lib::SetDlgItemReal(dialog, kLowerField, lo, kLimitDecimals);
-    lib::SetDlgItemReal(dialog, kUpperField, hi, kLimitDecimals);
-}
-
 LResult confirm(Handle dialog) {
-    using corrections::TRUNCHIGH;
-    using corrections::TRUNCLOW;
-    TRUNCLOW = lib::GetDlgItemReal(dialog, kLowerField, kDefaultLimit);
-    TRUNCHIGH = lib::GetDlgItemReal(dialog, kUpperField, kDefaultLimit);
-    const int k = core::ICUR;
-    if (ClampLimitsToColumn(TRUNCLOW, TRUNCHIGH, core::CMIN(k), core::CMAX(k), halfStep)) {
-        showLimits(dialog, TRUNCLOW, TRUNCHIGH);
-        return StayOpen();
-    }
-    return CloseDialog(dialog, corrections::TRUNCOK, 1);
+    return ConfirmColumnLimits(dialog, kLowerField, kUpperField, corrections::TRUNCLOW, corrections::TRUNCHIGH,
+                               halfStep, corrections::TRUNCOK);
 }
 
 }  // namespace
+
+void ShowLimitFields(Handle dialog, int lowerField, int upperField, float lo, float hi) {
+    lib::SetDlgItemReal(dialog, lowerField, lo, kLimitDecimals);
+    lib::SetDlgItemReal(dialog, upperField, hi, kLimitDecimals);
+}
+
+LResult ConfirmColumnLimits(Handle dialog, int lowerField, int upperField, float& lo, float& hi, float h,
+                            int& flag) {
+    lo = lib::GetDlgItemReal(dialog, lowerField, kDefaultLimit);
+    hi = lib::GetDlgItemReal(dialog, upperField, kDefaultLimit);
+    const int k = core::ICUR;
+    if (ClampLimitsToColumn(lo, hi, core::CMIN(k), core::CMAX(k), h)) {
+        ShowLimitFields(dialog, lowerField, upperField, lo, hi);
+        return StayOpen();
+    }
+    return CloseDialog(dialog, flag, 1);
+}
 
 bool ClampLimitsToColumn(float& lo, float& hi, float cmin, float cmax, float h) {
     bool corrected = false;
@@ -64,7 +68,7 @@ LResult DlgProcTruncatePattern(Handle dialog, unsigned message, WParam wParam, L
         case WM_INITDIALOG: {
             // The current ends of the column, not the last limits.
             const int k = core::ICUR;
-            showLimits(dialog, core::CMIN(k), core::CMAX(k));
+            ShowLimitFields(dialog, kLowerField, kUpperField, core::CMIN(k), core::CMAX(k));
             halfStep = core::CDIF(k) / 2.0f;
             CenterOverFrame(dialog);
             break;

@@ -17,6 +17,15 @@ platform::LResult DlgProcTruncatePattern(platform::Handle dialog, unsigned messa
 // step apart or closer both become the ends. True when something changed.
 bool ClampLimitsToColumn(float& lo, float& hi, float cmin, float cmax, float h);
 
+// The two limit fields of a limits dialog, with 5 decimals.
+void ShowLimitFields(platform::Handle dialog, int lowerField, int upperField, float lo, float hi);
+// OK of a limits dialog: the fields (default 0) go into lo and hi at once and
+// are corrected against column ICUR with the half step kept at the opening;
+// a correction is shown and the dialog stays open, otherwise flag 1 and the
+// dialog ends.
+platform::LResult ConfirmColumnLimits(platform::Handle dialog, int lowerField, int upperField, float& lo, float& hi,
+                                      float halfStep, int& flag);
+
 platform::DialogTemplate TruncateDialogTemplate();
 void RegisterTruncateDialogTemplate();
 

@@ -149,14 +149,14 @@ void ComputeCellEsd(int NPAR, int count, int code, float sumSquares, float WAVE,
 // ---------------------------------------------------------------- passes
 void TrialTests(int& status);
 void CubicTest(int& status);
+void TetragonalHexagonalTest(int& status);  // SYSTEMCODE 2 or 4
+void OrthorhombicTest(int& status);
 void DecideAfterTrials(int& code);
 void DifferenceAnalysis();
 void RefineCell(Tags& TAGUT, Tags& TAGSAVE);
 
-// The passes of the other crystal systems and the reduction of a final
+// The monoclinic and triclinic passes and the reduction of a final
 // monoclinic or triclinic cell (treor_pending.cpp until they are built).
-void TetragonalHexagonalTest(int& status);
-void OrthorhombicTest(int& status);
 void MonoclinicTest(int& status);
 void TriclinicTests(int& status);
 void ReduceCell(int TROUT, const Cell& cell);

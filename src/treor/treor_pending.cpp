@@ -1,5 +1,5 @@
-// The trial passes of the tetragonal, hexagonal, orthorhombic, monoclinic
-// and triclinic systems and the reduction of a final cell are not built yet.
+// The trial passes of the monoclinic and triclinic systems and the
+// reduction of a final cell are not built yet.
 // Each pass here stores no trial and keeps only the pass bookkeeping that the
 // decision relies on, so that a run goes through its whole sequence of
 // passes and ends; each is replaced by its full test.
@@ -7,10 +7,6 @@
 #include "treor/state.h"
 
 namespace treor {
-
-void TetragonalHexagonalTest(int& /*status*/) { STATE.NKOTA = 0; }
-
-void OrthorhombicTest(int& /*status*/) { STATE.NKOTA = 0; }
 
 // The monoclinic stage counts its entries and ends with its end step.
 void MonoclinicTest(int& /*status*/) {

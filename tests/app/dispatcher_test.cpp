@@ -91,11 +91,8 @@ std::vector<Expected> expectedCommands() {
     single(937, "AddMultiplePattern");
     single(938, "FitMultiplePatterns");
     single(940, "SaveFittedPatterns");
-    const int backgroundIds[] = {1190, 1191, 1192, 1193, 1194};
-    const int backgroundFormats[] = {0, 3, 5, 1, 2};
-    for (int k = 0; k < 5; ++k)
-        rows.push_back({backgroundIds[k], &corrections::BKGTYPE, 4, "LoadUserBackground", &core::FTYPE,
-                        backgroundFormats[k]});
+    // The background kind is set by the load itself once the file is accepted.
+    family({1190, 1191, 1192, 1193, 1194}, &core::FTYPE, {0, 3, 5, 1, 2}, "LoadUserBackground");
     family({690}, &corrections::BKGTYPE, {5}, "ApplyRefinedBackground");
     single(595, "ScaleBackground");
     single(596, "ScaleBackgroundToInterval");
@@ -173,7 +170,11 @@ protected:
     // Answers for the commands that ask: each gives up at its first question.
     static void answerTheQuestionsOf(const std::string& handler) {
         if (handler == "CmdOpenRecentFile") intercept::AnswerBox(IDOK);  // "Unrecognized extension"
-        if (handler == "CmdOpenPatternFile") {
+        if (handler == "SaveBackground") {
+            intercept::AnswerSaveFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
+        if (handler == "CmdOpenPatternFile" || handler == "LoadUserBackground") {
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
@@ -193,6 +194,18 @@ protected:
         if (handler == "CmdAutoSubtractOptions")
             intercept::AnswerDialog(1175, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "AutoSubtractBackground") intercept::AnswerBox(IDCANCEL);  // "Subtract now?"
+        if (handler == "SubtractBackground") intercept::AnswerBox(IDCANCEL);      // "Subtract?"
+        if (handler == "ScaleBackground")
+            intercept::AnswerDialog(310, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "ScaleBackgroundToInterval")
+            intercept::AnswerDialog(313, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CalcCrystallinity")
+            intercept::AnswerDialog(1170, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CmdCalibratePattern") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
+        if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
     }
 };
 

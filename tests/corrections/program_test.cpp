@@ -2,15 +2,10 @@
 // running program, on a pattern opened through the open command.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "app/ini_file.h"
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "peaks/state.h"
@@ -21,38 +16,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
-
-class CorrectionsProgram : public correctionstest::Corrections {
-protected:
-    void SetUp() override {
-        Corrections::SetUp();
-        dir_ = fs::temp_directory_path() / ("morvane_corrections_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        core::INIFILE = (dir_ / "morvane.ini").string();
-        std::ofstream(core::INIFILE, std::ios::binary) << app::DefaultIniFileText();
-        core::RECENTMENUCOUNT = 0;
-        app::UpdateRecentFiles();
-        // 10 to 80 degrees at 0.02: 3501 points.
-        pattern_ = (dir_ / "ramp.xy").string();
-        std::ofstream out(pattern_, std::ios::binary);
-        for (int j = 0; j < 3501; ++j) out << 10 + j * 0.02 << " " << 100 + j % 97 << "\r\n";
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        Corrections::TearDown();
-    }
-    static void choose(int id) {
-        ASSERT_TRUE(ChooseMenuItem(window::HWNDFRAME, id)) << id;
-        window::HookPumpMessages();
-    }
-
-    fs::path dir_;
-    std::string pattern_;
-};
+using correctionstest::CorrectionsProgram;
 
 TEST_F(CorrectionsProgram, UndoAfterOpenTruncateAndSubtract) {
     intercept::AnswerOpenFile(pattern_);

@@ -17,6 +17,19 @@
 
 namespace treortest {
 
+// The last line that starts with `start`, npos when none.
+inline std::size_t LastIndexOf(const std::vector<std::string>& lines, const std::string& start) {
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].rfind(start, 0) == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// The number in columns first .. first + width - 1 of a printed line.
+inline double Field(const std::string& line, std::size_t first, std::size_t width) {
+    return std::stod(line.substr(first - 1, width));
+}
+
 class TreorRunTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -32,19 +32,11 @@ const std::vector<double> kAlphaMn = {14.0415, 19.9181, 24.4398, 28.3046, 31.713
                                       58.5288, 60.5252, 62.4833, 64.3826, 66.2766, 68.1188, 69.9621,
                                       71.7843, 73.5627, 75.3498, 77.0975};
 
+// Lines that no cell of at most 300 A**3 indexes (larger cells fit ten lines).
+const std::vector<double> kNoCell = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
+
 const std::vector<std::string> kCards = {"CHOICE=0, VOL=2000, CEM=25, D1=0.0002, D2=0.0004,",
                                          "WAVE=1.5405981, MERIT=10, NIX=1, END*"};
-
-std::size_t LastIndexOf(const std::vector<std::string>& lines, const std::string& start) {
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].rfind(start, 0) == 0) return i;
-    }
-    return std::string::npos;
-}
-
-double Field(const std::string& line, std::size_t first, std::size_t width) {
-    return std::stod(line.substr(first - 1, width));
-}
 
 struct CubicCase {
     const char* name;
@@ -217,8 +209,7 @@ TEST_F(TreorRunTest, PendingInterruptEndsTheRunBeforeTheFirstPass) {
 // Lines of no cell: every pass ends without a cell, and the monoclinic end
 // prints the difference analysis.
 TEST_F(TreorRunTest, UnindexablePatternEndsWithTheDifferenceAnalysis) {
-    const std::vector<double> lines = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
-    ASSERT_EQ(run(writeInput(lines, {"END*"})), treor::kStatusOk);
+    ASSERT_EQ(run(writeInput(kNoCell, {"VOL=300, END*"})), treor::kStatusOk);
     const std::vector<std::string> out = output();
     EXPECT_THAT(out, Contains(" PROGRAM FOR DIFFERENCE ANALYSIS"));
     EXPECT_THAT(out, Contains(" NUMBER OF SINE SQUARE(THETA) USED=   10"));
@@ -236,11 +227,13 @@ TEST_F(TreorRunTest, UnindexablePatternEndsWithTheDifferenceAnalysis) {
 // The half-volume mode runs each test first at half the volume, then the
 // monoclinic stage once more at the full volume, then the triclinic tests.
 TEST_F(TreorRunTest, HalfVolumeModeRunsAllItsPasses) {
-    const std::vector<double> lines = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
-    ASSERT_EQ(run(writeInput(lines, {"VOL=-2000, END*"})), treor::kStatusOk);
+    ASSERT_EQ(run(writeInput(kNoCell, {"VOL=-300, END*"})), treor::kStatusOk);
     const std::vector<std::string> out = output();
-    EXPECT_THAT(out, Contains(" ** CUBIC TEST ********************* MAX. VOLUME= 1000."));
-    EXPECT_THAT(out, Contains(" ** CUBIC TEST ********************* MAX. VOLUME= 2000."));
+    for (const char* test : {"CUBIC TEST *********************", "TETRAGONAL TEST ****************",
+                             "HEXAGONAL TEST *****************", "ORTHORHOMBIC TEST **************"}) {
+        EXPECT_THAT(out, Contains(std::string(" ** ") + test + " MAX. VOLUME=  150."));
+        EXPECT_THAT(out, Contains(std::string(" ** ") + test + " MAX. VOLUME=  300."));
+    }
     EXPECT_THAT(out, Contains(" END OF TRICLINIC DOMINANT ZONE TEST "));
     EXPECT_THAT(out, Contains(" END OF TRICLINIC TEST "));
     EXPECT_THAT(out, Not(Contains(" PROGRAM FOR DIFFERENCE ANALYSIS")));
@@ -249,17 +242,42 @@ TEST_F(TreorRunTest, HalfVolumeModeRunsAllItsPasses) {
     EXPECT_THAT(console, Contains(" END OF TRICLINIC TEST "));
 }
 
-TEST_F(TreorRunTest, NoCubicTriplesStoreNothing) {
-    ASSERT_EQ(run(writeInput(kNaCl, {"KS=0, END*"})), treor::kStatusOk);
+// Without triples for the base lines each of the four passes prints its
+// heading lines and stores nothing; the orthorhombic one skips its zone test.
+TEST_F(TreorRunTest, NoBaseLineTriplesStoreNothing) {
+    ASSERT_EQ(run(writeInput(kNaCl, {"KS=0, THS=0, OS1=0, END*"})), treor::kStatusOk);
     const std::vector<std::string> out = output();
-    EXPECT_THAT(out, Contains(" BASE LINE ONE.(HKL)-MAX=    4    4    4 MAX H+K+L=    0"));
-    EXPECT_THAT(out, Not(Contains(" END OF INDEXING CALCULATIONS")));
+    const std::size_t first = LastIndexOf(out, " ** CUBIC TEST");
+    ASSERT_NE(first, std::string::npos);
+    const std::vector<std::string> passes(out.begin() + static_cast<std::ptrdiff_t>(first),
+                                          out.begin() + static_cast<std::ptrdiff_t>(first) + 17);
+    EXPECT_EQ(passes,
+              (std::vector<std::string>{
+                  " ** CUBIC TEST ********************* MAX. VOLUME= 2000.",
+                  " SELECTED BASE LINES (1) (2)",
+                  " BASE LINE ONE.(HKL)-MAX=    4    4    4 MAX H+K+L=    0",
+                  " ** TETRAGONAL TEST **************** MAX. VOLUME= 2000.",
+                  " SELECTED BASE LINES (1,2) (1,3) (2,3)",
+                  " BASE LINE ONE.(HKL)-MAX=    4    4    4 MAX H+K+L=    0",
+                  " BASE LINE TWO.(HKL)-MAX=    4    4    4 MAX H+K+L=    0",
+                  " ** HEXAGONAL TEST ***************** MAX. VOLUME= 2000.",
+                  " SELECTED BASE LINES (1,2) (1,3) (2,3)",
+                  " BASE LINE ONE.(HKL)-MAX=    4    4    4 MAX H+K+L=    0",
+                  " BASE LINE TWO.(HKL)-MAX=    4    4    4 MAX H+K+L=    0",
+                  " ** ORTHORHOMBIC TEST ************** MAX. VOLUME= 2000.",
+                  " SELECTED BASE LINES (1,2,3) (1,2,4) (1,2,5) (1,3,4) (2,3,4) (1,2,6) ",
+                  " BASE LINE ONE.(HKL)-MAX=    2    2    2 MAX H+K+L=    0",
+                  " BASE LINE TWO.(HKL)-MAX=    2    2    2 MAX H+K+L=    4",
+                  " BASE LINE THREE.(HKL)-MAX=    2    2    2 MAX H+K+L=    4",
+                  " PROGRAM FOR DIFFERENCE ANALYSIS",
+              }));
+    EXPECT_THAT(console, Contains(" ** ORTHORHOMBIC TEST ************** MAX. VOLUME= 2000."));
+    EXPECT_THAT(console, Not(Contains(" ORTHOROMBIC DOMINANT ZONE TEST")));
     EXPECT_THAT(out, Contains(" TEST FINISHED"));
 }
 
 TEST_F(TreorRunTest, NoMonoclinicAndNoTriclinicTestsGiveNoSummary) {
-    const std::vector<double> lines = {17.11, 23.93, 26.02, 31.47, 33.88, 37.12, 41.96, 44.31, 49.71, 52.03};
-    ASSERT_EQ(run(writeInput(lines, {"TRIC=-1, END*"})), treor::kStatusOk);
+    ASSERT_EQ(run(writeInput(kNoCell, {"VOL=300, TRIC=-1, END*"})), treor::kStatusOk);
     EXPECT_THAT(output(), Not(Contains(HasSubstr("SOLUTIONS"))));
 }
 

@@ -1,0 +1,265 @@
+// The background store of column 2: clear it, evaluate the refined Chebyshev
+// background into it, load a user background file, and save pattern and
+// background side by side. No undo snapshot, no axis tables.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/busy.h"
+#include "core/redraw_request.h"
+#include "core/state.h"
+#include "corrections/background.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
+#include "display/state.h"
+#include "files/pattern_formats.h"
+#include "lib/chebyshev.h"
+#include "lib/convert.h"
+#include "lib/files.h"
+#include "lib/message_boxes.h"
+#include "lib/paths.h"
+#include "lib/strings.h"
+#include "patternfit/state.h"
+#include "peaks/state.h"
+#include "platform/fmtio.h"
+#include "platform/win.h"
+#include "script/state.h"
+#include "window/state.h"
+
+namespace corrections {
+
+namespace {
+
+namespace fmt = platform::fmt;
+using core::CDIF;
+using core::CMAX;
+using core::CMIN;
+using core::MSTEP;
+using core::PATTERN;
+
+constexpr int kBackground = 2;
+constexpr int kUserDefined = 4;  // BKGTYPE of a user background file
+constexpr int kShowBackground = 2;
+constexpr int kBxyUnit = 23;
+constexpr std::size_t kExtensionLength = 5;
+constexpr const char* kBxyRecord = "(f8.3,2i8)";
+// The readers take the step from the first and last angle, so one grid read
+// from two files can differ in the last bits of the step and of the angles
+// built from it: a step within a millionth and a position within a thousandth
+// of a step count as the same.
+constexpr float kStepTolerance = 1.0e-6f;
+constexpr float kPositionTolerance = 1.0e-3f;
+
+float positionTolerance() { return kPositionTolerance * std::fabs(CDIF(1)); }
+
+// The format of a user background file by FTYPE: one the background menu
+// lists, or nullptr.
+const files::PatternFormat* userFormat(int ftype) {
+    for (const files::PatternFormat& f : files::PatternFormats())
+        if (f.openFtype == ftype && f.backgroundId != 0) return &f;
+    return nullptr;
+}
+
+void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
+
+void repaintGraph() { platform::InvalidateRect(window::HWNDGRAPH, nullptr, true); }
+
+// Column 2 with its grid, wavelength, scans and names, to put back when a
+// load fails: the readers clear all of it before they read.
+class BackgroundCopy {
+public:
+    BackgroundCopy()
+        : values_(static_cast<std::size_t>(core::kPoints)), cmin_(CMIN(kBackground)), cdif_(CDIF(kBackground)),
+          cmax_(CMAX(kBackground)), cwav_(core::CWAV(kBackground)), mstep_(MSTEP(kBackground)),
+          scans_(core::SCANS(kBackground)), names_{core::ORIFILE(kBackground), core::OUTFILE(kBackground),
+                                                  core::COMMENT(kBackground)} {
+        for (int i = 1; i <= core::kPoints; ++i) values_[static_cast<std::size_t>(i - 1)] = PATTERN(kBackground, i);
+    }
+    void restore() const {
+        for (int i = 1; i <= core::kPoints; ++i) PATTERN(kBackground, i) = values_[static_cast<std::size_t>(i - 1)];
+        CMIN(kBackground) = cmin_;
+        CDIF(kBackground) = cdif_;
+        CMAX(kBackground) = cmax_;
+        core::CWAV(kBackground) = cwav_;
+        MSTEP(kBackground) = mstep_;
+        core::SCANS(kBackground) = scans_;
+        core::ORIFILE(kBackground) = names_[0];
+        core::OUTFILE(kBackground) = names_[1];
+        core::COMMENT(kBackground) = names_[2];
+    }
+
+private:
+    std::vector<float> values_;
+    float cmin_, cdif_, cmax_, cwav_;
+    int mstep_, scans_;
+    std::array<std::string, 3> names_;  // the file names and comment of the slot
+};
+
+// The background's points outside CMIN(1)..CMAX(1) leave; the others move
+// down in place, keeping their own grid.
+void cutToPattern() {
+    const float start = CMIN(kBackground);
+    const float step = CDIF(kBackground);
+    const float lo = CMIN(1) - positionTolerance();
+    const float hi = CMAX(1) + positionTolerance();
+    int c = 0;
+    float first = start;
+    float last = start;
+    for (int j = 1; j <= ColumnPoints(MSTEP(kBackground)); ++j) {
+        const float x = start + static_cast<float>(j - 1) * step;
+        if (x < lo) continue;
+        if (x > hi) break;
+        ++c;
+        PATTERN(kBackground, c) = PATTERN(kBackground, j);
+        if (c == 1) first = x;
+        last = x;
+    }
+    MSTEP(kBackground) = c;
+    CMIN(kBackground) = first;
+    CMAX(kBackground) = last;
+}
+
+// The name of the file to read, or false after the box of a missing choice.
+bool chooseUserFile(const files::PatternFormat& format, std::string& dir, std::string& name) {
+    dir = core::DIR;
+    if (script::SCRIPTMODE == 1) {
+        name = lib::fieldText(BKGFILE(kUserDefined));
+    } else if (lib::BrowseOpenFile(dir, format.openFilter, format.openExt, "Open Background Pattern File", name) ==
+               0) {
+        name.clear();
+    }
+    if (name.empty()) {
+        fileError("Invalid file selection");
+        return false;
+    }
+    return true;
+}
+
+// Reads the file into column 2 and checks it against the pattern; false
+// (column 2 as it was) when the reader or a check refuses it.
+bool readUserBackground(const files::PatternFormat& format, const std::string& path) {
+    const BackgroundCopy before;
+    if (format.reader(kBackground, path) == 0) {
+        before.restore();
+        return false;
+    }
+    const float tol = positionTolerance();
+    const char* refusal = nullptr;
+    if (!(CMIN(kBackground) <= CMIN(1) + tol && CMAX(1) <= CMAX(kBackground) + tol))
+        refusal = "Incompatible background range";
+    else if (!(std::fabs(CDIF(kBackground) - CDIF(1)) <= kStepTolerance * std::fabs(CDIF(1))))
+        refusal = "Incompatible background step size";
+    if (refusal != nullptr) {
+        lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", refusal);
+        before.restore();
+        return false;
+    }
+    return true;
+}
+
+// Chooses, reads, checks and cuts the file; false with column 2 as it was.
+bool loadUserBackground() {
+    const files::PatternFormat* format = userFormat(core::FTYPE);
+    std::string dir;
+    std::string name;
+    if (format == nullptr || !chooseUserFile(*format, dir, name)) return false;
+    std::string path = name;
+    lib::JoinDirectoryAndName(path, dir);
+    if (!readUserBackground(*format, path)) return false;
+    if (CMIN(kBackground) < CMIN(1) - positionTolerance() || CMAX(1) + positionTolerance() < CMAX(kBackground))
+        cutToPattern();
+    core::DIR = dir;
+    BKGFILE(kUserDefined) = name;
+    BKGTYPE = kUserDefined;
+    return true;
+}
+
+// Chooses the file and writes it; false after the box of a failure.
+bool saveBackground() {
+    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy";
+    std::string name;
+    if (lib::BrowseSaveFile(path, "Save file (*.xy)", "bxy", "Save Pattern and Background File As", name) == 0) {
+        fileError("Invalid file selection");
+        return false;
+    }
+    core::DIR = path;
+    std::string ext = "bxy";
+    lib::GetOrAddExtension(name, ext, kExtensionLength);
+    std::string file = name;
+    lib::JoinDirectoryAndName(file, core::DIR);
+    if (fmt::Open(kBxyUnit, file, fmt::Mode::Write) != fmt::Ok) {
+        fileError("File open error");
+        return false;
+    }
+    // The shown two-theta range; both x limits 0 mean the whole pattern.
+    const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
+    for (int i = 1; i <= ColumnPoints(MSTEP(1)); ++i) {
+        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
+        if (!whole && (x < display::XPLOTLO || x > display::XPLOTHI)) continue;
+        fmt::Write(kBxyUnit, kBxyRecord,
+                   {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
+    }
+    fmt::Close(kBxyUnit);
+    return true;
+}
+
+}  // namespace
+
+void ClearBackground() {
+    for (int i = 1; i <= core::kPoints; ++i) PATTERN(kBackground, i) = 0.0f;
+    peaks::BKGPAR.fill(0.0f);
+    patternfit::FITBKGR.fill(0.0f);
+    repaintGraph();
+}
+
+void ApplyRefinedBackground() {
+    const int n = ColumnPoints(MSTEP(1));
+    const int terms = std::clamp(BKGNTERMS, 0, peaks::kBackgroundTerms);
+    std::array<float, peaks::kBackgroundTerms> t{};
+    for (int i = 1; i <= n; ++i) {
+        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
+        float value = 0.0f;
+        if (x >= BKGMIN2TH && x <= BKGMAX2TH) {
+            lib::ChebyshevPolynomials(t.data(), x, terms, BKGMIN2TH, BKGMAX2TH);
+            for (int k = 1; k <= terms; ++k) value += peaks::BKGPAR(k) * t[static_cast<std::size_t>(k - 1)];
+        }
+        // A range of one point maps nothing onto -1..1.
+        PATTERN(kBackground, i) = std::isfinite(value) ? value : 0.0f;
+    }
+    for (int k : {2, 3}) {
+        CMIN(k) = CMIN(1);
+        CDIF(k) = CDIF(1);
+        CMAX(k) = CMAX(1);
+        MSTEP(k) = MSTEP(1);
+    }
+    EnableBackgroundItems();
+    core::ICUR = kShowBackground;
+    display::PLOTSELECT = kShowBackground;
+    core::requestPatternPlot();
+}
+
+void LoadUserBackground() {
+    bool loaded = false;
+    {
+        const core::BusyScope busy;
+        loaded = loadUserBackground();
+    }
+    if (!loaded) return;
+    EnableBackgroundItems();
+    core::ICUR = kShowBackground;
+    display::PLOTSELECT = kShowBackground;
+    core::requestPatternPlot();
+}
+
+void SaveBackground() {
+    bool saved = false;
+    {
+        const core::BusyScope busy;
+        saved = saveBackground();
+    }
+    if (saved) repaintGraph();
+}
+
+}  // namespace corrections

@@ -1,0 +1,83 @@
+// The crystallinity: the share of the s²-weighted intensity over s = 2 sin θ/λ
+// that lies above the background, between limits the user chooses. Each
+// integral is the sum of ds·f over the used points, ds the step in s from
+// the previous point of the pattern.
+#include <cmath>
+#include <string>
+
+#include "core/state.h"
+#include "corrections/background.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
+#include "dialogs/background_dialogs.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/state.h"
+#include "lib/message_boxes.h"
+#include "lib/number_format.h"
+#include "lib/strings.h"
+#include "platform/fmtio.h"
+#include "window/state.h"
+
+namespace corrections {
+
+namespace {
+
+namespace fmt = platform::fmt;
+using core::CDIF;
+using core::CMAX;
+using core::CMIN;
+
+constexpr int kLimitsDialog = 1170;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kSmallestIntegral = 0.1f;
+constexpr int kPercentWidth = 9;
+constexpr int kPercentDecimals = 2;
+
+float scatteringVariable(float twoTheta) {
+    return 2.0f * std::sin(twoTheta * 0.5f / kDegreesPerRadian) / core::CWAV(1);
+}
+
+// Limits outside the main pattern, with no tolerance, become its ends.
+void keepLimitsOnPattern() {
+    if (!(CMIN(1) <= CRYSTLO && CRYSTLO < CMAX(1))) CRYSTLO = CMIN(1);
+    if (!(CMIN(1) < CRYSTHI && CRYSTHI <= CMAX(1))) CRYSTHI = CMAX(1);
+}
+
+float crystallinityPercent() {
+    float a = 0.0f;
+    float b = 0.0f;
+    // The first point's step reaches back to the grid's extension before it.
+    float previous = scatteringVariable(CMIN(1) - CDIF(1));
+    for (int i = 1; i <= ColumnPoints(core::MSTEP(1)); ++i) {
+        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
+        const float s = scatteringVariable(x);
+        const float ds = s - previous;
+        previous = s;
+        if (x < CRYSTLO || x > CRYSTHI || IsExcluded(x)) continue;
+        a = a + ds * core::PATTERN(1, i) * s * s;
+        b = b + ds * core::PATTERN(2, i) * s * s;
+    }
+    const float percent = a > kSmallestIntegral ? (a - b) * 100.0f / a : 0.0f;
+    // A wavelength of 0 or a non-finite count gives no integral to divide by.
+    return std::isfinite(percent) ? percent : 0.0f;
+}
+
+}  // namespace
+
+std::string CrystallinityText(float percent) {
+    std::string text = lib::FormatReal(percent, kPercentWidth, kPercentDecimals);
+    lib::LeftJustify(text);
+    return "Crystallinity =" + lib::fieldText(text) + " %";
+}
+
+void CalcCrystallinity() {
+    dialogs::DLGOK = 0;
+    dialogs::OpenOptionsDialog(kLimitsDialog, dialogs::DlgProcCrystallinityLimits);
+    if (dialogs::DLGOK == 0) return;
+    keepLimitsOnPattern();
+    CRYSTALLINITY = crystallinityPercent();
+    fmt::Write(fmt::Console, "('Crystallinity: ',f10.2)", {CRYSTALLINITY});
+    lib::ShowWarningBox(window::HWNDFRAME, "Crystallinity", CrystallinityText(CRYSTALLINITY));
+}
+
+}  // namespace corrections
