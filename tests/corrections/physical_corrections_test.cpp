@@ -363,6 +363,23 @@ TEST_F(Alpha2, RemovesTheAlpha2ImageOfALine) {
     }
 }
 
+TEST_F(Alpha2, SplineModeAgreesWithScipy) {
+    // 20,000 points from 5 to 150 degrees; the same stripping with scipy's
+    // natural CubicSpline over the same nodes (tools/alpha2_reference.py).
+    setColumn(1, 5.0f, 145.0f / 19999, 20000, [](int i) {
+        return static_cast<float>(200 + 50 * std::sin(i / 50.0) + (i % 400 < 20 ? 3000 : 0));
+    });
+    corrections::A2INTERP = 3;
+    script::SCRIPTMODE = 1;
+    corrections::CmdAlpha2Stripping();
+    const struct {
+        int i;
+        float y;
+    } cases[] = {{6, 2137.8970f}, {1000, 164.1599f}, {5010, 125.5729f},
+                 {10005, 3109.4217f}, {15000, 62.3312f}, {20000, 3046.2863f}};
+    for (const auto& c : cases) EXPECT_NEAR(core::PATTERN(1, c.i), c.y, 1e-3f * c.y) << c.i;
+}
+
 TEST_F(Alpha2, DialogAndRefusedChoices) {
     setColumn(1, 20.0f, 0.5f, 50, [](int) { return 300.0f; });
     // Spline chosen, then Cancel: nothing stored.
