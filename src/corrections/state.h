@@ -60,6 +60,7 @@ inline int SMOOTHOK = 0;           // the smooth dialog was confirmed
 inline int SGOK = 0;               // the Savitzky-Golay dialog was confirmed
 inline float CONVWAV = 0.0f;       // wavelength a conversion goes to, Angstrom
 inline int CONVOK = 0;             // the conversion dialog was confirmed
+inline int BKGSMOOTH = 0;          // smoothing factor of a script's background line (not read)
 
 // ---------------------------------------------------------------- background
 inline int BKGTYPE = 0;  // background kind: 4 user file, 5 refined
