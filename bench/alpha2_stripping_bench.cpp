@@ -4,8 +4,9 @@
 // scipy's CubicSpline in tools/alpha2_reference.py, timed in the same run on
 // the same counts; the ratio is the counter ratio_ours_to_scipy.
 //
-//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON -DMORVANE_BUILD_TESTS=OFF
-//   cmake --build build-bench --target bench_alpha2_stripping_bench && build-bench/bench_alpha2_stripping_bench
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
+//   -DMORVANE_BUILD_TESTS=OFF cmake --build build-bench --target bench_alpha2_stripping_bench &&
+//   build-bench/bench_alpha2_stripping_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,7 +37,8 @@ void fillPattern() {
 }
 
 double scipySeconds() {
-    const std::string command = "/usr/bin/python3 " MORVANE_SOURCE_DIR "/tools/alpha2_reference.py --time 2>/dev/null";
+    const std::string command =
+        "/usr/bin/python3 " MORVANE_SOURCE_DIR "/tools/alpha2_reference.py --time 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1.0;
     double seconds = -1.0;

@@ -32,7 +32,9 @@ constexpr float kDivergenceOffset = 0.19355f;
 // incidence counts as grazing, where no transmission is measured.
 constexpr float kGrazingCosine = 1.0e-6f;
 
-bool scripted() { return script::SCRIPTMODE == 1; }
+bool scripted() {
+    return script::SCRIPTMODE == 1;
+}
 
 // Opens an options dialog; true when it was confirmed.
 bool confirmed(int dialogId, platform::DialogProc proc) {
@@ -82,9 +84,10 @@ void CmdAutoDivergenceCorrection() {
     bool forward = true;
     if (!scripted()) {
         const platform::Handle frame = window::HWNDFRAME;
-        if (lib::AskOkCancel(frame, "Auto-divergence", "Do you want to correct data for auto-divergence slit?") !=
-            1) {
-            if (lib::AskOkCancel(frame, "Auto-divergence", "Do you want to make the reverse correction?") != 1)
+        if (lib::AskOkCancel(frame, "Auto-divergence",
+                             "Do you want to correct data for auto-divergence slit?") != 1) {
+            if (lib::AskOkCancel(frame, "Auto-divergence", "Do you want to make the reverse correction?") !=
+                1)
                 return;
             forward = false;
         }
@@ -96,7 +99,8 @@ void CmdAutoDivergenceCorrection() {
                             const float g = AutoDivergenceFactor(GridPoint(k, i));
                             // Close to two-theta 0 the ratio reaches 0 and turns negative.
                             if (!(g > 0.0f)) continue;
-                            core::PATTERN(k, i) = forward ? core::PATTERN(k, i) * (1.0f / g) : core::PATTERN(k, i) * g;
+                            core::PATTERN(k, i) =
+                                forward ? core::PATTERN(k, i) * (1.0f / g) : core::PATTERN(k, i) * g;
                         }
                         return Changed::Values;
                     });
@@ -152,8 +156,10 @@ void CmdFlatPlateAbsorptionCorrection() {
     }
     // A pattern with no point at x = a is normalised by the factor there.
     float norm = FlatPlateFactor(a, a, mut);
-    if (normalIncidence) norm = limit;
-    else if (s > 0 && has[s]) norm = corr[s];
+    if (normalIncidence)
+        norm = limit;
+    else if (s > 0 && has[s])
+        norm = corr[s];
     for (int i = 1; i <= n; ++i) {
         if (!has[i]) continue;
         const float factor = corr[i] / norm;

@@ -29,10 +29,10 @@ namespace corrections {
 namespace {
 
 constexpr int kAlpha2Dialog = 1060;
-constexpr float kTableRatio = 0.5f;       // the alpha2 / alpha1 ratio the weights sum to
+constexpr float kTableRatio = 0.5f;  // the alpha2 / alpha1 ratio the weights sum to
 constexpr float kTwoDegreesPerRadian = 114.59156f;
-constexpr float kLowestResult = 1.0f;     // stripped points end no lower
-constexpr int kSplineNodesBelow = 5;      // nodes below the lowest position
+constexpr float kLowestResult = 1.0f;  // stripped points end no lower
+constexpr int kSplineNodesBelow = 5;   // nodes below the lowest position
 constexpr float kCuTolerance = 0.001f;
 
 // Ratio of the alpha1 wavelength to that of each step of the alpha2 line,
@@ -51,8 +51,8 @@ constexpr float A2WEIGHTTABLE[kAlpha2Choices][kAlpha2Steps] = {
     {0.005134296f, 0.49168605f, 0.003179657f},
     {0.00261441f, 0.011928014f, 0.48040697f, 0.002121807f, 0.002928802f},
     {0.001580069f, 0.003463773f, 0.015533472f, 0.42260197f, 0.05363298f, 0.001572467f, 0.001615265f},
-    {0.001138001f, 0.00195272f, 0.004324464f, 0.019246541f, 0.39417583f, 0.079159f, -0.003591547f, 0.002505604f,
-     0.001089392f},
+    {0.001138001f, 0.00195272f, 0.004324464f, 0.019246541f, 0.39417583f, 0.079159f, -0.003591547f,
+     0.002505604f, 0.001089392f},
     {},
     {},
 };
@@ -67,7 +67,8 @@ int pointBelow(const std::vector<float>& twth, int i, float position) {
 // Linear estimate (also for "Parabolic") through the two stripped points
 // around each position; a position between i - 1 and i extrapolates from
 // i - 2 and i - 1.
-float linearEstimate(const std::vector<float>& twth, int i, const float* positions, const float* weights, int n) {
+float linearEstimate(const std::vector<float>& twth, int i, const float* positions, const float* weights,
+                     int n) {
     using core::PATTERN;
     float a = 0.0f;
     for (int k = 0; k < n; ++k) {
@@ -79,8 +80,8 @@ float linearEstimate(const std::vector<float>& twth, int i, const float* positio
             --hi;
             if (lo < 1) continue;
         }
-        const float v =
-            PATTERN(1, lo) + (positions[k] - twth[lo]) * (PATTERN(1, hi) - PATTERN(1, lo)) / (twth[hi] - twth[lo]);
+        const float v = PATTERN(1, lo) +
+                        (positions[k] - twth[lo]) * (PATTERN(1, hi) - PATTERN(1, lo)) / (twth[hi] - twth[lo]);
         a += weights[k] * v;
     }
     return a;
@@ -88,8 +89,8 @@ float linearEstimate(const std::vector<float>& twth, int i, const float* positio
 
 // Natural spline through the stripped points from five below the lowest
 // position up to i - 1, evaluated at the positions in ascending order.
-float splineEstimate(const std::vector<float>& twth, int i, const float* positions, const float* weights, int n,
-                     std::vector<float>& nodesX, std::vector<float>& nodesY, std::vector<float>& y2) {
+float splineEstimate(const std::vector<float>& twth, int i, const float* positions, const float* weights,
+                     int n, std::vector<float>& nodesX, std::vector<float>& nodesY, std::vector<float>& y2) {
     const int below = pointBelow(twth, i, positions[n - 1]);
     const int lo = std::max(1, below - kSplineNodesBelow);
     const int hi = i - 1;

@@ -3,8 +3,8 @@
 
 namespace corrections {
 
-inline constexpr int kAlpha2Choices = 6;    // 3, 5, 7, 9, 15 or 25 histogram steps
-inline constexpr int kAlpha2Steps = 25;     // entries of a table row
+inline constexpr int kAlpha2Choices = 6;  // 3, 5, 7, 9, 15 or 25 histogram steps
+inline constexpr int kAlpha2Steps = 25;   // entries of a table row
 inline constexpr int kFewestAlpha2Start = 5;
 
 // Whether the tables hold a row for histogram choice 1..6: the rows of 15

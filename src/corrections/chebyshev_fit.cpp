@@ -40,8 +40,8 @@ constexpr int kStatusPart = 2;
 constexpr int kPlainStyle = 1;
 constexpr int kShowPatternAndBackground = 5;
 constexpr int kFewestPoints = 2;  // below this the column maps onto no interval
-constexpr int kBackgroundItems[] = {core::kIdScaleBackground, core::kIdScaleToInterval, core::kIdSubtractBackground,
-                                    core::kIdPlotBackground};
+constexpr int kBackgroundItems[] = {core::kIdScaleBackground, core::kIdScaleToInterval,
+                                    core::kIdSubtractBackground, core::kIdPlotBackground};
 
 struct Sums {
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
@@ -109,7 +109,8 @@ bool fitColumn(int n) {
             return false;
         }
         writeCycleLine(cycle, sums, points, n);
-        const std::string status = fmt::Format("('Cycle ',i3,'  Rw ',f6.4)", {cycle, std::sqrt(sums.s3 / sums.s4)});
+        const std::string status =
+            fmt::Format("('Cycle ',i3,'  Rw ',f6.4)", {cycle, std::sqrt(sums.s3 / sums.s4)});
         lib::SetStatusBarText(window::HWNDSTATUS, kStatusPart, kPlainStyle, status);
         const float gof = std::sqrt(sums.s3 / static_cast<float>(std::max(1, points - n)));
         for (int t = 1; t <= n; ++t) {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kLpDialog = 1401;
 constexpr int kEnergyAngleDialog = 1383;
-constexpr float kLowestSineAngle = 0.5f;   // choices 3 to 6 take x no lower
+constexpr float kLowestSineAngle = 0.5f;       // choices 3 to 6 take x no lower
 constexpr float kHighestCosineAngle = 120.0f;  // choices 7 and 8 take x no higher
 constexpr float kCosineShift = 45.0f;
 
@@ -33,13 +33,15 @@ float lpFactor(int choice, float x) {
             return (1.0f + c * c) / 2.0f;
         }
         case 3:
-        case 4: return std::sin(Radians(std::max(x, kLowestSineAngle) / 2.0f));
+        case 4:
+            return std::sin(Radians(std::max(x, kLowestSineAngle) / 2.0f));
         case 5:
         case 6: {
             const float xs = std::max(x, kLowestSineAngle);
             return std::sin(Radians(xs)) * std::sin(Radians(xs / 2.0f));
         }
-        default: return std::cos(Radians(std::min(x, kHighestCosineAngle) - kCosineShift));
+        default:
+            return std::cos(Radians(std::min(x, kHighestCosineAngle) - kCosineShift));
     }
 }
 

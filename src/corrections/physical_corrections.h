@@ -17,10 +17,14 @@ inline float GridPoint(int k, int j) {
 }
 
 // Points of column k that the store holds.
-inline int ColumnPoints(int k) { return std::clamp(core::MSTEP(k), 0, core::kPoints); }
+inline int ColumnPoints(int k) {
+    return std::clamp(core::MSTEP(k), 0, core::kPoints);
+}
 
 // Degrees to radians as the program divides them.
-inline float Radians(float degrees) { return degrees / lib::kDegreesPerRadian; }
+inline float Radians(float degrees) {
+    return degrees / lib::kDegreesPerRadian;
+}
 
 // The empirical ratio of an automatic to a fixed divergence slit at
 // two-theta x; the sum is an angle in radians as it stands.

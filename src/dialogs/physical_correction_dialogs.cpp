@@ -57,11 +57,14 @@ LResult plainDialog(Handle dialog, unsigned message, WParam wParam, std::span<co
                 case IDOK:
                     ReadFields(dialog, fields);
                     return CloseDialog(dialog, DLGOK, 1);
-                case IDCANCEL: return CloseDialog(dialog, DLGOK, 0);
-                default: break;
+                case IDCANCEL:
+                    return CloseDialog(dialog, DLGOK, 0);
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return FrameResult(message);
 }
@@ -155,7 +158,8 @@ LResult DlgProcAlpha2Stripping(Handle dialog, unsigned message, WParam wParam, L
                              kFirstInterpolation + corrections::A2INTERP - 1);
             workingHistogram = corrections::A2HISTSTEP;
             workingInterpolation = corrections::A2INTERP;
-            for (int id = kFirstMissingHistogram; id <= kLastHistogram; ++id) EnableDlgItem(dialog, id, false);
+            for (int id = kFirstMissingHistogram; id <= kLastHistogram; ++id)
+                EnableDlgItem(dialog, id, false);
             CenterOverFrame(dialog);
             break;
         }
@@ -169,7 +173,8 @@ LResult DlgProcAlpha2Stripping(Handle dialog, unsigned message, WParam wParam, L
             // Browse (1073) has no action.
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return FrameResult(message);
 }

@@ -12,8 +12,8 @@ namespace dialogs {
 
 platform::LResult DlgProcLpCorrections(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                        platform::LParam lParam);
-platform::LResult DlgProcEnergyAngleConversion(platform::Handle dialog, unsigned message, platform::WParam wParam,
-                                               platform::LParam lParam);
+platform::LResult DlgProcEnergyAngleConversion(platform::Handle dialog, unsigned message,
+                                               platform::WParam wParam, platform::LParam lParam);
 platform::LResult DlgProcCylinderData(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                       platform::LParam lParam);
 platform::LResult DlgProcFlatPlateData(platform::Handle dialog, unsigned message, platform::WParam wParam,

@@ -19,7 +19,9 @@ namespace {
 using namespace platform;
 using correctionstest::CorrectionsProgram;
 
-float opened(int j) { return static_cast<float>(100 + (j - 1) % 97); }
+float opened(int j) {
+    return static_cast<float>(100 + (j - 1) % 97);
+}
 
 class PhysicalMenu : public CorrectionsProgram {
 protected:
@@ -51,8 +53,8 @@ TEST_F(PhysicalMenu, LpAbsorptionAndAlpha2ThenUndo) {
 
     intercept::AnswerDialog(1060, [](Handle d) { PressDlgButton(d, IDOK); });
     choose(696);
-    EXPECT_NEAR(core::PATTERN(1, 1), opened(1) * (1 + std::cos(10.0f / 57.29578f) * std::cos(10.0f / 57.29578f)) /
-                                         2 / 1.5f,
+    EXPECT_NEAR(core::PATTERN(1, 1),
+                opened(1) * (1 + std::cos(10.0f / 57.29578f) * std::cos(10.0f / 57.29578f)) / 2 / 1.5f,
                 1e-3f);
 
     choose(635);  // Undo: back to the snapshot of the flat plate, the Lp-corrected pattern

@@ -1,5 +1,7 @@
 // Lp, energy/angle, auto-divergence, cylinder and flat-plate corrections,
 // the Chebyshev fit and the alpha2 stripping, with their dialogs.
+#include "corrections/physical_corrections.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "corrections/alpha2_stripping.h"
 #include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
-#include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "display/state.h"
@@ -47,21 +48,29 @@ protected:
 
 // Points at 0, 0.2, ... on a 0.2 grid, value 100.
 constexpr float kStep = 0.2f;
-int at(float x) { return static_cast<int>(std::lround(x / kStep)) + 1; }
+int at(float x) {
+    return static_cast<int>(std::lround(x / kStep)) + 1;
+}
 
 TEST_F(PhysicalCorrections, LpFactorsAtTheTellingAngles) {
     struct Case {
         int choice;
         float x, factor;
     } cases[] = {
-        {1, 90.0f, 0.5f},   {1, 0.0f, 1.0f},  {1, 180.0f, 1.0f},  {2, 90.0f, 2.0f},
+        {1, 90.0f, 0.5f},
+        {1, 0.0f, 1.0f},
+        {1, 180.0f, 1.0f},
+        {2, 90.0f, 2.0f},
         // sin 30 = 0.5; below 0.5 degrees the factor at 0.5: sin 0.25 degrees.
-        {3, 60.0f, 0.5f},   {3, 0.2f, 0.00436331f},
+        {3, 60.0f, 0.5f},
+        {3, 0.2f, 0.00436331f},
         {7, 45.0f, 1.0f},
         // Above 120 the factor at 120: 1 / cos 75 = 1 / 0.258819.
-        {8, 150.0f, 1.0f / 0.258819f}, {8, 120.0f, 1.0f / 0.258819f},
+        {8, 150.0f, 1.0f / 0.258819f},
+        {8, 120.0f, 1.0f / 0.258819f},
         // sin 90 sin 45 and its reciprocal.
-        {5, 90.0f, 0.7071068f}, {6, 90.0f, 1.4142136f},
+        {5, 90.0f, 0.7071068f},
+        {6, 90.0f, 1.4142136f},
     };
     for (const Case& c : cases) {
         setColumn(1, 0.0f, kStep, 901, [](int) { return 100.0f; });
@@ -144,7 +153,8 @@ TEST_F(PhysicalCorrections, AutoDivergenceForwardReverseAndCancel) {
     intercept::AnswerBox(IDOK);  // the reverse correction
     corrections::CmdAutoDivergenceCorrection();
     EXPECT_EQ(intercept::Boxes()[first + 2].text, "Do you want to make the reverse correction?");
-    for (int i = 2; i <= 181; i += 20) EXPECT_NEAR(core::PATTERN(1, i), static_cast<float>(i), 2e-5f * i) << i;
+    for (int i = 2; i <= 181; i += 20)
+        EXPECT_NEAR(core::PATTERN(1, i), static_cast<float>(i), 2e-5f * i) << i;
 
     corrections::UNDOAVAIL = 0;
     intercept::AnswerBox(IDCANCEL);
@@ -269,7 +279,8 @@ TEST_F(ChebyshevFit, AgreesWithNumpyAndLogsEveryCycle) {
     // Coefficients after the first cycle: T0 .. T4 of chebfit.
     const double coefficients[] = {229.319817, -15.374858, 36.173100, -74.000883, -23.366597};
     for (int t = 0; t < 5; ++t) EXPECT_NEAR(std::stod(log[2 + t].substr(0, 12)), coefficients[t], 3e-4) << t;
-    for (int t = 0; t < 5; ++t) EXPECT_NEAR(std::stod(log[1 + 23 * 6 + 1 + t].substr(0, 12)), coefficients[t], 3e-4) << t;
+    for (int t = 0; t < 5; ++t)
+        EXPECT_NEAR(std::stod(log[1 + 23 * 6 + 1 + t].substr(0, 12)), coefficients[t], 3e-4) << t;
     EXPECT_EQ(log.back(), "Cycle   25  Rp =    0.0589  Rwp =    0.0651  GOF =   14.8544 npar =    5");
     EXPECT_EQ(StatusBarGetText(window::HWNDSTATUS, 1), "Cycle  24  Rw 0.0651");
     // Column 2 takes the grid and wavelength of column 1.
@@ -332,7 +343,8 @@ TEST_F(Alpha2, ConstantPatternLosesRTimesItsHeight) {
     for (int interp : {1069, 1070, 1071}) {
         setColumn(1, 20.0f, 0.5f, 200, [](int) { return 300.0f; });
         strip(".5", 1065, interp);
-        for (int i = 1; i <= 200; i += 13) EXPECT_NEAR(core::PATTERN(1, i), 200.0f, 1e-3f) << interp << " " << i;
+        for (int i = 1; i <= 200; i += 13)
+            EXPECT_NEAR(core::PATTERN(1, i), 200.0f, 1e-3f) << interp << " " << i;
     }
     // R = 0: nothing subtracted; later points below 1 are still raised to 1,
     // the first five are only divided by 1.
@@ -354,10 +366,11 @@ TEST_F(Alpha2, RemovesTheAlpha2ImageOfALine) {
             return static_cast<float>(15 + 1000 * line(x, 40.0) + 500 * line(x, 40.1034));
         });
         strip(".5", 1065, interp);
-        // At the alpha1 top: 1010 less what the line's own image adds there.
+        // The alpha1 top keeps its height over the background of 10: 1010 within 2.5 %.
         EXPECT_NEAR(core::PATTERN(1, 201), 1010.0f, 25.0f) << interp;
         // Where the image stood (40.10): a few % of the alpha1 height.
-        EXPECT_LT(std::fabs(core::PATTERN(1, 211) - 10.0f - 1000.0f * static_cast<float>(line(40.1, 40.0))), 40.0f)
+        EXPECT_LT(std::fabs(core::PATTERN(1, 211) - 10.0f - 1000.0f * static_cast<float>(line(40.1, 40.0))),
+                  40.0f)
             << interp;
         EXPECT_NEAR(core::PATTERN(1, 401), 10.0f, 1.0f) << interp;
     }
@@ -375,7 +388,7 @@ TEST_F(Alpha2, SplineModeAgreesWithScipy) {
     const struct {
         int i;
         float y;
-    } cases[] = {{6, 2137.8970f}, {1000, 164.1599f}, {5010, 125.5729f},
+    } cases[] = {{6, 2137.8970f},     {1000, 164.1599f}, {5010, 125.5729f},
                  {10005, 3109.4217f}, {15000, 62.3312f}, {20000, 3046.2863f}};
     for (const auto& c : cases) EXPECT_NEAR(core::PATTERN(1, c.i), c.y, 1e-3f * c.y) << c.i;
 }
