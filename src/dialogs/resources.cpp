@@ -12,6 +12,7 @@
 #include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
 #include "dialogs/peak_dialogs.h"
+#include "dialogs/physical_correction_dialogs.h"
 #include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
@@ -282,6 +283,7 @@ void InstallResources() {
     RegisterIndexingDialogTemplates();
     RegisterMultiDialogTemplates();
     RegisterScriptDialogTemplate();
+    RegisterPhysicalCorrectionDialogTemplates();
 }
 
 }  // namespace dialogs
