@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "app/main_program.h"
+#include "app/open_save_commands.h"
 #include "app/settings_commands.h"
 #include "core/state.h"
 #include "dialogs/about_dialog.h"
@@ -11,6 +12,7 @@
 #include "lib/state.h"
 #include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
+#include "script/state.h"
 #include "window/startup.h"
 #include "window/state.h"
 
@@ -21,6 +23,7 @@ void RegisterCallbacks() {
     window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
     core::RESETMENUCHECKS = &ResetMenuChecks;
     core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
+    script::OPENPATTERNFILE = &CmdOpenPatternFile;
     display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();

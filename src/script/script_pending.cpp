@@ -10,6 +10,5 @@ void CmdCloseSummaryFile() {}
 void CmdCreateScript() {}
 void CmdOpenScript() {}
 void CmdEditScript() {}
-void CmdRunScript() {}
 
 }  // namespace script

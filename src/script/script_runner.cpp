@@ -1,0 +1,422 @@
+// Scripts > Run Script: reads the script and the values of its command lines
+// once, then applies its entries to every file of the input list, writing each
+// result to the next name of the output list or into one summary table.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/redraw_request.h"
+#include "core/state.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
+#include "display/state.h"
+#include "files/other_formats.h"
+#include "files/pattern_files.h"
+#include "files/pattern_formats.h"
+#include "files/state.h"
+#include "fourier/state.h"
+#include "lib/files.h"
+#include "lib/message_boxes.h"
+#include "lib/paths.h"
+#include "lib/status_xor.h"
+#include "lib/strings.h"
+#include "platform/fmtio.h"
+#include "script/commands.h"
+#include "script/script_text.h"
+#include "script/state.h"
+#include "window/state.h"
+
+namespace script {
+
+namespace fmt = platform::fmt;
+
+namespace {
+
+constexpr int kScriptLines = 500;   // command lines a script holds
+constexpr int kTableFiles = 100;    // pattern columns of a summary table
+constexpr int kTableRows = 10000;   // rows of a summary table
+constexpr int kNameLength = 8;      // column name of a summary table
+constexpr std::size_t kFileBaseLength = 20;
+constexpr int kStatusPart = 1;
+constexpr int kBorderless = 2;
+constexpr int kSumUnit = 63;
+
+enum class Key { None, Infm, Zero, Trun, Scal, Smoo, Sago, Conv, Bkgr, Utfm };
+
+struct KeyInfo {
+    const char* name;
+    Key key;
+};
+constexpr KeyInfo kKeys[] = {{"INFM", Key::Infm}, {"ZERO", Key::Zero}, {"TRUN", Key::Trun},
+                             {"SCAL", Key::Scal}, {"SMOO", Key::Smoo}, {"SAGO", Key::Sago},
+                             {"CONV", Key::Conv}, {"BKGR", Key::Bkgr}, {"UTFM", Key::Utfm}};
+
+Key keyOf(const std::string& line) {
+    std::string key = line.substr(0, lib::kKeyLength);
+    lib::UpcaseKey4(key);
+    for (const KeyInfo& k : kKeys)
+        if (key == k.name) return k.key;
+    return Key::None;
+}
+
+// The keyword as the table spells it, whatever the case in the line.
+const char* keyName(Key key) {
+    for (const KeyInfo& k : kKeys)
+        if (key == k.key) return k.name;
+    return "";
+}
+
+void box(const std::string& caption, const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
+
+// The values of one command line into the globals it sets; false when a
+// value cannot be read.
+bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
+    std::vector<double> v;
+    switch (key) {
+    case Key::Infm:
+        if (!readFields(line, "i", v) || v[0] < 1 || v[0] > 5) return false;
+        INFM = static_cast<int>(v[0]);
+        core::FTYPE = INFM - 1;
+        return true;
+    case Key::Zero:
+        if (!readFields(line, "f", v)) return false;
+        corrections::ZEROADD = static_cast<float>(v[0]);
+        return true;
+    case Key::Trun:
+        if (!readFields(line, "ff", v)) return false;
+        corrections::TRUNCLOW = static_cast<float>(v[0]);
+        corrections::TRUNCHIGH = static_cast<float>(v[1]);
+        return true;
+    case Key::Scal:
+        if (!readFields(line, "fiii", v)) return false;
+        corrections::SCALEFACTOR = static_cast<float>(v[0]);
+        corrections::SCALEMODE = static_cast<int>(v[1]);
+        corrections::SCALEFROM = static_cast<int>(v[2]);
+        corrections::SCALETO = static_cast<int>(v[3]);
+        return true;
+    case Key::Smoo:
+        if (!readFields(line, "i", v)) return false;
+        corrections::SMOOTHFACTOR = static_cast<int>(v[0]);
+        return true;
+    case Key::Sago:
+        if (!readFields(line, "i", v)) return false;
+        corrections::SGWINDOW = static_cast<int>(v[0]);
+        return true;
+    case Key::Conv:
+        if (!readFields(line, "fffff", v)) return false;
+        core::CWAV(1) = static_cast<float>(v[0]);
+        corrections::CONVWAV = static_cast<float>(v[1]);
+        for (int k = 0; k < 3; ++k) conv[k] = static_cast<float>(v[2 + k]);
+        return true;
+    case Key::Bkgr:
+        if (!readFields(line, "i", v)) return false;
+        corrections::BKGSMOOTH = static_cast<int>(v[0]);
+        return true;
+    case Key::Utfm:
+        if (!readFields(line, "i", v) || v[0] < 1 || v[0] > 5) return false;
+        UTFM = static_cast<int>(v[0]);
+        return true;
+    case Key::None: break;
+    }
+    return true;
+}
+
+// Same file on disk (an absent file compares by its normalised path).
+std::string identity(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+}
+
+using Writer = int (*)();
+struct OutputFormat {
+    Writer writer;
+    const char* openError;  // the writer's own box text
+};
+const OutputFormat kOutputFormats[] = {{files::WriteGdfPattern, "Error opening gdf file"},
+                                       {files::WriteXyPattern, "Error opening xy file"},
+                                       {files::WriteXywPattern, "Error opening xyw file"},
+                                       {files::WriteStdPattern, "Error opening std file"}};
+
+class Run {
+public:
+    Run(std::string scriptPath, std::vector<std::string> commands, std::vector<Key> keys, const float (&conv)[3])
+        : scriptPath_(std::move(scriptPath)), commands_(std::move(commands)), keys_(std::move(keys)) {
+        for (int k = 0; k < 3; ++k) conv_[k] = conv[k];
+        lib::GetPathDirectory(scriptPath_, scriptDir_);
+    }
+
+    // The lists and the summary target; false after its box.
+    bool openLists() {
+        const std::string inList = resolve(lib::fieldText(INLISTFILE));
+        if (!readListFile(inList, inputs_)) {
+            box("File Error", "Error opening input file list file");
+            return false;
+        }
+        protected_.push_back(identity(scriptPath_));
+        protected_.push_back(identity(inList));
+        for (const std::string& entry : inputs_)
+            if (!lib::fieldText(entry).empty()) protected_.push_back(identity(resolve(lib::fieldText(entry))));
+        const std::string outList = resolve(lib::fieldText(OUTLISTFILE));
+        if (UTFM != 5) {
+            if (!readListFile(outList, outputs_)) {
+                box("File Error", "Error opening output file list file");
+                return false;
+            }
+            protected_.push_back(identity(outList));
+            return true;
+        }
+        // The table's target is checked before any file is touched.
+        bool refused = outList.empty();
+        for (const std::string& name : protected_) refused = refused || name == identity(outList);
+        if (refused || fmt::Open(kSumUnit, outList, fmt::Mode::Replace) != fmt::Ok) {
+            box("File Error", "Error opening sum file");
+            return false;
+        }
+        matrix_.assign(static_cast<std::size_t>(kTableFiles + 1) * (kTableRows + 1), 0.0f);
+        return true;
+    }
+
+    // Every pass; false after the early end.
+    bool passes() {
+        for (std::size_t p = 0; p < inputs_.size(); ++p) {
+            pass_ = static_cast<int>(p) + 1;
+            entry_ = lib::fieldText(inputs_[p]);
+            core::FILENAME = resolve(entry_);
+            lib::GetPathFileStem(core::FILENAME, core::FILESTEM);
+            core::FILEBASE = lib::fitField(core::FILESTEM, kFileBaseLength);
+            core::ICUR = 1;
+            display::PLOTSELECT = 1;
+            if (window::HWNDSTATUS != 0)
+                lib::SetStatusBarText(window::HWNDSTATUS, kStatusPart, kBorderless, lib::fieldText(core::FILEBASE));
+            if (!runPass()) return false;
+        }
+        return true;
+    }
+
+    // The summary table; false after its box.
+    bool writeTable() {
+        if (UTFM != 5) return true;
+        const int n = std::min(count_, kTableFiles);
+        std::vector<std::string> names(n);
+        std::vector<fmt::Out> header{fmt::Padded("2theta", kNameLength)};
+        for (int k = 0; k < n; ++k) names[k] = names_[k];
+        for (int k = 0; k < n; ++k) header.emplace_back(fmt::Padded(names[k], kNameLength));
+        const std::string headerFormat = fmt::Format("('(a8,1x,',i3,'(a8,1x))')", {n});
+        const std::string rowFormat = fmt::Format("('(f8.4,',i3,'i9)')", {n});
+        bool written = fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(headerFormat, header))) == fmt::Ok;
+        std::vector<fmt::Out> row;
+        for (int i = 1; i <= rows_ && written; ++i) {
+            row.clear();
+            row.emplace_back(at(1, i));
+            for (int k = 1; k <= n; ++k) row.emplace_back(nearest(at(k + 1, i)));
+            written = fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(rowFormat, row))) == fmt::Ok;
+        }
+        if (!written) fmt::Abandon(kSumUnit);
+        if (!written || fmt::Close(kSumUnit) != fmt::Ok) {
+            box("File Error", "Error writing sum file");
+            return false;
+        }
+        return true;
+    }
+
+    void abandon() const {
+        if (UTFM == 5) fmt::Abandon(kSumUnit);
+    }
+
+private:
+    std::string resolve(const std::string& name) const {
+        if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+            (name.size() >= 2 && name[1] == ':'))
+            return name;
+        return scriptDir_ + name;
+    }
+
+    float& at(int column, int row) {
+        return matrix_[static_cast<std::size_t>(column - 1) * (kTableRows + 1) + static_cast<std::size_t>(row - 1)];
+    }
+
+    static long long nearest(float value) {
+        const double v = std::round(static_cast<double>(value));
+        constexpr double kWide = 1.0e15;  // wider than any i9 field: written as asterisks
+        return static_cast<long long>(std::isfinite(v) ? std::clamp(v, -kWide, kWide) : kWide);
+    }
+
+    // One pass over the entries; false at the early end.
+    bool runPass() {
+        for (std::size_t e = 0; e < commands_.size(); ++e) {
+            switch (keys_[e]) {
+            case Key::Infm:
+                if (!readInput()) return skipPass(e);
+                break;
+            case Key::Zero: zeroShift(); break;
+            case Key::Trun: corrections::CmdTruncatePattern(); break;
+            case Key::Scal: corrections::CmdScalePattern(); break;
+            case Key::Smoo: corrections::CmdSmoothPattern(); break;
+            case Key::Sago: corrections::CmdSavitzkyGolayFilter(); break;
+            case Key::Bkgr: corrections::AutoSubtractBackground(); break;
+            case Key::Conv:
+                files::GRIDSTART = conv_[0];
+                files::GRIDSTOP = conv_[1];
+                files::GRIDSTEP = conv_[2];
+                corrections::CmdConvertPattern();
+                break;
+            case Key::Utfm:
+                if (UTFM == 5) {
+                    if (!addToTable()) return true;
+                    break;
+                }
+                if (next_ >= outputs_.size()) return earlyEnd();
+                if (!writeOutput(lib::fieldText(outputs_[next_++]))) return true;
+                break;
+            case Key::None: break;
+            }
+            SCRIPTMODE = 1;
+        }
+        return true;
+    }
+
+    bool readInput() {
+        if (entry_.empty()) return false;
+        if (files::OpenFormat(INFM - 1).reader(1, lib::fieldText(core::FILENAME)) == 0) return false;
+        SCRIPTMODE = 1;
+        ++count_;
+        files::GRIDSTART = core::CMIN(1);
+        files::GRIDSTOP = core::CMAX(1);
+        files::GRIDSTEP = core::CDIF(1);
+        fourier::FOURIERSTATE = 0;
+        if (count_ <= kTableFiles) names_.push_back(entry_.substr(0, kNameLength));
+        return true;
+    }
+
+    // A pass without a pattern writes nothing but takes its output names, so
+    // every later result keeps its own name.
+    bool skipPass(std::size_t from) {
+        for (std::size_t e = from + 1; e < commands_.size(); ++e)
+            if (keys_[e] == Key::Utfm && UTFM != 5 && next_ < outputs_.size()) ++next_;
+        fmt::Write(fmt::Console, "(a,i0,a)", {"Input ", pass_, " skipped"});
+        return true;
+    }
+
+    // Always the plain shift, whatever the dialog last chose; the output grid
+    // moves along so no point is lost at one end.
+    static void zeroShift() {
+        const int mode = corrections::ZEROMODE;
+        corrections::ZEROMODE = 1;
+        corrections::CmdZeroShift();
+        corrections::ZEROMODE = mode;
+        files::GRIDSTART += corrections::ZEROADD;
+        files::GRIDSTOP += corrections::ZEROADD;
+    }
+
+    bool writeOutput(const std::string& name) {
+        const OutputFormat* format = UTFM >= 1 && UTFM <= 4 ? &kOutputFormats[UTFM - 1] : nullptr;
+        if (format == nullptr) return true;
+        const std::string target = resolve(name);
+        const std::string id = identity(target);
+        const std::string own = entry_.empty() ? std::string() : identity(core::FILENAME);
+        for (const std::string& guarded : protected_) {
+            if (guarded == id && id != own) {
+                box("File error", format->openError);
+                return false;
+            }
+        }
+        core::OUTFILE(core::ICUR) = target;
+        return format->writer() == 1;
+    }
+
+    bool addToTable() {
+        if (count_ > kTableFiles || count_ == 0) return count_ == 0;
+        const int icur = core::ICUR;
+        if (count_ == 1) {
+            rows_ = std::max(core::MSTEP(icur), 0);
+            if (rows_ > kTableRows) {
+                box("Pattern Error", "More than 10000 data points");
+                rows_ = kTableRows;
+            }
+            for (int i = 1; i <= rows_; ++i) at(1, i) = core::CMIN(icur) + static_cast<float>(i - 1) * core::CDIF(icur);
+        }
+        for (int i = 1; i <= rows_; ++i) at(count_ + 1, i) = core::PATTERN(icur, i);
+        return true;
+    }
+
+    bool earlyEnd() {
+        abandon();
+        box("Script", "Output file list exhausted");
+        // As File > Open leaves it: the folder in DIR and current, the bare name.
+        std::string dir;
+        lib::GetPathDirectory(core::FILENAME, dir);
+        if (!dir.empty()) {
+            core::FILENAME = core::FILENAME.substr(dir.size());
+            core::DIR = dir;
+            lib::SetCurrentDirectoryName(dir);
+        }
+        if (OPENPATTERNFILE != nullptr) OPENPATTERNFILE();
+        SCRIPTMODE = 0;
+        return false;
+    }
+
+    std::string scriptPath_;
+    std::string scriptDir_;
+    std::vector<std::string> commands_;
+    std::vector<Key> keys_;
+    float conv_[3] = {};
+    std::vector<std::string> inputs_;
+    std::vector<std::string> outputs_;
+    std::vector<std::string> protected_;
+    std::size_t next_ = 0;
+    int pass_ = 0;
+    std::string entry_;
+    int count_ = 0;
+    int rows_ = 0;
+    std::vector<std::string> names_;
+    std::vector<float> matrix_;
+};
+
+}  // namespace
+
+void CmdRunScript() {
+    const std::string path = lib::fieldText(core::DIR) + lib::fieldText(SCRIPTFILE);
+    fmt::WriteLine(fmt::Console, path);
+    std::vector<std::string> lines;
+    if (lib::fieldText(SCRIPTFILE).empty() || !readListFile(path, lines)) {
+        box("File error", "Error opening script file");
+        return;
+    }
+    if (lines.size() < 2) return;
+    INLISTFILE = lib::fitField(lines[0], lib::kPathLength);
+    OUTLISTFILE = lib::fitField(lines[1], lib::kPathLength);
+    std::vector<std::string> commands;
+    for (std::size_t k = 2; k < lines.size() && commands.size() < kScriptLines; ++k) {
+        const std::string line = lib::fitField(lines[k], lib::kLineLength);
+        if (line.empty()) continue;
+        commands.push_back(line);
+        if (core::DEBUGMODE == 1) box("Script buffer:", line);
+    }
+
+    std::vector<Key> keys;
+    float conv[3] = {};
+    for (const std::string& line : commands) {
+        keys.push_back(keyOf(line));
+        if (!storeValues(keys.back(), line, conv)) {
+            box("Read Error", std::string("Error reading ") + keyName(keys.back()) + " command");
+            return;
+        }
+    }
+    Run run(path, std::move(commands), std::move(keys), conv);
+    if (!run.openLists()) return;
+    SCRIPTMODE = 1;
+    if (!run.passes()) return;
+    if (!run.writeTable()) {
+        SCRIPTMODE = 0;
+        return;
+    }
+    core::requestPatternPlot();
+    SCRIPTMODE = 0;
+    box("Script", "Script done");
+}
+
+}  // namespace script

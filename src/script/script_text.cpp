@@ -1,0 +1,65 @@
+#include "script/script_text.h"
+
+#include "lib/strings.h"
+#include "platform/fmtio.h"
+
+namespace script {
+
+namespace fmt = platform::fmt;
+
+namespace {
+
+constexpr int kListUnit = 61;
+constexpr std::size_t kFirstField = 4;  // after the keyword
+constexpr std::size_t kIntegerWidth = 5;
+constexpr std::size_t kRealWidth = 10;
+
+bool blank(char c) { return c == ' '; }
+
+}  // namespace
+
+bool readListFile(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    if (path.empty() || fmt::Open(kListUnit, path, fmt::Mode::Read) != fmt::Ok) return false;
+    std::string line;
+    while (fmt::ReadLine(kListUnit, line) == fmt::Ok) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();  // a lone CR at the end of the file
+        lines.push_back(lib::fieldText(line));
+    }
+    fmt::Close(kListUnit);
+    return true;
+}
+
+bool readFields(const std::string& line, const std::string& kinds, std::vector<double>& values) {
+    const std::string text = lib::fixedField(line, lib::kLineLength);
+    values.clear();
+    std::size_t start = kFirstField;
+    for (const char kind : kinds) {
+        const std::size_t width = kind == 'i' ? kIntegerWidth : kRealWidth;
+        const std::size_t end = start + width;
+        const std::string field = text.substr(start, width);
+        const std::size_t first = field.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            values.push_back(0.0);
+            start = end;
+            continue;
+        }
+        const std::string token = field.substr(first, field.find_last_not_of(' ') - first + 1);
+        if (token.find(' ') != std::string::npos) return false;
+        if (!blank(text[end - 1]) && end < text.size() && !blank(text[end])) return false;
+        const std::string format = "(" + std::string(1, kind) + std::to_string(token.size()) + (kind == 'f' ? ".0)" : ")");
+        if (kind == 'i') {
+            int v = 0;
+            if (fmt::ReadText(token, format, {v}) != fmt::Ok) return false;
+            values.push_back(v);
+        } else {
+            double v = 0;
+            if (fmt::ReadText(token, format, {v}) != fmt::Ok) return false;
+            values.push_back(v);
+        }
+        start = end;
+    }
+    return text.find_first_not_of(' ', start) == std::string::npos;
+}
+
+}  // namespace script
