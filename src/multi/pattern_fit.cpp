@@ -143,19 +143,20 @@ void TakeFitCopy() {
 }
 
 int FitParabolaMinimum(const lib::Table<float, 3>& x, const lib::Table<float, 3>& y, float& xmin, float& ymin) {
-    // Divided differences: any three distinct abscissae will do.
-    const float x1 = x(1), x2 = x(2), x3 = x(3);
+    // Divided differences, in double: any three distinct abscissae will do.
+    const double x1 = x(1), x2 = x(2), x3 = x(3);
     if (x1 == x2 || x2 == x3 || x1 == x3) return 0;
-    const float d12 = (y(2) - y(1)) / (x2 - x1);
-    const float d23 = (y(3) - y(2)) / (x3 - x2);
-    const float a = (d23 - d12) / (x3 - x1);
-    if (!(a > 0.0f) || !std::isfinite(a)) return 0;
-    const float b = d12 - a * (x1 + x2);
-    const float c = y(1) - a * x1 * x1 - b * x1;
-    const float h = 0.5f * b / a;
-    xmin = -h;
-    ymin = a * h * h - b * h + c;
-    fmt::Write(fmt::Console, "(3f10.5)", {a, xmin, ymin});
+    const double d12 = (static_cast<double>(y(2)) - y(1)) / (x2 - x1);
+    const double d23 = (static_cast<double>(y(3)) - y(2)) / (x3 - x2);
+    const double a = (d23 - d12) / (x3 - x1);
+    if (!(a > 0.0) || !std::isfinite(a)) return 0;
+    const double b = d12 - a * (x1 + x2);
+    const double c = y(1) - a * x1 * x1 - b * x1;
+    const double h = 0.5 * b / a;
+    if (!std::isfinite(h)) return 0;
+    xmin = static_cast<float>(-h);
+    ymin = static_cast<float>(a * h * h - b * h + c);
+    fmt::Write(fmt::Console, "(3f10.5)", {static_cast<float>(a), xmin, ymin});
     return 1;
 }
 
