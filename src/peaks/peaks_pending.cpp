@@ -6,7 +6,6 @@ namespace peaks {
 void CmdPeakSearchOptions() {}
 void StartManualPeakSearch() {}
 void FitPeaksOneByOne() {}
-void FitMultiplePeaks() {}
 void CmdMultiplePeakFitOptions() {}
 
 }  // namespace peaks
