@@ -56,13 +56,14 @@ void fileBox(const std::string& caption, const std::string& text) {
     lib::ShowWarningBox(window::HWNDFRAME, caption, text);
 }
 
-void saveFittedPatterns() {
+// false after the box of a failure.
+bool saveFittedPatterns() {
     std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + "_fit.xy";
     std::string name;
     if (lib::BrowseSaveFile(path, "Multi fit pattern file (*.xy)", "xy", "Save Multiple Fit Pattern File As", name) ==
         0) {
         fileBox("File Error", "Invalid file selection");
-        return;
+        return false;
     }
     core::DIR = path;
     std::string ext = "xy";
@@ -72,23 +73,28 @@ void saveFittedPatterns() {
     // The old file is replaced only once the new one is wholly written.
     if (fmt::Open(kFitUnit, file, fmt::Mode::Replace) != fmt::Ok) {
         fileBox("File error", "Error opening xy file");
-        return;
+        return false;
     }
     bool written = true;
     const int n = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= n && written; ++i) written = fmt::WriteLine(kFitUnit, fittedRecord(i)) == fmt::Ok;
     if (!written) fmt::Abandon(kFitUnit);
-    if (!written || fmt::Close(kFitUnit) != fmt::Ok) fileBox("File Error", "Error writing xy file");
+    if (!written || fmt::Close(kFitUnit) != fmt::Ok) {
+        fileBox("File Error", "Error writing xy file");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 void SaveFittedPatterns() {
+    bool saved = false;
     {
         const core::BusyScope busy;
-        saveFittedPatterns();
+        saved = saveFittedPatterns();
     }
-    core::requestPatternPlot();
+    if (saved) core::requestPatternPlot();
 }
 
 }  // namespace multi
