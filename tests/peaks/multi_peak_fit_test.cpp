@@ -690,3 +690,29 @@ TEST_F(MultiPeakFitTest, TenthCyclePullsBackAPeakWithoutAreaToItsSavedStart) {
 }
 
 }  // namespace
+
+// Peak fit > Options: "Fit" runs the fit of the chosen mode at once with the
+// dialog's settings, "OK" and "Cancel" run none.
+TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
+    struct Case {
+        int button;
+        bool fits;
+    };
+    for (const Case c : {Case{396, true}, Case{1, false}, Case{2, false}}) {
+        setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+        listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
+        display::PLOTSELECT = 1;
+        const Snapshot before = snapshot();
+        intercept::AnswerDialog(370, [&](Handle d) { PressDlgButton(d, c.button); });
+        int id = 684;
+        EXPECT_EQ(app::DispatchMenuCommand(id), 1);
+        if (c.fits) {
+            EXPECT_EQ(display::PLOTSELECT, 4) << c.button;
+            EXPECT_NEAR(PEAKS(1, 2), 26.0, 2e-5);
+            EXPECT_NEAR(PEAKS(2, 2), 200.0, 0.4);
+        } else {
+            EXPECT_EQ(display::PLOTSELECT, 1) << c.button;
+            EXPECT_TRUE(snapshot() == before) << c.button;
+        }
+    }
+}
