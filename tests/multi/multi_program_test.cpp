@@ -338,6 +338,31 @@ TEST_F(MultiMenu, SaveWritesOneRecordPerMainPoint) {
     EXPECT_EQ(core::BUSY, 0);
 }
 
+TEST_F(MultiMenu, AFreshCopyFollowsThePatternInColumnFive) {
+    open(kExtraXy, write("first.xy", 10.0, 0.02, 3501, [](int) { return 40; }));
+    answerFit(0, "0", false);
+    choose(kFit);
+    EXPECT_NE(multi::PFSCALE, 1.0f);
+    // A second pattern, then the first closed: the second moves into
+    // column 5 with the fit settings as they were.
+    open(kExtraXy, write("second.xy", 10.0, 0.02, 3501, [](int j) { return j % 2 == 0 ? 60 : 80; }));
+    choose(kCloseFirst);
+    ASSERT_EQ(multi::NMULTI, 1);
+    intercept::AnswerDialog(1120, [](Handle d) { PressDlgButton(d, IDOK); });
+    choose(kFit);
+    // Fitted from the second pattern, not from the copy of the first.
+    EXPECT_EQ(core::PATTERN(9, 1), 80.0f);
+    EXPECT_EQ(core::PATTERN(9, 2), 60.0f);
+
+    // Save cancelled: the box, no file.
+    intercept::AnswerSaveFile("");
+    intercept::AnswerBox(IDOK);
+    choose(kSaveFitted);
+    ASSERT_FALSE(newBoxes().empty());
+    EXPECT_EQ(newBoxes().back().caption, "File Error");
+    EXPECT_EQ(newBoxes().back().text, "Invalid file selection");
+}
+
 TEST_F(MultiMenu, UndoEmptiesTheSetAndGraysItsCommands) {
     open(kExtraXy, write("u.xy", 10.0, 0.02, 3501, [](int) { return 9; }));
     intercept::AnswerDialog(266, [](Handle d) {
