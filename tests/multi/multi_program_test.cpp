@@ -240,6 +240,12 @@ TEST_F(MultiMenu, ZeroSearchFindsTheShiftAndTheFitIsSaved) {
     EXPECT_TRUE(newBoxes().empty());
     EXPECT_NEAR(multi::PFZERO, 0.1f, 0.01f);
     EXPECT_NEAR(multi::PFSCALE, 2.0f, 0.02f);
+    // Order "0" prints nothing else: the last line is the parabola's
+    // curvature, vertex and value, the vertex being the zero taken.
+    const std::string parabola = lastConsoleLine();
+    ASSERT_EQ(parabola.size(), 30u);
+    EXPECT_GT(std::stof(parabola.substr(0, 10)), 0.0f);
+    EXPECT_NEAR(std::stof(parabola.substr(10, 10)), multi::PFZERO, 1e-5);
     EXPECT_FALSE(grayed(kSaveFitted));
     EXPECT_EQ(core::BUSY, 0);
 
