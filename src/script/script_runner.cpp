@@ -212,7 +212,7 @@ public:
         for (int i = 1; i <= rows_ && written; ++i) {
             row.clear();
             row.emplace_back(at(1, i));
-            for (int k = 1; k <= n; ++k) row.emplace_back(nearest(at(k + 1, i)));
+            for (int k = 1; k <= n; ++k) row.emplace_back(tableCount(at(k + 1, i)));
             written = fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(rowFormat, row))) == fmt::Ok;
         }
         if (!written) fmt::Abandon(kSumUnit);
@@ -239,11 +239,6 @@ private:
         return matrix_[static_cast<std::size_t>(column - 1) * (kTableRows + 1) + static_cast<std::size_t>(row - 1)];
     }
 
-    static long long nearest(float value) {
-        const double v = std::round(static_cast<double>(value));
-        constexpr double kWide = 1.0e15;  // wider than any i9 field: written as asterisks
-        return static_cast<long long>(std::isfinite(v) ? std::clamp(v, -kWide, kWide) : kWide);
-    }
 
     // One pass over the entries; false at the early end.
     bool runPass() {

@@ -1,5 +1,8 @@
 #include "script/script_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 
@@ -60,6 +63,12 @@ bool readFields(const std::string& line, const std::string& kinds, std::vector<d
         start = end;
     }
     return text.find_first_not_of(' ', start) == std::string::npos;
+}
+
+long long tableCount(float value) {
+    const double v = std::round(static_cast<double>(value));
+    constexpr double kWide = 1.0e15;  // wider than any i9 field
+    return static_cast<long long>(std::isfinite(v) ? std::clamp(v, -kWide, kWide) : kWide);
 }
 
 }  // namespace script

@@ -17,4 +17,8 @@ bool readListFile(const std::string& path, std::vector<std::string>& lines);
 // end of its field, or text follows the last field.
 bool readFields(const std::string& line, const std::string& kinds, std::vector<double>& values);
 
+// A count of a table as its i9 field takes it: rounded, halves away from
+// zero; one too wide for the field (or not a number) comes out as asterisks.
+long long tableCount(float value);
+
 }  // namespace script

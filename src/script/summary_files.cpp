@@ -1,0 +1,172 @@
+// File > Open, Add to, Edit and Close sum file: a table of two-theta and one
+// column of whole-number counts per pattern added, rewritten by every Add.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/busy.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "lib/files.h"
+#include "lib/message_boxes.h"
+#include "lib/strings.h"
+#include "platform/fmtio.h"
+#include "platform/system.h"
+#include "platform/win.h"
+#include "script/commands.h"
+#include "script/script_text.h"
+#include "script/state.h"
+#include "window/state.h"
+
+namespace script {
+
+namespace fmt = platform::fmt;
+
+namespace {
+
+constexpr int kSumFileUnit = 64;
+constexpr int kSumColumns = 100;
+constexpr int kSumRows = 20000;
+constexpr std::size_t kNameLength = 8;
+constexpr std::size_t kAngleWidth = 8;
+constexpr std::size_t kColumnWidth = 9;
+
+void fileError(const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, "File error", text);
+}
+
+// The pattern columns of a line of the table: (length - 8) div 9, 0 when short.
+int columnsOf(const std::string& line) {
+    const std::size_t length = lib::fieldText(line).size();
+    return length > kAngleWidth ? static_cast<int>((length - kAngleWidth) / kColumnWidth) : 0;
+}
+
+void setMenus(bool open) {
+    using namespace platform;
+    const unsigned on = open ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(window::HMENUMAIN, core::kIdOpenSumFile, open ? MF_GRAYED : MF_ENABLED);
+    for (const int id : {core::kIdAddToSumFile, core::kIdEditSumFile, core::kIdCloseSumFile})
+        EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), on);
+    DrawMenuBar(window::HWNDFRAME);
+}
+
+std::string rowFormat(int n) { return fmt::Format("('(f8.4,',i3,'i9)')", {n}); }
+
+}  // namespace
+
+void CmdOpenSummaryFile() {
+    const core::BusyScope busy;
+    std::string name;
+    if (lib::BrowseOpenFile(core::DIR, "Summary file (*.sum)", "sum", "Open Summary File", name) == 0) {
+        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Invalid file selection");
+        SUMFILE.clear();
+        return;
+    }
+    // The full path: a later change of the current directory cannot move the file.
+    SUMFILE = lib::fieldText(core::DIR) + lib::fieldText(name);
+    NSUMFILES = 0;
+    SUMOPEN = 1;
+    if (!std::filesystem::exists(SUMFILE) && fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Write) == fmt::Ok)
+        fmt::Close(kSumFileUnit);
+    std::vector<std::string> lines;
+    if (readListFile(SUMFILE, lines) && !lines.empty()) {
+        const int c = columnsOf(lines.front());
+        if (c >= 1) NSUMFILES = c;
+    }
+    setMenus(true);
+}
+
+void CmdAddToSummaryFile() {
+    if (SUMOPEN == 0) return;
+    std::vector<std::string> lines;
+    int n = NSUMFILES;
+    if (n >= 1) {
+        if (!readListFile(SUMFILE, lines)) {
+            fileError("Error copying summary file");
+            return;
+        }
+        // The data rows tell how many columns there are: a left-justified short
+        // last name in the header would count one column less.
+        if (lines.size() >= 2) n = columnsOf(lines[1]);
+    }
+    if (n >= kSumColumns) {
+        fileError("Too many files in summary file");
+        return;
+    }
+    const core::BusyScope busy;
+
+    std::vector<std::string> names(static_cast<std::size_t>(n) + 1);
+    if (n >= 1 && !lines.empty()) {
+        std::vector<fmt::In> places;
+        for (int k = 0; k < n; ++k) places.emplace_back(names[k], static_cast<int>(kNameLength));
+        fmt::ReadText(lines.front(), fmt::Format("('(8x,',i3,'(1x,a8))')", {n}), places);
+    }
+    std::string stem = lib::fitField(core::FILESTEM, kNameLength);
+    lib::RightJustify(stem, kNameLength);
+    names[n] = stem;
+
+    // Every row first: a row that cannot be read leaves the file as it is.
+    struct Row {
+        float x = 0;
+        std::vector<int> values;
+    };
+    std::vector<Row> rows;
+    if (n == 0) {
+        for (int i = 1; i <= kSumRows; ++i) {
+            const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+            if (x > core::CMAX(1)) break;
+            rows.push_back({x, {}});
+        }
+    } else {
+        const std::string format = rowFormat(n);
+        for (std::size_t k = 1; k < lines.size() && rows.size() < kSumRows; ++k) {
+            Row row;
+            row.values.assign(static_cast<std::size_t>(n), 0);
+            std::vector<fmt::In> places{row.x};
+            for (int& v : row.values) places.emplace_back(v);
+            if (fmt::ReadText(lines[k], format, places) != fmt::Ok) {
+                fileError("Error reading summary file");
+                return;
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
+    if (fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Replace) != fmt::Ok) {
+        fileError("Error opening summary file");
+        return;
+    }
+    std::vector<fmt::Out> header{fmt::Padded("     tth", static_cast<int>(kAngleWidth))};
+    for (const std::string& name : names) header.emplace_back(fmt::Padded(name, static_cast<int>(kNameLength)));
+    bool written =
+        fmt::Write(kSumFileUnit, fmt::Format("('(a8,',i3,'(1x,a8))')", {n + 1}), header) == fmt::Ok;
+    const std::string format = rowFormat(n + 1);
+    std::vector<fmt::Out> out;
+    for (std::size_t i = 1; i <= rows.size() && written; ++i) {
+        out.clear();
+        out.emplace_back(rows[i - 1].x);
+        for (const int v : rows[i - 1].values) out.emplace_back(v);
+        out.emplace_back(tableCount(i <= static_cast<std::size_t>(core::kPoints) ? core::PATTERN(1, static_cast<int>(i))
+                                                                               : 0.0f));
+        written = fmt::Write(kSumFileUnit, format, out) == fmt::Ok;
+    }
+    if (!written) fmt::Abandon(kSumFileUnit);
+    if (!written || fmt::Close(kSumFileUnit) != fmt::Ok) {
+        fileError("Error writing summary file");
+        return;
+    }
+    NSUMFILES = n + 1;
+}
+
+void CmdEditSummaryFile() {
+    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(SUMFILE));
+}
+
+void CmdCloseSummaryFile() {
+    const core::BusyScope busy;
+    setMenus(false);
+    NSUMFILES = 0;
+    SUMOPEN = 0;
+}
+
+}  // namespace script
