@@ -10,7 +10,9 @@
 #include "dialogs/template_parts.h"
 #include "files/state.h"
 #include "lib/dialog_fields.h"
+#include "lib/convert.h"
 #include "lib/files.h"
+#include "lib/strings.h"
 #include "script/state.h"
 
 namespace dialogs {
@@ -57,6 +59,8 @@ constexpr std::array<Operation, script::kScriptOperations> kOperations = {{
 
 // The truncation limits as proposed: the main pattern's ends as their fields
 // show them, 5 decimals.
+constexpr int kBlankCheckLength = 81;
+
 float shownLow = 0.0f;
 float shownHigh = 0.0f;
 
@@ -99,7 +103,11 @@ void initCreateScript(Handle dialog) {
 }
 
 float real(Handle dialog, int id, float fallback = 0.0f) { return lib::GetDlgItemReal(dialog, id, fallback); }
-int integer(Handle dialog, int id, float fallback = 0.0f) { return GetDlgItemInteger(dialog, id, fallback); }
+// An empty field counts as the fallback too (the scale fields' 1).
+int integer(Handle dialog, int id, float fallback = 0.0f) {
+    if (lib::fieldText(GetDlgItemText(dialog, id, kBlankCheckLength)).empty()) return lib::SaturatingNint(fallback);
+    return GetDlgItemInteger(dialog, id, fallback);
+}
 
 // Reads operation k and tells whether it stays in the script.
 bool readOperation(Handle dialog, int k) {

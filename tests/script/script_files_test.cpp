@@ -1,0 +1,239 @@
+// Create Script through its dialog, Open and Edit Script, and the summary
+// files: their exact text, written by hand, and their failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/win.h"
+#include "script/commands.h"
+#include "script/script_fixture.h"
+#include "script/state.h"
+#include "window/state.h"
+
+namespace {
+
+using namespace platform;
+using scripttest::ScriptProgram;
+using Boxes = std::vector<std::string>;
+
+constexpr int kCreateScript = 661;
+constexpr int kOpenScript = 662;
+constexpr int kEditScript = 663;
+constexpr int kOpenSum = 1160;
+constexpr int kAddSum = 1161;
+constexpr int kEditSum = 1162;
+constexpr int kCloseSum = 1163;
+
+class ScriptFiles : public ScriptProgram {
+protected:
+    void SetUp() override {
+        ScriptProgram::SetUp();
+        script::CmdCloseSummaryFile();  // the summary state outlives a test
+        setColumn(1, 10.0f, 0.02f, 500, [](int i) { return static_cast<float>(100 + i); });
+    }
+    static void command(int id) { app::DispatchMenuCommand(id); }
+    // Create Script with the fields given (id, text) and the boxes ticked.
+    static void create(const std::vector<std::pair<int, std::string>>& fields, const std::vector<int>& ticks) {
+        intercept::AnswerDialog(451, [fields, ticks](Handle d) {
+            for (const int box : ticks) PressDlgButton(d, box);
+            for (const auto& [id, text] : fields) SetDlgItemText(d, id, text);
+            PressDlgButton(d, IDOK);
+        });
+        command(kCreateScript);
+    }
+    static bool grayed(int id) {
+        return (GetMenuState(window::HMENUMAIN, static_cast<unsigned>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    }
+    const std::vector<std::pair<int, std::string>> names_{{452, "new.scr"}, {453, "in.mlt"}, {454, "out.mlt"}};
+};
+
+TEST_F(ScriptFiles, NothingTickedGivesFourLines) {
+    create(names_, {449});  // skip lines changes nothing
+    EXPECT_EQ(read("new.scr"), "in.mlt\r\nout.mlt\r\nINFM    1\r\nUTFM    1\r\n");
+    EXPECT_EQ(script::SCRIPTFILE, "new.scr");
+}
+
+TEST_F(ScriptFiles, EveryOperationInTheRunnersOrder) {
+    auto fields = names_;
+    fields.insert(fields.end(), {{475, "-0.05"}, {476, "12"}, {477, "18"}, {478, "1000"}, {479, "5"},
+                                 {480, "31"}, {481, "1.5406"}, {482, "1.78897"}, {483, "10"}, {484, "80"},
+                                 {485, "0.02"}, {486, "201"}});
+    intercept::AnswerDialog(451, [fields](Handle d) {
+        for (const int box : {468, 469, 470, 471, 472, 473, 474}) PressDlgButton(d, box);
+        for (const auto& [id, text] : fields) SetDlgItemText(d, id, text);
+        SetDlgItemText(d, 487, "");
+        SetDlgItemText(d, 488, "");
+        SetDlgItemText(d, 489, "");
+        CheckRadioButton(d, 458, 462, 459);
+        CheckRadioButton(d, 463, 467, 464);
+        PressDlgButton(d, IDOK);
+    });
+    command(kCreateScript);
+    EXPECT_EQ(read("new.scr"),
+              "in.mlt\r\nout.mlt\r\n"
+              "INFM    2\r\n"
+              "ZERO   -0.0500\r\n"
+              "TRUN   12.0000   18.0000\r\n"
+              "SCAL 1000.0000    1    1    1\r\n"
+              "SMOO    5\r\n"
+              "SAGO   25\r\n"
+              "BKGR  201\r\n"
+              "CONV   1.54060   1.78897  10.00000  80.00000   0.02000\r\n"
+              "UTFM    2\r\n");
+}
+
+// A created script runs unchanged: a shift of -0.05 and the maximum scaled to
+// 1000 give x = 9.95 + 0.02 (i - 1) and nint((100 + i) * 1000 / 600).
+TEST_F(ScriptFiles, CreatedScriptRuns) {
+    writeXy("a.xy", 500, 10.0, 0.02, [](int i) { return 100 + i; });
+    write("in.mlt", "a.xy\n");
+    write("out.mlt", "a_o.xy\n");
+    auto fields = names_;
+    fields.insert(fields.end(), {{475, "-0.05"}, {478, "1000"}, {487, "1"}});
+    intercept::AnswerDialog(451, [fields](Handle d) {
+        for (const int box : {468, 470}) PressDlgButton(d, box);
+        for (const auto& [id, text] : fields) SetDlgItemText(d, id, text);
+        CheckRadioButton(d, 458, 462, 459);
+        CheckRadioButton(d, 463, 467, 464);
+        PressDlgButton(d, IDOK);
+    });
+    command(kCreateScript);
+    script::SCRIPTFILE = "new.scr";
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    const auto p = points("a_o.xy");
+    ASSERT_EQ(p.size(), 500u);
+    for (int i = 1; i <= 500; ++i) {
+        EXPECT_NEAR(p[i - 1].first, 9.95 + 0.02 * (i - 1), 5e-5) << i;
+        EXPECT_EQ(p[i - 1].second, std::round((100 + i) * 1000.0 / 600.0)) << i;
+    }
+}
+
+// A number too wide for its field is written as asterisks, which the runner refuses.
+TEST_F(ScriptFiles, TooWideNumberIsRefusedByTheRunner) {
+    writeXy("a.xy", 500, 10.0, 0.02, [](int i) { return 100 + i; });
+    write("in.mlt", "a.xy\n");
+    auto fields = names_;
+    fields.push_back({475, "100000"});
+    create(fields, {468});
+    EXPECT_EQ(read("new.scr"), "in.mlt\r\nout.mlt\r\nINFM    1\r\nZERO**********\r\nUTFM    1\r\n");
+    EXPECT_EQ(run(1), (Boxes{"Read Error/Error reading ZERO command"}));
+}
+
+TEST_F(ScriptFiles, CancelEmptyNameAndUnwritableFolder) {
+    const std::size_t before = intercept::Boxes().size();
+    intercept::AnswerDialog(451, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+    command(kCreateScript);
+    create({{452, ""}}, {});
+    EXPECT_EQ(intercept::Boxes().size(), before);
+    intercept::AnswerBox(IDOK);
+    create({{452, "no/such/folder.scr"}}, {});
+    ASSERT_EQ(intercept::Boxes().size(), before + 1);
+    EXPECT_EQ(intercept::Boxes().back().caption + "/" + intercept::Boxes().back().text,
+              "File Error/Error opening script file");
+}
+
+TEST_F(ScriptFiles, OpenAndEditStartTheEditorOnTheScriptInDir) {
+    write("x.scr", "in.mlt\nout.mlt\n");
+    std::vector<std::string> edited;
+    intercept::AnswerOpenFile(path("x.scr"));
+    intercept::AnswerEditor([&edited](const std::string& file) { edited.push_back(file); });
+    command(kOpenScript);
+    EXPECT_EQ(script::SCRIPTFILE, "x.scr");
+    intercept::AnswerEditor([&edited](const std::string& file) { edited.push_back(file); });
+    command(kEditScript);
+    EXPECT_EQ(edited, (std::vector<std::string>{path("x.scr"), path("x.scr")}));
+
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(IDOK);
+    command(kOpenScript);
+    EXPECT_EQ(intercept::Boxes().back().text, "No script file");
+    EXPECT_EQ(script::SCRIPTFILE, "");
+}
+
+// The example file of three points, then a second pattern of two, written by
+// hand: "     tth", names right-justified in 8, f8.4 and i9 per column.
+TEST_F(ScriptFiles, SummaryFileGrowsColumnByColumn) {
+    EXPECT_FALSE(grayed(kOpenSum));
+    EXPECT_TRUE(grayed(kAddSum));
+    intercept::AnswerOpenFile(path("q.sum"));
+    command(kOpenSum);
+    EXPECT_EQ(script::SUMOPEN, 1);
+    EXPECT_TRUE(grayed(kOpenSum));
+    EXPECT_FALSE(grayed(kAddSum) || grayed(kEditSum) || grayed(kCloseSum));
+
+    setColumn(1, 10.0f, 0.02f, 3, [](int i) { return i == 1 ? 100.4f : i == 2 ? 100.5f : -2.5f; });
+    core::FILESTEM = "quartz";
+    command(kAddSum);
+    EXPECT_EQ(read("q.sum"), "     tth   quartz\r\n 10.0000      100\r\n 10.0200      101\r\n 10.0400       -3\r\n");
+    setColumn(1, 30.0f, 0.1f, 2, [](int i) { return 4.0f + i; });
+    core::PATTERN(1, 3) = 0.0f;
+    core::FILESTEM = "b";
+    command(kAddSum);
+    EXPECT_EQ(read("q.sum"),
+              "     tth   quartz        b\r\n 10.0000      100        5\r\n 10.0200      101        6\r\n"
+              " 10.0400       -3        0\r\n");
+    EXPECT_EQ(script::NSUMFILES, 2);
+
+    command(kCloseSum);
+    EXPECT_FALSE(grayed(kOpenSum));
+    EXPECT_TRUE(grayed(kAddSum) && grayed(kEditSum) && grayed(kCloseSum));
+    intercept::AnswerOpenFile(path("q.sum"));
+    command(kOpenSum);
+    EXPECT_EQ(script::NSUMFILES, 2);
+    std::string edited;
+    intercept::AnswerEditor([&edited](const std::string& file) { edited = file; });
+    command(kEditSum);
+    EXPECT_EQ(edited, path("q.sum"));
+}
+
+// A script's table with a short last name counts its columns by the rows.
+TEST_F(ScriptFiles, ScriptTableIsExtendedWithAllItsColumns) {
+    write("t.sum", "2theta   a.xy     bb.xy\r\n 10.0000      100      200\r\n");
+    intercept::AnswerOpenFile(path("t.sum"));
+    command(kOpenSum);
+    EXPECT_EQ(script::NSUMFILES, 1);
+    core::FILESTEM = "c";
+    command(kAddSum);
+    EXPECT_EQ(read("t.sum"), "     tth a.xy     bb.xy           c\r\n 10.0000      100      200      101\r\n");
+    EXPECT_EQ(script::NSUMFILES, 3);
+}
+
+TEST_F(ScriptFiles, SummaryFailuresLeaveTheFileAsItWas) {
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(IDOK);
+    command(kOpenSum);
+    EXPECT_EQ(intercept::Boxes().back().caption + "/" + intercept::Boxes().back().text,
+              "File Error/Invalid file selection");
+    EXPECT_EQ(script::SUMOPEN, 0);
+    EXPECT_FALSE(grayed(kOpenSum));
+
+    const std::string bad = "     tth        a\r\n 10.0000      100\r\n 10.0200      1x1\r\n";
+    write("bad.sum", bad);
+    intercept::AnswerOpenFile(path("bad.sum"));
+    command(kOpenSum);
+    intercept::AnswerBox(IDOK);
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().back().text, "Error reading summary file");
+    EXPECT_EQ(read("bad.sum"), bad);
+    EXPECT_EQ(script::NSUMFILES, 1);
+
+    // 100 columns: the whole 908-character header counts.
+    std::string header = "     tth";
+    std::string row = " 10.0000";
+    for (int k = 1; k <= 100; ++k) header += "        p", row += "        1";
+    write("full.sum", header + "\r\n" + row + "\r\n");
+    command(kCloseSum);
+    intercept::AnswerOpenFile(path("full.sum"));
+    command(kOpenSum);
+    EXPECT_EQ(script::NSUMFILES, 100);
+    intercept::AnswerBox(IDOK);
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().back().caption + "/" + intercept::Boxes().back().text,
+              "File error/Too many files in summary file");
+}
+
+}  // namespace
