@@ -46,6 +46,14 @@ inline int A2INTERP = 1;           // alpha2 stripping: interpolation
 inline std::string A2WEIGHTFILE;   // alpha2 stripping: weight file
 inline std::string CALFILE;        // calibration file
 inline int SMOOTHFACTOR = 0;       // smoothing window
+// Set by the dialogs and the scripts, never by the start-value reset.
+inline float ZEROADD = 0.0f;       // zero shift added to the starting angle, degrees
+inline float SCALEFACTOR = 1.0f;   // factor, or target maximum or mean (by SCALEMODE)
+inline int SCALEMODE = 0;          // 0 factor, 1 maximum, 2 mean of SCALEFROM..SCALETO, -1 nothing
+inline int SCALEFROM = 0;          // point range of the mean
+inline int SCALETO = 0;
+inline float CONVWAV = 0.0f;       // new wavelength of the conversion
+inline int BKGSMOOTH = 0;          // smoothing factor of a script's background line (not read)
 
 // ---------------------------------------------------------------- background
 inline int BKGTYPE = 0;  // background kind: 4 user file, 5 refined

@@ -6,7 +6,11 @@
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
+#include "dialogs/indexing_dialogs.h"
+#include "dialogs/multi_dialogs.h"
+#include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -270,6 +274,10 @@ void InstallResources() {
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
     RegisterBackgroundDialogTemplates();
+    RegisterPatternFitDialogTemplates();
+    RegisterIndexingDialogTemplates();
+    RegisterMultiDialogTemplates();
+    RegisterScriptDialogTemplate();
 }
 
 }  // namespace dialogs

@@ -13,6 +13,7 @@ inline int NMULTI = 0;    // extra patterns loaded, 0..4
 inline int PATTSLOT = 0;  // 1 after an extra pattern opened; the pattern to close
 inline float DISPL2TH = 0.0f;  // plot displacement in two-theta
 inline float DISPLINT = 0.0f;  // plot displacement in intensity
+inline int DISPLOK = 0;        // the displacement dialog was confirmed
 inline int PFCHEBORDER = 1;    // fit to the main pattern: Chebyshev order
 inline int PFREFSCALE = 1;     // refine the scale
 inline int PFREFZERO = 0;      // refine the zero shift

@@ -212,8 +212,12 @@ struct Builder {
 
     void build(const DialogTemplate& t) {
         auto* top = new QVBoxLayout(dlg);
+        auto* columns = new QHBoxLayout;
+        top->addLayout(columns);
+        auto* column = new QVBoxLayout;
+        columns->addLayout(column);
         auto* form = new QFormLayout;
-        top->addLayout(form);
+        column->addLayout(form);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         const auto& cs = t.controls;
@@ -222,7 +226,13 @@ struct Builder {
             if (c.kind == ControlKind::GroupBox) {
                 auto* box = static_cast<QGroupBox*>(make(c));
                 form = new QFormLayout(box);
-                top->addWidget(box);
+                // Tall dialogs stand in columns of group boxes.
+                if (c.newColumn) {
+                    column->addStretch(1);
+                    column = new QVBoxLayout;
+                    columns->addLayout(column);
+                }
+                column->addWidget(box);
                 radios = nullptr;
             } else if (c.kind == ControlKind::Button || c.kind == ControlKind::DefButton) {
                 buttons->addWidget(make(c));
@@ -231,10 +241,13 @@ struct Builder {
                 QWidget* field = make(cs[++i]);
                 label->setText(DecodeProgramText(c.label));
                 label->setBuddy(field);
-                if (i + 1 < cs.size() && cs[i + 1].kind == ControlKind::Unit) {
+                auto onRow = [&cs](size_t next) {
+                    return next < cs.size() && (cs[next].kind == ControlKind::Unit || cs[next].beside);
+                };
+                if (onRow(i + 1)) {
                     auto* row = new QHBoxLayout;
                     row->addWidget(field, 1);
-                    row->addWidget(make(cs[++i]));
+                    while (onRow(i + 1)) row->addWidget(make(cs[++i]));
                     form->addRow(label, row);
                 } else {
                     form->addRow(label, field);
@@ -243,7 +256,7 @@ struct Builder {
                 form->addRow(make(c));
             }
         }
-        top->addStretch(1);
+        column->addStretch(1);
         top->addLayout(buttons);
     }
 };

@@ -40,6 +40,8 @@ struct ControlTemplate {
     bool group = false;     // first control of a group (radio buttons)
     bool disabled = false;
     int width = 0;          // optional width hint in characters (edit fields)
+    bool newColumn = false; // a group box that starts a new column of the dialog
+    bool beside = false;    // a button or check box on the row of the labelled field before it
 };
 
 struct DialogTemplate {
