@@ -31,6 +31,7 @@ protected:
         fs::create_directories(folder);
         fs::current_path(folder);
         core::DIR = folder.string() + "/";
+        core::DEBUGMODE = 0;  // a setting the start-value reset keeps
         core::CMIN(1) = 10.0f;
         core::CMAX(1) = 90.0f;
         core::CDIF(1) = 0.02f;

@@ -90,6 +90,7 @@ TEST_F(Solutions, TreorBlocksPairWithTheirMTestAndCutBlocksDrop) {
     ix::INDEXOUTFILE = "treor.out";
     ix::TREORWAVE = 1.54056f;
     patternfit::FITCELL(1) = 3.0f;
+    patternfit::FITZERO = 0.1f;  // the axis carries it: the marks stay the calculated angles
     ix::UNITCELL(1) = 10.0f;
     pick(1);
     ix::CmdPlotTreorSolutions();
