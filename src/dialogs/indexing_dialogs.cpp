@@ -198,6 +198,7 @@ DialogTemplate solutionsTemplate() {
     dialog.caption = "Indexing solutions";
     dialog.controls = {
         Label("No.\ta\tb\tc\talpha\tbeta\tgamma\tvolume\tFOM\tNIX"),
+        Group(""),  // the list below the header, across the dialog
         List(kSolutionList),
         DefButton(IDOK, "OK"),
         Button(IDCANCEL, "Cancel"),

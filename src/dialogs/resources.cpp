@@ -7,9 +7,12 @@
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/indexing_dialogs.h"
+#include "dialogs/modification_dialogs.h"
 #include "dialogs/multi_dialogs.h"
 #include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/peak_dialogs.h"
+#include "dialogs/physical_correction_dialogs.h"
 #include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
@@ -271,13 +274,16 @@ void InstallResources() {
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
     RegisterSinglePeakFitDialogTemplates();
+    RegisterPeakDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
     RegisterBackgroundDialogTemplates();
     RegisterPatternFitDialogTemplates();
     RegisterIndexingDialogTemplates();
     RegisterMultiDialogTemplates();
     RegisterScriptDialogTemplate();
+    RegisterPhysicalCorrectionDialogTemplates();
 }
 
 }  // namespace dialogs

@@ -55,6 +55,11 @@ constexpr std::array<Operation, script::kScriptOperations> kOperations = {{
     {449, {450}, 1},                      // skipped lines
 }};
 
+// The truncation limits as proposed: the main pattern's ends as their fields
+// show them, 5 decimals.
+float shownLow = 0.0f;
+float shownHigh = 0.0f;
+
 void enableOperation(Handle dialog, const Operation& op, bool enable) {
     for (int f = 0; f < op.count; ++f) EnableDlgItem(dialog, op.fields[f], enable);
 }
@@ -83,6 +88,8 @@ void initCreateScript(Handle dialog) {
     show(dialog, 485, core::CDIF(1));
     show(dialog, 486, 201.0f, 0);
     show(dialog, 450, 0.0f);
+    shownLow = lib::GetDlgItemReal(dialog, 476, 0.0f);
+    shownHigh = lib::GetDlgItemReal(dialog, 477, 0.0f);
     for (int k = 1; k <= script::kScriptOperations; ++k) {
         SCRIPTSWITCH(k) = 0;
         CheckDlgButton(dialog, kOperations[k - 1].box, BST_UNCHECKED);
@@ -99,8 +106,13 @@ bool readOperation(Handle dialog, int k) {
     switch (k) {
         case 1: cr::ZEROADD = real(dialog, 475); return cr::ZEROADD != 0.0f;
         case 2:
+            // An untouched proposal is the pattern's end itself, not its
+            // rounded text: a start of 5.0123456 shown as 5.01235 must not
+            // cut the first point.
             cr::TRUNCLOW = real(dialog, 476);
+            if (cr::TRUNCLOW == shownLow) cr::TRUNCLOW = core::CMIN(1);
             cr::TRUNCHIGH = real(dialog, 477);
+            if (cr::TRUNCHIGH == shownHigh) cr::TRUNCHIGH = core::CMAX(1);
             // Limits that cut nothing from the main pattern.
             return cr::TRUNCLOW > core::CMIN(1) || cr::TRUNCHIGH < core::CMAX(1);
         case 3:

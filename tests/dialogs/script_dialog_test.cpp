@@ -116,6 +116,17 @@ TEST_F(CreateScriptDialog, EachOperationKeepsOrDropsItsSwitch) {
     }
 }
 
+TEST_F(CreateScriptDialog, UntouchedTruncationLimitsAreThePatternsEndsNotTheirRoundedTexts) {
+    core::CMIN(1) = 5.0123456f;
+    core::CMAX(1) = 79.987654f;
+    tickAndConfirm(469, {});
+    EXPECT_EQ(SCRIPTSWITCH(2), 0) << "5.01235 and 79.98765 are the pattern's ends";
+    tickAndConfirm(469, {{477, "60"}});
+    EXPECT_EQ(SCRIPTSWITCH(2), 1);
+    EXPECT_EQ(corrections::TRUNCLOW, 5.0123456f) << "the first point stays";
+    EXPECT_EQ(corrections::TRUNCHIGH, 60.0f);
+}
+
 TEST_F(CreateScriptDialog, ConvertStoresTheOldWavelengthAtOk) {
     tickAndConfirm(473, {});
     EXPECT_EQ(SCRIPTSWITCH(6), 1);
