@@ -112,6 +112,17 @@ TEST_F(IndexRuns, ItoInputFileAndItsTitle) {
     EXPECT_EQ(ix::ItoTitle("/data/end.pks"), "/data/end.pks");
 }
 
+TEST_F(IndexRuns, AFailedItoRunIsReportedAndOpensNoEditor) {
+    write("lab6.pks", kPeakFile);
+    peaks::PEAKFILE = "lab6.pks";
+    fs::create_directories(folder / "ito.out");  // the output cannot be created
+    intercept::AnswerBox(platform::IDOK);
+    answerIto(kItoRun);
+    ix::CmdRunIto();
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(ix::INDEXOUTFILE, "ito.out");
+}
+
 TEST_F(IndexRuns, ThePollReportsOneInterruptOnce) {
     core::INTERRUPT = 1;
     EXPECT_EQ(ix::PollInterruptKey(), 73);

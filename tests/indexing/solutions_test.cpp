@@ -105,6 +105,19 @@ TEST_F(Solutions, TreorBlocksPairWithTheirMTestAndCutBlocksDrop) {
     EXPECT_EQ(ix::UNITCELL(1), 10.0f);
 }
 
+TEST_F(Solutions, AtMostAHundredTreorSolutions) {
+    std::string out;
+    for (int i = 0; i < 150; ++i) out += cellBlock(kOrtho) + mTest(20 + i, 1);
+    write("treor.out", out);
+    ix::INDEXOUTFILE = "treor.out";
+    intercept::AnswerDialog(350, [](platform::Handle d) { platform::PressDlgButton(d, platform::IDCANCEL); });
+    peaks::NPEAKS = 3;
+    ix::CmdPlotTreorSolutions();
+    EXPECT_EQ(ix::NSOL, 100);
+    EXPECT_EQ(ix::INDEXSOL(8, 100), 119.0f);
+    EXPECT_EQ(peaks::NPEAKS, 3) << "Cancel keeps the peak list";
+}
+
 TEST_F(Solutions, ItoRowsTakeTheirDirectConstants) {
     write("ito.out", itoOutput());
     ix::INDEXOUTFILE = "ito.out";
