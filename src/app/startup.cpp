@@ -10,6 +10,7 @@
 #include "display/state.h"
 #include "lib/state.h"
 #include "patternfit/fit_steps.h"
+#include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
 #include "window/startup.h"
 #include "window/state.h"
@@ -22,6 +23,7 @@ void RegisterCallbacks() {
     core::RESETMENUCHECKS = &ResetMenuChecks;
     core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
     display::PROFILECURVE = &patternfit::CalcPeakProfileCurve;
+    display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();
 }

@@ -34,6 +34,8 @@ inline lib::Table<float, kExcludedRegions> EXCLHIGH;  // upper two-theta of each
 inline int NEXCL = 0;            // number of excluded regions
 inline int SGWINDOW = 9;         // Savitzky-Golay window
 inline int LPCHOICE = 1;         // Lorentz-polarisation formula
+inline constexpr int kMaxChebyshevOrder = 14;
+inline int CHEBORDER = 3;        // terms of the Chebyshev fit (not reset)
 inline lib::Table<float, 3> FLATPLATE =  // settings of the absorption corrections
     lib::TableOf<float, 3>({45.0f, 0.0f, 0.0f});
 inline float EDWAVE = lib::kCuKAlpha1;    // wavelength of the energy/angle conversion

@@ -11,6 +11,8 @@
 #include "dialogs/multi_dialogs.h"
 #include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/peak_dialogs.h"
+#include "dialogs/physical_correction_dialogs.h"
 #include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
@@ -272,6 +274,7 @@ void InstallResources() {
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
     RegisterSinglePeakFitDialogTemplates();
+    RegisterPeakDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
     RegisterModificationDialogTemplates();
@@ -280,6 +283,7 @@ void InstallResources() {
     RegisterIndexingDialogTemplates();
     RegisterMultiDialogTemplates();
     RegisterScriptDialogTemplate();
+    RegisterPhysicalCorrectionDialogTemplates();
 }
 
 }  // namespace dialogs

@@ -206,6 +206,10 @@ protected:
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
         if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
+        if (handler == "CmdAutoDivergenceCorrection") {
+            intercept::AnswerBox(IDCANCEL);  // not the forward correction
+            intercept::AnswerBox(IDCANCEL);  // nor the reverse one
+        }
     }
 };
 
