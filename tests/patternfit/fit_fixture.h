@@ -20,6 +20,7 @@ protected:
         StartedProgram::SetUp();
         platform::intercept::On();
         core::InitProgramDefaults();
+        core::DEBUGMODE = 0;
     }
     void TearDown() override {
         platform::intercept::Off();
