@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "core/axis_tables.h"
+#include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
+#include "platform/win.h"
 #include "script/state.h"
+#include "window/state.h"
 
 namespace corrections {
 
@@ -47,6 +50,11 @@ void CmdUndoModification() {
     // wavelengths belong to its grids and go back in after it.
     InitProgramDefaults();
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
+    // The reset emptied the extra-pattern set: its commands leave the menu.
+    for (int id : {kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
+                   kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns})
+        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id),
+                                 platform::MF_BYCOMMAND | platform::MF_GRAYED);
     UNDOAVAIL = 0;
     ComputeAxisTables();
     core::requestPatternPlot();

@@ -9,6 +9,7 @@
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
+#include "dialogs/template_parts.h"
 
 namespace dialogs {
 
@@ -39,7 +40,7 @@ constexpr int kLastInterpolation = 1071;
 constexpr int kWeightFileField = 1072;
 constexpr int kBrowseButton = 1073;
 constexpr int kWeightFileLength = 79;
-const char* const kAngstrom = "\xC5";  // Windows-1252
+using parts::kAngstrom;
 // The histograms of 15 and 25 steps have no table rows: their buttons are off.
 constexpr int kFirstMissingHistogram = 1066;
 

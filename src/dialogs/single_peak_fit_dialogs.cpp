@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_frame.h"
 #include "dialogs/peak_dialogs.h"
+#include "dialogs/template_parts.h"
 #include "lib/dialog_fields.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kResultWidth = 10;
 // Decimals of SPFRESULT(1..9): position, intensity, three FWHMs, three shapes, size.
 constexpr std::array<int, peaks::kSinglePeakResults> kResultDecimals = {3, 1, 3, 3, 3, 3, 3, 3, 0};
-const char* const kAngstrom = "\xC5";  // Windows-1252
+using parts::kAngstrom;
 
 // In the order they are read: the fit options, the size constant, the
 // instrumental width of each model, the model last.

@@ -7,6 +7,9 @@
 
 namespace dialogs::parts {
 
+// The unit label of lengths, in the resource texts' Windows-1252.
+inline constexpr const char* kAngstrom = "\xC5";
+
 inline platform::ControlTemplate Label(const std::string& text) {
     return {-1, platform::ControlKind::Static, text};
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "lib/table.h"
 
 namespace multi {
@@ -22,6 +23,17 @@ inline float PFZERO = 0.0f;    // zero shift
 inline float PFRFACTOR = 0.0f; // last R value of that fit
 inline lib::Table<std::string, kMultiFiles> MULTIFILE;  // file names of the extra patterns
 
+// The fit's reference copy of the main pattern (row 1) and extra pattern 1
+// (row 2) before the first fit, with their first and last two-theta and
+// point counts. FITCOPYVALID 0 whenever either pattern was replaced since.
+inline constexpr int kCopyMain = 1;
+inline constexpr int kCopyExtra = 2;
+inline lib::Table<float, 2, core::kPoints> FITCOPY;
+inline lib::Table<float, 2> FITCOPYMIN;
+inline lib::Table<float, 2> FITCOPYMAX;
+inline lib::Table<int, 2> FITCOPYSTEPS;
+inline int FITCOPYVALID = 0;
+
 // The start values of the extra patterns: none counted (their columns stay)
 // and the fit's options.
 inline void ResetStartValues() {
@@ -34,6 +46,7 @@ inline void ResetStartValues() {
     PFREFSCALE = 1;
     PFZERO = 0.0f;
     PFREFZERO = 0;
+    FITCOPYVALID = 0;
 }
 
 }  // namespace multi

@@ -170,11 +170,11 @@ protected:
     // Answers for the commands that ask: each gives up at its first question.
     static void answerTheQuestionsOf(const std::string& handler) {
         if (handler == "CmdOpenRecentFile") intercept::AnswerBox(IDOK);  // "Unrecognized extension"
-        if (handler == "SaveBackground") {
+        if (handler == "SaveBackground" || handler == "SaveFittedPatterns") {
             intercept::AnswerSaveFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
-        if (handler == "CmdOpenPatternFile" || handler == "LoadUserBackground") {
+        if (handler == "CmdOpenPatternFile" || handler == "LoadUserBackground" || handler == "OpenMultiplePattern") {
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
