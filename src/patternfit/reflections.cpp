@@ -71,7 +71,11 @@ bool centeringAllows(int h, int k, int l) {
     }
 }
 
-int indexLimit(float edge, float s) { return std::min(static_cast<int>(std::lround(1.5f * edge * s)), kMaxIndex); }
+int indexLimit(float edge, float s) {
+    const float limit = 1.5f * edge * s;
+    if (!(limit < static_cast<float>(kMaxIndex))) return kMaxIndex;  // also a limit that is not a number
+    return static_cast<int>(std::lround(limit));
+}
 
 }  // namespace
 
