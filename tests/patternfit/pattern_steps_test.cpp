@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
+#include "corrections/commands.h"
+#include "corrections/state.h"
 #include "display/state.h"
+#include "script/state.h"
 #include "fit_fixture.h"
 #include "patternfit/fit_steps.h"
 
@@ -126,6 +132,53 @@ TEST_F(PatternSteps, StartingIntensitiesAreSharedAndLogged) {
     EXPECT_FLOAT_EQ(PEAKS(2, 2), 50.0f);
     pf::AssignIntensities(status);
     EXPECT_FLOAT_EQ(PEAKS(2, 1), -7.0f);
+}
+
+TEST_F(PatternSteps, AutomaticBackgroundScaledToThePeakFreePoints) {
+    grid(20.0f, 0.02f, 1501);
+    for (int p = 1; p <= 1501; ++p) {
+        const float x = 20.0f + 0.02f * static_cast<float>(p - 1);
+        core::PATTERN(1, p) = 1000.0f + 5000.0f * std::exp(-(x - 30.0f) * (x - 30.0f) / 0.01f);
+    }
+    NPEAKS = 1;
+    PEAKS(1, 1) = 30.0f;
+    int status = 0;
+    pf::AssignProfiles(status);
+    // The automatic background alone, for the scale worked out here.
+    corrections::BKGSMOOTH = 201;
+    script::SCRIPTMODE = 1;
+    corrections::AutoSubtractBackground();
+    script::SCRIPTMODE = 0;
+    std::vector<float> automatic(1502);
+    double sumObserved = 0.0, sumBackground = 0.0;
+    for (int p = 1; p <= 1501; ++p) {
+        automatic[static_cast<std::size_t>(p)] = core::PATTERN(2, p);
+        if (INDCNT(1, p) == 0) {
+            sumObserved += core::PATTERN(1, p);
+            sumBackground += core::PATTERN(2, p);
+        }
+    }
+    ASSERT_GT(sumBackground, 0.0);
+    const float f = static_cast<float>(0.99 * sumObserved / sumBackground);
+
+    pf::NBKGPAR = 0;
+    pf::AssignBackground(status);
+    for (int p = 1; p <= 1501; p += 50) {
+        const float scaled = f * automatic[static_cast<std::size_t>(p)];
+        const float observed = core::PATTERN(1, p);
+        if (observed - scaled > 0.0f) {
+            EXPECT_NEAR(core::PATTERN(2, p), scaled, 1e-3f * observed) << p;
+            EXPECT_NEAR(core::PATTERN(3, p), observed - scaled, 1e-3f * observed) << p;
+        } else {
+            EXPECT_EQ(core::PATTERN(2, p), observed) << p;
+            EXPECT_EQ(core::PATTERN(3, p), 1.0f) << p;
+        }
+    }
+    std::ostringstream line;
+    line << " Background scale factor:" << std::fixed << std::setprecision(5) << std::setw(10) << f;
+    EXPECT_EQ(countLines(line.str()), 1) << line.str();
+    EXPECT_EQ(display::PLOTSELECT, 5);
+    EXPECT_EQ(script::SCRIPTMODE, 0);
 }
 
 class CalculatedPattern : public PatternSteps {
