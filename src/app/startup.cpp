@@ -10,6 +10,7 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "lib/state.h"
+#include "patternfit/fit_steps.h"
 #include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
 #include "script/state.h"
@@ -24,6 +25,7 @@ void RegisterCallbacks() {
     core::RESETMENUCHECKS = &ResetMenuChecks;
     core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
     script::OPENPATTERNFILE = &CmdOpenPatternFile;
+    display::PROFILECURVE = &patternfit::CalcPeakProfileCurve;
     display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();
