@@ -211,6 +211,13 @@ protected:
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
+        if (handler == "CmdOpenSummaryFile" || handler == "CmdOpenScript") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection", "No script file"
+        }
+        if (handler == "CmdEditSummaryFile" || handler == "CmdEditScript")
+            intercept::AnswerEditor([](const std::string&) {});
+        if (handler == "CmdRunScript") intercept::AnswerBox(IDOK);  // "Error opening script file"
         if (handler == "CmdAutoDivergenceCorrection") {
             intercept::AnswerBox(IDCANCEL);  // not the forward correction
             intercept::AnswerBox(IDCANCEL);  // nor the reverse one
