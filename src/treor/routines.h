@@ -158,6 +158,7 @@ void RefineCell(Tags& TAGUT, Tags& TAGSAVE);
 // The monoclinic and triclinic passes and the reduction of a final
 // monoclinic or triclinic cell (treor_pending.cpp until they are built).
 void MonoclinicTest(int& status);
+void MonoclinicDominantZoneTest(int& status);
 void TriclinicTests(int& status);
 void ReduceCell(int TROUT, const Cell& cell);
 

@@ -8,15 +8,6 @@
 
 namespace treor {
 
-// The monoclinic stage counts its entries and ends with its end step.
-void MonoclinicTest(int& /*status*/) {
-    State& s = STATE;
-    s.NKOTA = 0;
-    ++s.MONOSTAGE;
-    s.MONOGAM = 0;
-    if (s.HALFVOLMODE == 1 && s.VOLPASS == 1) s.VOLPASS = 2;
-}
-
 // The triclinic dominant-zone step, then the general step.
 void TriclinicTests(int& /*status*/) {
     State& s = STATE;
