@@ -1,5 +1,4 @@
-// The trial passes of the monoclinic and triclinic systems and the
-// reduction of a final cell are not built yet.
+// The triclinic trial passes are not built yet.
 // Each pass here stores no trial and keeps only the pass bookkeeping that the
 // decision relies on, so that a run goes through its whole sequence of
 // passes and ends; each is replaced by its full test.
@@ -20,7 +19,5 @@ void TriclinicTests(int& /*status*/) {
         s.TRICSUBSTAGE = 3;
     }
 }
-
-void ReduceCell(int /*TROUT*/, const Cell& /*cell*/) {}
 
 }  // namespace treor
