@@ -156,10 +156,19 @@ void DifferenceAnalysis();
 void RefineCell(Tags& TAGUT, Tags& TAGSAVE);
 
 // The monoclinic and triclinic passes and the reduction of a final
-// monoclinic or triclinic cell (treor_pending.cpp until they are built).
+// monoclinic or triclinic cell.
 void MonoclinicTest(int& status);
 void MonoclinicDominantZoneTest(int& status);
 void TriclinicTests(int& status);
+void TriclinicDominantZoneTest(int& status);
+void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K, int& L);
+void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE, int& NEW);
+// A, B, C, then the hk, hl, kl constants.
+int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl, int START,
+                             int N, float D1, float D2, float SSQTL, int MODE);
+// A trial in the h^2, k^2, l^2, hl, hk, kl constants: counted, and stored when
+// it reaches IQ; general for the general test. Returns its count, 0 when refused.
+int EvaluateTriclinicTrial(int& status, const Vector6& q, bool general);
 void ReduceCell(int TROUT, const Cell& cell);
 
 }  // namespace treor
