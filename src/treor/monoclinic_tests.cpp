@@ -13,7 +13,9 @@ namespace treor {
 
 namespace {
 
-float Tolerance(const State& s, float q) { return q > s.SSQTL ? s.D2 : s.D1; }
+float Tolerance(const State& s, float q) {
+    return q > s.SSQTL ? s.D2 : s.D1;
+}
 
 void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
     Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
@@ -70,7 +72,8 @@ bool Search020(State& s, int& status) {
                         while (true) {
                             NextHklSigned(2, 2, 2, 3, 2, more1, H1, K1, L1);
                             if (more1 == 0) break;
-                            const float r4 = Q4 - X * static_cast<float>(H1 * H1) - Y * static_cast<float>(K1 * K1);
+                            const float r4 =
+                                Q4 - X * static_cast<float>(H1 * H1) - Y * static_cast<float>(K1 * K1);
                             int H2 = 0, K2 = 0, L2 = 0, more2 = 1;
                             while (true) {
                                 NextHklSigned(2, 2, 2, 4, 2, more2, H2, K2, L2);
@@ -80,16 +83,21 @@ bool Search020(State& s, int& status) {
                                 const float r5 =
                                     Q5 - X * static_cast<float>(H2 * H2) - Y * static_cast<float>(K2 * K2);
                                 const float fdet = static_cast<float>(det);
-                                const float Z = (r4 * static_cast<float>(H2 * L2) - r5 * static_cast<float>(H1 * L1)) / fdet;
+                                const float Z =
+                                    (r4 * static_cast<float>(H2 * L2) - r5 * static_cast<float>(H1 * L1)) /
+                                    fdet;
                                 if (!(Z > 0.0f)) continue;
-                                const float U = (static_cast<float>(L1 * L1) * r5 - static_cast<float>(L2 * L2) * r4) / fdet;
+                                const float U =
+                                    (static_cast<float>(L1 * L1) * r5 - static_cast<float>(L2 * L2) * r4) /
+                                    fdet;
                                 if (U < 0.0f) continue;
                                 const float t = U * U / (Z * X);
                                 if (t > s.COSBETA4) continue;
                                 const float f = 1.0f - t / 4.0f;
                                 const float P = Y * Z * X * f;
                                 if (P < s.RVOLMIN || X * f < s.AMIN || Z * f < s.AMIN) continue;
-                                if (s.DENS > 0.00001f && !PassesDensityWindow(P, s.ZCOUNT, s.VOL1, s.VOL2)) continue;
+                                if (s.DENS > 0.00001f && !PassesDensityWindow(P, s.ZCOUNT, s.VOL1, s.VOL2))
+                                    continue;
                                 int count = 0;
                                 CountLinesMonoclinic(s.IC, X, Y, Z, U, s.USE, s.ICLAST, count, s.ID1, s.ID2,
                                                      s.ISSQTL);
@@ -101,7 +109,8 @@ bool Search020(State& s, int& status) {
                                 }
                                 ++s.NCELLS020;
                                 if (s.LIST != 0) {
-                                    Console("(' MONOCLINIC (-20) K=',i3,' XYZU=',4f10.6)", {count, X, Y, Z, U});
+                                    Console("(' MONOCLINIC (-20) K=',i3,' XYZU=',4f10.6)",
+                                            {count, X, Y, Z, U});
                                 }
                                 if (count >= s.USE - 1) full = true;
                                 s.TRIALA = X;
@@ -179,13 +188,13 @@ bool GeneralTest(State& s, int& status) {
                         if (by(3, 4) || by(2, 4) || (ORD && by(1, 4))) continue;
                         int ok = 0;
                         float P = 0.0f;
-                        TestTrialCellVolume(b, QB1, QB2, QB3, Q4, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, flag1,
-                                            flag2, flag3, ok, s.AMIN, s.COSBETA4, s.ADAPTLIM, s.DENS, s.ZCOUNT,
-                                            s.VOL1, s.VOL2, P);
+                        TestTrialCellVolume(b, QB1, QB2, QB3, Q4, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU,
+                                            flag1, flag2, flag3, ok, s.AMIN, s.COSBETA4, s.ADAPTLIM, s.DENS,
+                                            s.ZCOUNT, s.VOL1, s.VOL2, P);
                         if (ok == 0) continue;
                         int count = 0;
-                        CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST, count,
-                                             s.ID1, s.ID2, s.ISSQTL);
+                        CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST,
+                                             count, s.ID1, s.ID2, s.ISSQTL);
                         if (count < s.IQ) continue;
                         float V = 0.0f;
                         if (AdaptProductLimit(s, P, V)) {
@@ -276,7 +285,8 @@ void MonoclinicDominantZoneTest(int& status) {
         while (true) {
             NextHkPair(hmax, hmax, 6, 2, more, h, l);
             if (more == 0) return false;
-            const float q = P * static_cast<float>(h * h) + Q * static_cast<float>(l * l) + C * static_cast<float>(h * l);
+            const float q =
+                P * static_cast<float>(h * h) + Q * static_cast<float>(l * l) + C * static_cast<float>(h * l);
             if (std::fabs(q - s.T1(n)) <= tol) return true;
         }
     };
@@ -295,28 +305,15 @@ void MonoclinicDominantZoneTest(int& status) {
                 NextHkPair(2, 2, 4, 2, more3, H3, L3);
                 if (more3 == 0) break;
                 if ((H3 == H1 && L3 == L1) || (H3 == H2 && L3 == L2)) continue;
-                const int det = Det3Int(H1 * H1, L1 * L1, H1 * L1, H2 * H2, L2 * L2, H2 * L2, H3 * H3, L3 * L3, H3 * L3);
-                if (det == 0) continue;
-                const float r[3][3] = {{static_cast<float>(H1 * H1), static_cast<float>(L1 * L1), static_cast<float>(H1 * L1)},
-                                       {static_cast<float>(H2 * H2), static_cast<float>(L2 * L2), static_cast<float>(H2 * L2)},
-                                       {static_cast<float>(H3 * H3), static_cast<float>(L3 * L3), static_cast<float>(H3 * L3)}};
-                const float q[3] = {s.T1(1), s.T1(2), s.T1(3)};
-                const auto cramer = [&r, &q, det](int c) {
-                    float m[3][3];
-                    for (int i = 0; i < 3; ++i) {
-                        for (int j = 0; j < 3; ++j) m[i][j] = j == c ? q[i] : r[i][j];
-                    }
-                    return Det3Real(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]) /
-                           static_cast<float>(det);
-                };
-                float P = cramer(0);
+                const int hs[3] = {H1, H2, H3}, ls[3] = {L1, L2, L3};
+                float P = 0.0f, Q = 0.0f, C = 0.0f;
+                if (!SolveZoneThroughFirstLines(hs, ls, s.T1, P, Q, C)) continue;
                 if (!(P > 0.0f)) continue;
-                float Q = cramer(1);
                 if (!(Q > 0.0f)) continue;
-                float C = cramer(2);
                 if (C < 0.0f && std::fabs(C) > s.D2) continue;
                 if (C <= s.D2) C = 0.0f;
-                if (!inZone(P, Q, C, 4, 4, tol4) || !inZone(P, Q, C, 5, 4, tol5) || !inZone(P, Q, C, 6, 5, tol6))
+                if (!inZone(P, Q, C, 4, 4, tol4) || !inZone(P, Q, C, 5, 4, tol5) ||
+                    !inZone(P, Q, C, 6, 5, tol6))
                     continue;
                 int added = 0;
                 MonoclinicZoneSearch(P, Q, C, zones, NZONE, added);
@@ -331,12 +328,13 @@ void MonoclinicDominantZoneTest(int& status) {
             return;
         }
         int count = 0;
-        CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST, count, s.ID1, s.ID2,
-                             s.ISSQTL);
+        CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST, count, s.ID1,
+                             s.ID2, s.ISSQTL);
         if (count < s.IQ) return;
         ++s.NCELLSMONOZONE;
         if (s.LIST != 0) {
-            Console("(' DOMINANT ZONE TEST. K=',i3,' XYZU=',4f10.6)", {count, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU});
+            Console("(' DOMINANT ZONE TEST. K=',i3,' XYZU=',4f10.6)",
+                    {count, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU});
         }
         StoreMonoclinicTrialInKota(status, count, s.TRIALU);
     };
@@ -374,8 +372,8 @@ void MonoclinicDominantZoneTest(int& status) {
             s.TRIALU = C;
             int h = 0, l = 0, more = 1;
             do {
-                s.TRIALB = s.T1(LA) - s.TRIALA * static_cast<float>(h * h) - s.TRIALC * static_cast<float>(l * l) -
-                           s.TRIALU * static_cast<float>(h * l);
+                s.TRIALB = s.T1(LA) - s.TRIALA * static_cast<float>(h * h) -
+                           s.TRIALC * static_cast<float>(l * l) - s.TRIALU * static_cast<float>(h * l);
                 if (s.TRIALB >= s.TRIALA) takeOn();
                 if (status != 0) return;
                 NextHkPair(4, 4, 6, 1, more, h, l);
@@ -391,8 +389,10 @@ void MonoclinicDominantZoneTest(int& status) {
                 if (h2 > h1) {
                     const float d = static_cast<float>(h2 - h1);
                     for (const auto& pq : pairs) {
-                        const float r1 = s.T1(pq[0]) - G * static_cast<float>(h1 * h1) - S * static_cast<float>(k1 * k1);
-                        const float r2 = s.T1(pq[1]) - G * static_cast<float>(h2 * h2) - S * static_cast<float>(k2 * k2);
+                        const float r1 =
+                            s.T1(pq[0]) - G * static_cast<float>(h1 * h1) - S * static_cast<float>(k1 * k1);
+                        const float r2 =
+                            s.T1(pq[1]) - G * static_cast<float>(h2 * h2) - S * static_cast<float>(k2 * k2);
                         s.TRIALA = G;
                         s.TRIALB = S;
                         s.TRIALC = (static_cast<float>(h2) * r1 - static_cast<float>(h1) * r2) / d;
@@ -417,8 +417,10 @@ void MonoclinicDominantZoneTest(int& status) {
                 const float d = static_cast<float>(a1 * a1 * a2 * c2 - c1 * a1 * a2 * a2);
                 if (!(std::fabs(d) > 0.00001f)) continue;
                 for (const auto& pq : pairs) {
-                    const float r1 = s.T1(pq[0]) - G * static_cast<float>(b1 * b1) - S * static_cast<float>(c1 * c1);
-                    const float r2 = s.T1(pq[1]) - G * static_cast<float>(b2 * b2) - S * static_cast<float>(c2 * c2);
+                    const float r1 =
+                        s.T1(pq[0]) - G * static_cast<float>(b1 * b1) - S * static_cast<float>(c1 * c1);
+                    const float r2 =
+                        s.T1(pq[1]) - G * static_cast<float>(b2 * b2) - S * static_cast<float>(c2 * c2);
                     s.TRIALU = (static_cast<float>(a1 * a1) * r2 - r1 * static_cast<float>(a2 * a2)) / d;
                     s.TRIALA = (static_cast<float>(a2 * c2) * r1 - r2 * static_cast<float>(a1 * c1)) / d;
                     s.TRIALB = G;

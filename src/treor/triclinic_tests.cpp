@@ -44,7 +44,8 @@ int EvaluateTriclinicTrial(int& status, const Vector6& q, bool listGeneral) {
         }
     }
     int count = 0;
-    CountLinesTriclinic(s.T1, q(1), q(2), q(3), q(5), q(4), q(6), s.SQMAX, s.D1, s.D2, s.SSQTL, s.USE, s.IQ, count);
+    CountLinesTriclinic(s.T1, q(1), q(2), q(3), q(5), q(4), q(6), s.SQMAX, s.D1, s.D2, s.SSQTL, s.USE, s.IQ,
+                        count);
     if (count < s.IQ) return 0;
     if (listGeneral) ++s.NCELLSTRIC;
     if (s.HALFVOLMODE != 0) {

@@ -11,7 +11,8 @@
 
 namespace treor {
 
-void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K, int& L) {
+void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K,
+                           int& L) {
     if (MORE == 0) {
         MORE = 1;
         if (MODE == 0) {
@@ -47,7 +48,8 @@ void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, in
     }
 }
 
-void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE, int& NEW) {
+void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE,
+                      int& NEW) {
     NEW = 1;
     const float W = 4.0f * P * Q - U * U;
     if (P <= Q) std::swap(P, Q);
@@ -64,7 +66,8 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
             NEW = 0;
             return;
         }
-        if (W > ZL(i, 4) || (W == ZL(i, 4) && P > ZL(i, 1)) || (W == ZL(i, 4) && P == ZL(i, 1) && Q > ZL(i, 2))) {
+        if (W > ZL(i, 4) || (W == ZL(i, 4) && P > ZL(i, 1)) ||
+            (W == ZL(i, 4) && P == ZL(i, 1) && Q > ZL(i, 2))) {
             for (int m = kZoneRows - 1; m >= i; --m) {
                 for (int r = 1; r <= 4; ++r) ZL(m + 1, r) = ZL(m, r);
             }
@@ -78,8 +81,8 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
     }
 }
 
-int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl, int START,
-                             int N, float D1, float D2, float SSQTL, int MODE) {
+int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl,
+                             int START, int N, float D1, float D2, float SSQTL, int MODE) {
     for (int i = START; i <= N; ++i) {
         int more = 0, h = 0, k = 0, l = 0;
         bool indexed = false;
@@ -96,7 +99,6 @@ int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, flo
     }
     return 0;
 }
-
 
 void TriclinicDominantZoneTest(int& status) {
     State& s = STATE;
@@ -123,28 +125,11 @@ void TriclinicDominantZoneTest(int& status) {
                 NextHkPair(2, 2, 3, 2, more3, H3, L3);
                 if (more3 == 0) break;
                 if (H3 == H2 && L3 == L2) continue;
-                const int det =
-                    Det3Int(H1 * H1, L1 * L1, H1 * L1, H2 * H2, L2 * L2, H2 * L2, H3 * H3, L3 * L3, H3 * L3);
-                if (det == 0) continue;
-                const float r[3][3] = {
-                    {static_cast<float>(H1 * H1), static_cast<float>(L1 * L1), static_cast<float>(H1 * L1)},
-                    {static_cast<float>(H2 * H2), static_cast<float>(L2 * L2), static_cast<float>(H2 * L2)},
-                    {static_cast<float>(H3 * H3), static_cast<float>(L3 * L3), static_cast<float>(H3 * L3)}};
-                const float t[3] = {s.T1(1), s.T1(2), s.T1(3)};
-                const auto cramer = [&r, &t, det](int c) {
-                    float m[3][3];
-                    for (int i = 0; i < 3; ++i) {
-                        for (int j = 0; j < 3; ++j) m[i][j] = j == c ? t[i] : r[i][j];
-                    }
-                    return Det3Real(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
-                                    m[2][2]) /
-                           static_cast<float>(det);
-                };
-                float X = cramer(0);
+                const int hs[3] = {H1, H2, H3}, ls[3] = {L1, L2, L3};
+                float X = 0.0f, Z = 0.0f, U = 0.0f;
+                if (!SolveZoneThroughFirstLines(hs, ls, s.T1, X, Z, U)) continue;
                 if (!(X > 0.0f)) continue;
-                float Z = cramer(1);
                 if (!(Z > 0.0f)) continue;
-                float U = cramer(2);
                 if (std::fabs(U) <= s.D1) U = 0.0f;
                 int added = 0;
                 AddTriclinicZone(X, Z, U, zones, NZONE, added);
@@ -197,14 +182,16 @@ void TriclinicDominantZoneTest(int& status) {
                         if (d < 0) continue;
                         q(4) = 0.0f;
                         q(6) = (r2 - r1) / static_cast<float>(d);
-                        q(3) = (r1 * static_cast<float>(b2) - r2 * static_cast<float>(b1)) / static_cast<float>(d);
+                        q(3) = (r1 * static_cast<float>(b2) - r2 * static_cast<float>(b1)) /
+                               static_cast<float>(d);
                         mode = 1;
                     } else if (b1 == 0 && b2 == 0 && b3 == 0) {
                         const int d = a2 - a1;
                         if (d < 0) continue;
                         q(6) = 0.0f;
                         q(4) = (r2 - r1) / static_cast<float>(d);
-                        q(3) = (r1 * static_cast<float>(a2) - r2 * static_cast<float>(a1)) / static_cast<float>(d);
+                        q(3) = (r1 * static_cast<float>(a2) - r2 * static_cast<float>(a1)) /
+                               static_cast<float>(d);
                         mode = 2;
                     } else {
                         const float fa1 = static_cast<float>(a1), fa2 = static_cast<float>(a2),
@@ -222,8 +209,8 @@ void TriclinicDominantZoneTest(int& status) {
                         continue;
                     }
                     // One cross term is still open: a line outside both zones it spares fixes it.
-                    const int LD = FirstLineOutsideTwoZones(s.T1, q(1), q(2), q(3), q(5), q(4), q(6), LC, s.USE,
-                                                            s.D1, s.D2, s.SSQTL, mode);
+                    const int LD = FirstLineOutsideTwoZones(s.T1, q(1), q(2), q(3), q(5), q(4), q(6), LC,
+                                                            s.USE, s.D1, s.D2, s.SSQTL, mode);
                     if (LD == 0) {
                         Console("(a)", {" INDEX RETURNED AS ZERO"});
                         abandoned = true;
@@ -233,14 +220,17 @@ void TriclinicDominantZoneTest(int& status) {
                     while (true) {
                         TriclinicIndexStepper(3, 3, 1, 1, 9, m, h, k, l);
                         if (m == 0) break;
-                        const float base = q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
-                                           q(3) * static_cast<float>(l * l) + q(5) * static_cast<float>(h * k);
+                        const float base =
+                            q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
+                            q(3) * static_cast<float>(l * l) + q(5) * static_cast<float>(h * k);
                         if (mode == 1) {
                             if (h * l == 0) continue;
-                            q(4) = (s.T1(LD) - (base + q(6) * static_cast<float>(k * l))) / static_cast<float>(h * l);
+                            q(4) = (s.T1(LD) - (base + q(6) * static_cast<float>(k * l))) /
+                                   static_cast<float>(h * l);
                         } else {
                             if (k * l == 0) continue;
-                            q(6) = (s.T1(LD) - (base + q(4) * static_cast<float>(h * l))) / static_cast<float>(k * l);
+                            q(6) = (s.T1(LD) - (base + q(4) * static_cast<float>(h * l))) /
+                                   static_cast<float>(k * l);
                         }
                         EvaluateTriclinicTrial(status, q, false);
                         if (status != 0) return;
