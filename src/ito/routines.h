@@ -34,6 +34,40 @@ void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float
               int& ntst);
 void zerchk();
 
+// Zone work: search, evaluation, refinement and pairing of zones, all on CEL.
+void finzon(float& qa, float& qb);
+void evalu8();
+void norm(float& qa, float& qb, float& fmaas);
+void mkeval(int sk, int sh, int centred, float& quality, int& nrowobs, int& nrowcalc);
+void refzon(int print, float& qa, float& qb, float& fmaas, float& qlim, int nr);
+void rear();
+void addzon(float& a, float& b, float& f);
+// Tenth of the q range that q falls in, 1..10.
+int tenthOf(float q);
+
+// Lattices from the zone combinations of the roster.
+void threed();
+// Candidate values of d of one combination: SOM the values, ISOM their line
+// counts in descending order, T the count a window must beat.
+inline constexpr int kCandidates = 10;
+struct DCandidates {
+    lib::Table<float, kCandidates> SOM;
+    lib::Table<int, kCandidates> ISOM;
+    int count = 0;
+    int T = 0;
+};
+// A histogram window of W lines and sum of bin times count weighted, HG the
+// bin of d = 0.
+void offerWindow(DCandidates& cand, int W, int weighted, int HG);
+// Up to four lattices of the combination in roster row n, rows n..n+3.
+void storeLattices(int n, int NC, int previousNC, DCandidates& cand);
+
+// Printed charts and tables of the zone work.
+void prtgrd(int& icol, float& value, int& mode);
+using Formulations = lib::Table<float, 6>;
+using RowCounts = lib::Table<int, 6>;
+void zonform(int used, const Formulations& HULP, const RowCounts& NOAR, const RowCounts& NCAR);
+
 // Lattice reduction and axis exchange on CEL.
 void norm3();
 void swapax(int i, int j);

@@ -19,6 +19,10 @@ inline constexpr int kMaxTrialLattices = 150;
 inline constexpr int kMaxCombinationCards = 40;
 inline constexpr int kMaxCalc = 200;  // calculated lines of one listing
 inline constexpr int kMatchEntries = 45;
+inline constexpr int kTenths = 10;          // parts of the q range of the chance table
+inline constexpr int kHistogramBins = 5000;  // cross-term histogram of the zone and lattice searches
+inline constexpr int kEvalRows = 17;         // zone points h = -8..8
+inline constexpr int kEvalCols = 9;          // zone points k = 0..8
 inline constexpr int kEndMark = 12345;  // ITOINP after the end card
 inline constexpr int kInputUnit = 1;
 inline constexpr int kOutputUnit = 2;
@@ -57,7 +61,7 @@ struct State {
     std::string NAME;      // title card
 
     // Roster and the item at hand.
-    Roster ROSTER;
+    Roster ROSTER;  // combinations in rows 4, 8, ...
     int NROST = 0;
     int ILAT = 0;
     lib::Table<float, 10> CEL;
@@ -68,6 +72,16 @@ struct State {
     lib::Table<float, kMaxCalc> QQSTOR;
     lib::Table<int, kMaxCalc, 3> INSTOR;  // h, k, l
     MatchCounts NMATCH;                   // calculated lines indexing each observed line
+
+    // Zone phase.
+    lib::Table<float, kTenths> PROB;  // chance that a calculated q of each tenth meets a line
+    float QSTEP = 0.0f;               // width of one tenth of the q range
+    lib::Table<float, kEvalRows, kEvalCols> EVAL;  // EVAL(9 + h, 1 + k): +-PROB of a zone point, 0 not calculated
+    lib::Table<int, kMaxObs> INDEX;                // 1: line indexed by the zone last refined
+    int NINDEX = 0;                                // of them among the first nq2 lines
+    int IRECT = 0;                                 // 1: the zone last refined is rectangular
+    lib::Table<int, kHistogramBins> ITL;           // scratch histogram of finzon and threed
+    int ITL0 = 0;                                  // its bin of zero cross terms
 };
 
 inline State STATE;

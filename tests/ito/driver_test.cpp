@@ -93,11 +93,13 @@ TEST_F(ItoRun, FrontEndFileGivesTheHeadOfTheReport) {
         "0the program will try to combine the first  6 zones with the first  6",
         "0the given molecular weight is     0.000",
         "0the given observed density is    0.0000",
-        " end of program",
+        "1zones selected for further refinement",
     };
     const int box = find(out, tail[0]);
     ASSERT_NE(box, -1);
-    EXPECT_EQ(std::vector<std::string>(out.begin() + box, out.end()), tail);
+    ASSERT_GE(out.size(), box + tail.size());
+    EXPECT_EQ(std::vector<std::string>(out.begin() + box, out.begin() + box + static_cast<long>(tail.size())), tail);
+    EXPECT_EQ(out.back(), " end of program");
     EXPECT_EQ(find(out, "1          ***  instruction  manual  ***                    ---  version 9  ---"),
               -1);
 }
