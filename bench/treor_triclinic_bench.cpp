@@ -25,6 +25,7 @@
 #include "treor/routines.h"
 #include "treor/state.h"
 #include "treor/treor.h"
+#include "treor_input.h"
 
 namespace {
 
@@ -46,31 +47,12 @@ std::vector<double> NoCellLines() {
     return v;
 }
 
-std::filesystem::path folder() {
-    static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("morvane_tric_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
-
-std::string writeInput(const std::vector<double>& lines, const char* name) {
-    const std::string p = (folder() / name).string();
-    std::ofstream out(p, std::ios::binary);
-    out << name << "\r\n";
-    for (double t : lines) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%16.4f\r\n", t);
-        out << buf;
-    }
-    out << "\r\nTRIC=2, VOL=2000, END*\r\n";
-    return p;
-}
+using treorbench::folder;
+using treorbench::writeInput;
 
 void TriclinicRun(benchmark::State& state, bool solvable) {
-    const std::string input = writeInput(solvable ? kChalcanthite : NoCellLines(), "tric.tre");
+    const std::string input =
+        writeInput(solvable ? kChalcanthite : NoCellLines(), "tric.tre", "TRIC=2, VOL=2000, END*");
     const std::string output = (folder() / "treor.out").string();
     for (auto _ : state) {
         int status = 0;
