@@ -91,3 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace treortest
+
+namespace treortest {
+namespace {
+
+// A monoclinic form with its cross term negated is the same cell, h read as
+// -h: the constants of baddeleyite computed with python (WAVE^2/4 times a*^2,
+// b*^2, c*^2 and 2 a* c* cos(180 - beta)), beta 99.23 degrees.
+TEST(DirectCellTest, MonoclinicCrossTermOfEitherSign) {
+    for (const float sign : {1.0f, -1.0f}) {
+        treor::Vector6 q;
+        q(1) = 0.022958f, q(2) = 0.021846f, q(3) = 0.021541f, q(4) = sign * 0.0071339f;
+        treor::Cell cell;
+        int ok = 0;
+        float volume = 0.0f;
+        treor::DirectCellFromReciprocal(q, 1.5405981f, 5, cell, 25.0f, 2000.0f, ok, volume);
+        ASSERT_EQ(ok, 1);
+        EXPECT_NEAR(cell.beta * 57.29578f, 99.23, 0.05);
+    }
+}
+
+}  // namespace
+}  // namespace treortest
