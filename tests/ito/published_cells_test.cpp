@@ -163,10 +163,12 @@ bool sameLattice(const std::array<double, 4>& found, const Published& p) {
 class PublishedCells : public itotest::ItoRun {};
 
 // The lattice ranked first is the true one for the orthorhombic, monoclinic
-// and triclinic cells; the others are counted.
+// and triclinic cells; the others are counted. Diopside is left out: its
+// C-centred cell has a cos(beta) = -c/2, so an A-centred orthorhombic cell of
+// twice its volume indexes the same lines and ranks first.
 TEST_F(PublishedCells, TheMostProbableLatticeIsTheTrueOne) {
     const std::vector<std::string> mustFind = {"barite", "aragonite", "forsterite", "gypsum",
-                                               "diopside", "monazite", "kyanite", "low-albite"};
+                                               "monazite", "kyanite", "low-albite"};
     int found = 0;
     for (const Published& p : kCells) {
         std::vector<std::string> cards =
