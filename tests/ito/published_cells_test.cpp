@@ -190,4 +190,58 @@ TEST_F(PublishedCells, TheMostProbableLatticeIsTheTrueOne) {
     std::printf("true lattice ranked first: %d of %zu\n", found, kCells.size());
 }
 
+// The records the indexing front end reads: the only "q(a)" line, the
+// solution rows after it (lines indexed in columns 60-64, figure of merit in
+// 68-73), a "0" line after the last one, then the direct cells below the
+// first "a        b" after the table, in the same order.
+TEST_F(PublishedCells, TheSolutionTablesKeepTheirColumns) {
+    const Published& barite = kCells[13];
+    ASSERT_STREQ(barite.name, "barite");
+    std::vector<std::string> cards =
+        itotest::problem(barite.name, itotest::frontEndCard(), itotest::secondCard(), barite.twoTheta);
+    cards.push_back("end");
+    const std::vector<std::string> report = run(cards);
+    std::size_t table = report.size();
+    int tables = 0;
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report[i].find("q(a)") != std::string::npos) {
+            table = i;
+            ++tables;
+        }
+    }
+    ASSERT_EQ(tables, 1);
+    EXPECT_EQ(report[table],
+              "    q(a)     q(b)     q(c)      q(d)     q(e)     q(f)   indexed   merit   pedigree  lattice");
+    EXPECT_EQ(report[table - 1], std::string(58, ' ') + "lines  figure of           bravais");
+    std::size_t row = table + 1;
+    std::vector<double> merits;
+    while (row < report.size() && report[row][0] == ' ') {
+        const std::string& r = report[row];
+        ASSERT_EQ(r.size(), 91u) << r;
+        EXPECT_EQ(r[63], '.');
+        EXPECT_NEAR(std::stod(r.substr(59, 5)), 20.0, 0.01);
+        merits.push_back(std::stod(r.substr(67, 6)));
+        ++row;
+    }
+    ASSERT_GE(merits.size(), 1u);
+    ASSERT_LE(merits.size(), 4u);  // nsolmx defaults to 4
+    EXPECT_EQ(report[row][0], '0');
+    std::size_t header = row;
+    while (header < report.size() && report[header].find("a        b") == std::string::npos) ++header;
+    ASSERT_LT(header + merits.size(), report.size());
+    EXPECT_EQ(report[header], "     a        b        c       alfa     beta     gamma      volume");
+    for (std::size_t k = 1; k <= merits.size(); ++k) {
+        const std::string& cell = report[header + k];
+        ASSERT_GE(cell.size(), 67u);
+        EXPECT_GT(std::stod(cell.substr(55, 12)), 0.0);
+    }
+    // Barite is orthorhombic: its direct angles are 90.
+    for (int f = 3; f < 6; ++f) {
+        EXPECT_NEAR(std::stod(report[header + 1].substr(static_cast<std::size_t>(1 + 9 * f), 9)), 90.0, 0.01);
+    }
+    // The best solution indexes 20 lines with a merit of at least 10: the
+    // final run with all lines follows the closing texts.
+    EXPECT_GE(itotest::find(report, "1the best solution is now used to try and index all lines. "), 0);
+}
+
 }  // namespace
