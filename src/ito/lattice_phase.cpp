@@ -3,6 +3,7 @@
 // extensively and summed up in the solution tables the front end reads.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "ito/cards.h"
@@ -44,9 +45,9 @@ void copyRow(int from, int to) {
     for (int j = 1; j <= kRosterCols; ++j) R(to, j) = R(from, j);
 }
 
-char bravais(float code) {
+std::string_view bravais(float code) {
     const int t = std::clamp(static_cast<int>(code + 0.5f), 1, kTypes);
-    return kBravais[t - 1];
+    return std::string_view(kBravais + t - 1, 1);
 }
 
 int linesKey(float lines) { return static_cast<int>(lines + 0.5f); }
@@ -134,7 +135,7 @@ void printRankedNotes() {
 void printAttention() {
     printText("0");
     printEmpty(2);
-    printText(std::string(41, ' ') + "****   attention   ****");
+    print("(41x,'****   attention   ****')");
     printEmpty();
     printText(" 1. any *solution* with a figure of merit less than 4.0 is worthless and should be rejected right "
               "away.");
@@ -156,13 +157,12 @@ void solutions(int& LATGIV, int nr, int& nsolmx, float wmol, float dobs, int nts
     State& st = STATE;
     Roster& R = st.ROSTER;
     printTitle();
-    printText("0" + std::string(14, ' ') + "trial lattices after indexing and ls refinement");
+    print("('0',14x,'trial lattices after indexing and ls refinement')");
     printEmpty();
-    printText(std::string(14, ' ') + "only the first 20 lines are considered for indexing");
+    print("(14x,'only the first 20 lines are considered for indexing')");
     printEmpty();
-    printText(std::string(59, ' ') + "lines  figure    bravais");
-    printText(std::string(6, ' ') +
-              "a        b        c        d         e        f    indexed  of merit  lattice  pedigree  volume");
+    print("(59x,'lines  figure    bravais')");
+    print("(6x,'a        b        c        d         e        f    indexed  of merit  lattice  pedigree  volume')");
     int previous = 100;
     for (int p = 1; p <= nr; ++p) {
         rankPosition(p, nr);
@@ -177,7 +177,7 @@ void solutions(int& LATGIV, int nr, int& nsolmx, float wmol, float dobs, int nts
         std::vector<fmt::Out> v = constants(p);
         v.emplace_back(R(p, 7));
         v.emplace_back(R(p, 8));
-        v.emplace_back(std::string(1, bravais(R(p, 9))));
+        v.emplace_back(bravais(R(p, 9)));
         v.emplace_back(R(p, 10));
         v.emplace_back(volume);
         print("(1x,6f9.1,f9.0,f9.1,8x,a1,f9.0,f8.1)", v);
@@ -239,14 +239,14 @@ void solutions(int& LATGIV, int nr, int& nsolmx, float wmol, float dobs, int nts
     printEmpty(2);
     print("(30x,'the ',i2,' most probable solutions')", {n});
     printEmpty(3);
-    printText(std::string(58, ' ') + "lines  figure of           bravais");
+    print("(58x,'lines  figure of           bravais')");
     printText("    q(a)     q(b)     q(c)      q(d)     q(e)     q(f)   indexed   merit   pedigree  lattice");
     for (int p = 1; p <= n; ++p) {
         std::vector<fmt::Out> v = constants(p);
         v.emplace_back(R(p, 7));
         v.emplace_back(R(p, 8));
         v.emplace_back(R(p, 10));
-        v.emplace_back(std::string(1, bravais(R(p, 9))));
+        v.emplace_back(bravais(R(p, 9)));
         print("(1x,6f9.2,f9.0,f9.1,f9.0,8x,a1)", v);
     }
     testout(ntst, 9);
@@ -349,9 +349,9 @@ void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float
     }
 
     if (st.IPRINT == 1) {
-        printText("1" + std::string(15, ' ') + "lattices reduced and put into standard form");
+        print("('1',15x,'lattices reduced and put into standard form')");
         printEmpty();
-        printText(std::string(56, ' ') + "lines  figure    bravais");
+        print("(56x,'lines  figure    bravais')");
         printText(" serial   a       b       c        d       e       f    indxd  of merit  lattice  pedigree");
     }
     nr = 0;
