@@ -179,6 +179,7 @@ void dropExtraPatterns() {
     gray(kIdAddPattern);
     gray(kIdDisplacePattern);
     gray(kIdFitPattern);
+    gray(kIdSaveFittedPatterns);
 }
 
 // The end of both opens once the pattern is in: axis tables, flags, redraw.
@@ -246,7 +247,6 @@ void CmdOpenPatternFile() {
     if (hadExtraPatterns) {
         dropExtraPatterns();
         gray(kIdSaveBackground);
-        gray(kIdSaveFittedPatterns);
     }
     UpdateRecentFiles();
     finishOpen();

@@ -7,7 +7,9 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/resources.h"
 #include "display/redraw.h"
+#include "display/state.h"
 #include "lib/state.h"
+#include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
 #include "window/startup.h"
 #include "window/state.h"
@@ -19,6 +21,7 @@ void RegisterCallbacks() {
     window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
     core::RESETMENUCHECKS = &ResetMenuChecks;
     core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
+    display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();
 }

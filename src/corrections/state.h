@@ -34,6 +34,8 @@ inline lib::Table<float, kExcludedRegions> EXCLHIGH;  // upper two-theta of each
 inline int NEXCL = 0;            // number of excluded regions
 inline int SGWINDOW = 9;         // Savitzky-Golay window
 inline int LPCHOICE = 1;         // Lorentz-polarisation formula
+inline constexpr int kMaxChebyshevOrder = 14;
+inline int CHEBORDER = 3;        // terms of the Chebyshev fit (not reset)
 inline lib::Table<float, 3> FLATPLATE =  // settings of the absorption corrections
     lib::TableOf<float, 3>({45.0f, 0.0f, 0.0f});
 inline float EDWAVE = lib::kCuKAlpha1;    // wavelength of the energy/angle conversion
@@ -44,8 +46,21 @@ inline int A2HISTSTEP = 4;         // alpha2 stripping: history step
 inline int A2NSTART = 5;           // alpha2 stripping: start points
 inline int A2INTERP = 1;           // alpha2 stripping: interpolation
 inline std::string A2WEIGHTFILE;   // alpha2 stripping: weight file
-inline std::string CALFILE;        // calibration file
+inline std::string CALFILE;        // calibration file: directory and name
 inline int SMOOTHFACTOR = 0;       // smoothing window
+inline int ADDPOLYOK = 0;          // the polynomial dialog was confirmed
+inline float ZEROADD = 0.0f;       // zero shift added to the start, degrees two-theta
+inline int ZEROMODE = 0;           // zero shift: 0 nothing, 1 shift, 2 shift and resample
+inline float SCALEFACTOR = 1.0f;   // factor (mode 0), target maximum (1) or target mean (2)
+inline int SCALEOK = 0;            // the scale dialog was confirmed
+inline int SCALEMODE = 0;          // 0 factor, 1 maximum, 2 mean of SCALEFROM..SCALETO, -1 nothing
+inline int SCALEFROM = 1;          // point range of scale mode 2
+inline int SCALETO = 1;
+inline int SMOOTHOK = 0;           // the smooth dialog was confirmed
+inline int SGOK = 0;               // the Savitzky-Golay dialog was confirmed
+inline float CONVWAV = 0.0f;       // wavelength a conversion goes to, Angstrom
+inline int CONVOK = 0;             // the conversion dialog was confirmed
+inline int BKGSMOOTH = 0;          // smoothing factor of a script's background line (not read)
 
 // ---------------------------------------------------------------- background
 inline int BKGTYPE = 0;  // background kind: 4 user file, 5 refined

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "core/state.h"
+#include "corrections/column_grid.h"
 #include "corrections/commands.h"
+#include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
 #include "dialogs/truncate_dialog.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
@@ -18,9 +19,6 @@ namespace corrections {
 namespace {
 
 constexpr int kTruncateDialog = 221;
-
-// Point j of a grid, as every modification computes it in 32 bits.
-float gridPoint(float cmin, float cdif, int j) { return cmin + static_cast<float>(j - 1) * cdif; }
 
 bool inside(float x) { return TRUNCLOW <= x && x <= TRUNCHIGH; }
 
@@ -48,23 +46,6 @@ void zeroOutside(int k) {
         if (!inside(gridPoint(core::CMIN(k), core::CDIF(k), j))) core::PATTERN(k, j) = 0.0f;
 }
 
-// The peaks within the new range of column 1, whatever ICUR is, keep their
-// order; an empty column 1 has no range and keeps none.
-void keepPeaksInRange() {
-    using peaks::PEAKS;
-    const int count = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
-    int kept = 0;
-    for (int p = 1; p <= count; ++p) {
-        const float t = PEAKS(1, p);
-        if (core::MSTEP(1) < 1 || t < core::CMIN(1) || t > core::CMAX(1)) continue;
-        ++kept;
-        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, p);
-    }
-    for (int p = kept + 1; p <= count; ++p)
-        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, p) = 0.0f;
-    peaks::NPEAKS = kept;
-}
-
 Changed truncate() {
     platform::fmt::Write(platform::fmt::Console, "(2f10.2)", {TRUNCLOW, TRUNCHIGH});
     const bool zeroing = fourier::FOURIERSTATE != 0;
@@ -76,20 +57,18 @@ Changed truncate() {
         else if (k == core::ICUR)
             zeroOutside(k);
     }
-    if (peaks::NPEAKS > 0 && !zeroing) keepPeaksInRange();
+    if (peaks::NPEAKS > 0 && !zeroing) {
+        // Against the new range of column 1, whatever ICUR is; an empty
+        // column 1 has no range and keeps none.
+        KeepPeaksWhere([](float t) { return core::MSTEP(1) >= 1 && t >= core::CMIN(1) && t <= core::CMAX(1); });
+    }
     return Changed::Grid;  // the axis tables follow in both modes
 }
 
 }  // namespace
 
 void CmdTruncatePattern() {
-    RunModification(
-        [] {
-            TRUNCOK = 0;
-            dialogs::OpenOptionsDialog(kTruncateDialog, dialogs::DlgProcTruncatePattern);
-            return TRUNCOK != 0;
-        },
-        truncate);
+    RunModification(kTruncateDialog, dialogs::DlgProcTruncatePattern, TRUNCOK, truncate);
 }
 
 }  // namespace corrections

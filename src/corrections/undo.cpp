@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "core/axis_tables.h"
+#include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
+#include "dialogs/dialog_frame.h"
+#include "platform/win.h"
 #include "script/state.h"
+#include "window/state.h"
 
 namespace corrections {
 
@@ -46,6 +50,11 @@ void CmdUndoModification() {
     // wavelengths belong to its grids and go back in after it.
     InitProgramDefaults();
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
+    // The reset emptied the extra-pattern set: its commands leave the menu.
+    for (int id : {kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
+                   kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns})
+        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id),
+                                 platform::MF_BYCOMMAND | platform::MF_GRAYED);
     UNDOAVAIL = 0;
     ComputeAxisTables();
     core::requestPatternPlot();
@@ -57,8 +66,20 @@ void RunModification(const std::function<bool()>& options, const std::function<C
         if (!options()) return;
         SavePatternForUndo();
     }
-    if (work() == Changed::Grid) core::ComputeAxisTables();
+    const Changed changed = work();
+    if (changed == Changed::Nothing) return;
+    if (changed == Changed::Grid) core::ComputeAxisTables();
     if (!script) core::requestPatternPlot();
+}
+
+void RunModification(int dialogId, platform::DialogProc proc, int& flag, const std::function<Changed()>& work) {
+    RunModification(
+        [dialogId, proc, &flag] {
+            flag = 0;
+            dialogs::OpenOptionsDialog(dialogId, proc);
+            return flag != 0;
+        },
+        work);
 }
 
 }  // namespace corrections

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/dialogs.h"
+
 namespace corrections {
 
 // Copies the nine columns (points 1..MSTEP of each) with their grids and
@@ -14,6 +16,7 @@ void SavePatternForUndo();
 enum class Changed {
     Values,  // intensities only
     Grid,    // a grid (CMIN, CDIF, CMAX, MSTEP of any column) or a wavelength
+    Nothing, // the work ended without a change: no axis tables, no redraw
 };
 
 // The frame of a pattern modification, in this order: outside a script the
@@ -23,5 +26,8 @@ enum class Changed {
 // tables when it changed a grid or a wavelength; outside a script the redraw.
 // In a script the command works on its globals as the caller left them.
 void RunModification(const std::function<bool()>& options, const std::function<Changed()>& work);
+// The same with the usual options: dialog `dialogId` with its procedure,
+// after which the command goes on when the dialog's result flag is not 0.
+void RunModification(int dialogId, platform::DialogProc proc, int& flag, const std::function<Changed()>& work);
 
 }  // namespace corrections

@@ -6,7 +6,14 @@
 #include "core/command_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
+#include "dialogs/indexing_dialogs.h"
+#include "dialogs/modification_dialogs.h"
+#include "dialogs/multi_dialogs.h"
+#include "dialogs/pattern_fit_dialogs.h"
 #include "dialogs/pattern_format_dialog.h"
+#include "dialogs/peak_dialogs.h"
+#include "dialogs/physical_correction_dialogs.h"
+#include "dialogs/script_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "dialogs/truncate_dialog.h"
@@ -267,9 +274,16 @@ void InstallResources() {
     RegisterSettingsDialogTemplates();
     RegisterPatternFormatDialogTemplate();
     RegisterSinglePeakFitDialogTemplates();
+    RegisterPeakDialogTemplates();
     RegisterTruncateDialogTemplate();
     RegisterAutosubtractDialogTemplate();
+    RegisterModificationDialogTemplates();
     RegisterBackgroundDialogTemplates();
+    RegisterPatternFitDialogTemplates();
+    RegisterIndexingDialogTemplates();
+    RegisterMultiDialogTemplates();
+    RegisterScriptDialogTemplate();
+    RegisterPhysicalCorrectionDialogTemplates();
 }
 
 }  // namespace dialogs

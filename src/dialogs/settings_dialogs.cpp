@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
+#include "dialogs/template_parts.h"
 #include "lib/dialog_fields.h"
 #include "lib/strings.h"
 #include "lib/units.h"
@@ -26,7 +27,7 @@ constexpr int kExtraColumnBase = 4;   // extra pattern k is PATTERN column 4 + k
 constexpr int kWavelengthDecimals = 6;
 constexpr float kDefaultRatio = 0.0f;
 constexpr int kInformationReadLength = 79;  // the 80-character text fields
-const char* const kAngstrom = "\xC5";  // Windows-1252
+using parts::kAngstrom;
 
 // The text fields of the "Information" dialog in their reading order.
 struct InformationField {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/peak_dialogs.h"
+#include "dialogs/template_parts.h"
 #include "lib/dialog_fields.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
@@ -18,7 +20,31 @@ namespace {
 constexpr int kResultWidth = 10;
 // Decimals of SPFRESULT(1..9): position, intensity, three FWHMs, three shapes, size.
 constexpr std::array<int, peaks::kSinglePeakResults> kResultDecimals = {3, 1, 3, 3, 3, 3, 3, 3, 0};
-const char* const kAngstrom = "\xC5";  // Windows-1252
+using parts::kAngstrom;
+
+// In the order they are read: the fit options, the size constant, the
+// instrumental width of each model, the model last.
+const std::array<Field, 14> kOptionFields = {
+    RealField{402, &peaks::SPFWIDTH, 2, 0.5f},
+    IntegerField{403, &peaks::SPFNHWINIT, 5.0f},
+    IntegerField{404, &peaks::SPFNHWFINAL, 3.0f},
+    RealField{418, &peaks::SPFHWTOL, 2, 1.0f},
+    RealField{405, &peaks::SCHERRERK, 3, 1.0f},
+    RealField{406, &peaks::INSTMINHW, 4, 0.1f},
+    RealField{407, &peaks::INSTUVW(1), 5, 0.01f},
+    RealField{408, &peaks::INSTUVW(2), 5, 0.0f},
+    RealField{409, &peaks::INSTUVW(3), 5, 0.0f},
+    RealField{414, &peaks::INSTPOLY(1), 5, 0.0f},
+    RealField{415, &peaks::INSTPOLY(2), 5, 0.0f},
+    RealField{416, &peaks::INSTPOLY(3), 5, 0.0f},
+    RealField{417, &peaks::INSTPOLY(4), 5, 0.0f},
+    RadioGroup{411, 413, &peaks::INSTMODE},
+};
+
+LResult closeOptions(Handle dialog, int choice) {
+    if (choice != 0) ReadFields(dialog, kOptionFields);
+    return CloseDialog(dialog, peaks::SPFITACTION, choice);
+}
 
 ControlTemplate label(const std::string& text) { return {-1, ControlKind::Static, text}; }
 ControlTemplate edit(int id) { return {id, ControlKind::Edit, ""}; }
@@ -75,18 +101,24 @@ DialogTemplate resultsTemplate() {
 }  // namespace
 
 LResult DlgProcSinglePeakFitOptions(Handle dialog, unsigned message, WParam wParam, LParam) {
-    if (message == WM_INITDIALOG) CenterOverFrame(dialog);
+    if (message == WM_INITDIALOG) {
+        ShowFields(dialog, kOptionFields);
+        CenterOverFrame(dialog);
+    }
     if (message != WM_COMMAND) return FrameResult(message);
     switch (loWord(wParam)) {
-        case IDOK: return CloseDialog(dialog, peaks::SPFITACTION, 1);
-        case kSinglePeakFitButton: return CloseDialog(dialog, peaks::SPFITACTION, 2);
-        case IDCANCEL: return CloseDialog(dialog, peaks::SPFITACTION, 0);
+        case IDOK: return closeOptions(dialog, 1);
+        case kSinglePeakFitButton: return closeOptions(dialog, 2);
+        case IDCANCEL: return closeOptions(dialog, 0);
         default: return FrameResult(message);
     }
 }
 
 LResult DlgProcSinglePeakFitResults(Handle dialog, unsigned message, WParam wParam, LParam) {
-    if (message == WM_INITDIALOG) showResults(dialog);
+    if (message == WM_INITDIALOG) {
+        showResults(dialog);
+        PlaceInGraphicsWindow(dialog, GraphicsCorner::TopLeft);
+    }
     if (message != WM_COMMAND) return FrameResult(message);
     switch (loWord(wParam)) {
         case IDOK: return CloseDialog(dialog, peaks::ISPFACCEPT, 1);

@@ -12,12 +12,13 @@ inline constexpr int kSinglePeakFitResultsDialog = 420;
 inline constexpr int kSinglePeakFitButton = 410;  // "Fit" of dialog 401
 inline constexpr int kFirstResultField = 421;      // 421..429: SPFRESULT(1..9) in dialog 420
 
-// Dialog 401 until its fields are built: the choice into SPFITACTION (1 OK,
-// 2 "Fit", 0 Cancel), the options as they are.
+// Dialog 401: the fit window, the Scherrer constant and the instrumental
+// width models; OK (SPFITACTION 1) and "Fit" (2) store them, Cancel (0)
+// keeps them.
 platform::LResult DlgProcSinglePeakFitOptions(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                               platform::LParam lParam);
-// Dialog 420: SPFRESULT in its static texts; ISPFACCEPT 1 for OK (keep the
-// peak), 0 for Cancel.
+// Dialog 420: SPFRESULT in its static texts, at the top left of the
+// graphics window; ISPFACCEPT 1 for OK (keep the peak), 0 for Cancel.
 platform::LResult DlgProcSinglePeakFitResults(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                               platform::LParam lParam);
 

@@ -1,44 +1,14 @@
 #include "display/axis_units.h"
 
-#include <cmath>
-
-#include "core/state.h"
-#include "lib/units.h"
 #include "plot/plot_device.h"
 #include "plot/vector_text.h"
 
 namespace display {
 
-namespace {
-
-constexpr float kTwoPi = 6.283185f;
-
-}  // namespace
-
 std::string xAxisTitle(int unit) {
     if (unit == 2) return "d (A)";
     if (unit == 3) return std::string("Q (A") + plot::kSuperscriptMark + "-1" + plot::kSuperscriptMark + ")";
     return "2|q";
-}
-
-float AxisValueOfTwoTheta(float twoTheta, int unit) {
-    if (unit != 2 && unit != 3) return twoTheta;
-    if (!(twoTheta > 0.0f)) return 0.0f;
-    const float d = 0.5f * core::CWAV(1) / std::sin(twoTheta / 2.0f / lib::kDegreesPerRadian);
-    return unit == 2 ? d : kTwoPi / d;
-}
-
-bool TwoThetaOfAxisValue(float value, int unit, float& twoTheta) {
-    if (unit != 2 && unit != 3) {
-        twoTheta = value;
-        return std::isfinite(value);
-    }
-    if (!(value > 0.0f) || !std::isfinite(value)) return false;
-    const float d = unit == 2 ? value : kTwoPi / value;
-    const float s = core::CWAV(1) / (2.0f * d);
-    if (!(s <= 1.0f)) return false;
-    twoTheta = 2.0f * std::asin(s) * lib::kDegreesPerRadian;
-    return true;
 }
 
 }  // namespace display

@@ -6,19 +6,16 @@
 
 #include <string>
 
+#include "core/axis_units.h"
+
 namespace display {
 
 // The title of the x axis in the given unit: "2|q", "d (A)" or "Q (A-1)" with
 // the exponent raised; any other unit is two-theta.
 std::string xAxisTitle(int unit);
 
-// The position of a two-theta on the axis of the given unit; 0 on the d and Q
-// axes for a two-theta of 0 or below, which has no d.
-float AxisValueOfTwoTheta(float twoTheta, int unit);
-
-// The two-theta of an axis position, 2 asin(lambda / 2d) on the d and Q
-// axes; false when the position has none (d or Q not above 0, lambda / 2d
-// above 1).
-bool TwoThetaOfAxisValue(float value, int unit, float& twoTheta);
+// The conversions themselves belong to the core, below the fits that use them.
+using core::AxisValueOfTwoTheta;
+using core::TwoThetaOfAxisValue;
 
 }  // namespace display

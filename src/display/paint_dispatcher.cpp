@@ -73,9 +73,29 @@ void MarkPickedPeak() {
     for (int r = 3; r <= peaks::kPeakRows; ++r) PEAKS(r, k) = 0.0f;
 }
 
-void OpenManualPeakSearchDialog() {
-    if (PICKMODE == 0 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr) return;
+namespace {
+
+bool dialogRequested = false;  // a creation waits for the end of the paint
+
+// Checked again when it runs: a command between the paint and now may have
+// ended the search or shown another picture.
+void createManualPeakSearchDialog() {
+    dialogRequested = false;
+    if (PICKMODE == 0 || PLOTMODE != 1 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr) return;
     platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, MANUALPEAKDLGPROC, 0);
+}
+
+}  // namespace
+
+void OpenManualPeakSearchDialog() {
+    if (PICKMODE == 0 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr || dialogRequested) return;
+    // A window made inside a paint would run its own messages there.
+    if (platform::InPaint()) {
+        dialogRequested = true;
+        platform::PostDeferredCall(createManualPeakSearchDialog);
+        return;
+    }
+    createManualPeakSearchDialog();
 }
 
 void PaintGraphicsWindow(platform::Handle& hdc) {

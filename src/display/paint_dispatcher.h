@@ -30,7 +30,8 @@ Painters& PlotPainters();  // tests may replace entries
 // CLICKPENDING. Runs only in pick mode with a click pending.
 void MarkPickedPeak();
 
-// The modeless dialog 355 owned by HWNDGRAPH, in pick mode while none is open.
+// The modeless dialog 355 owned by HWNDGRAPH, in pick mode while none is open;
+// asked for during a paint, it is made at the next pass of the loop.
 void OpenManualPeakSearchDialog();
 
 }  // namespace display

@@ -82,25 +82,35 @@ float SplitPeakValue(const PreparedPeak& peak, float x) {
     return y;
 }
 
+ComponentTerms SplitPeakComponent(const PreparedPeak& peak, int j, float x) {
+    const HalfPoint h = evaluateHalf(peak, j, x);
+    const float a = peak.area[j];
+    const float q = 2.0f * (1.0f - h.eta) * h.g + kLorentzSlope * h.eta * h.l * h.l / kLorentzHeight;
+    ComponentTerms t;
+    t.value = h.y;
+    // y / A written without the division, so that an area of 0 has a slope.
+    t.area = h.join * ((1.0f - h.eta) * h.g + h.eta * h.l) / h.fwhm;
+    t.position = a * h.u * q / (h.fwhm * h.fwhm * kGaussScale);
+    t.fwhm = (a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
+    t.eta = a * (h.l - h.g) / h.fwhm;
+    t.low = x - peak.position[j] < 0.0f;
+    return t;
+}
+
 float SplitPeakValue(const PreparedPeak& peak, float x, PeakDerivatives& d) {
     d = PeakDerivatives{};
     float y = 0.0f;
     for (int j = 0; j < peak.components; ++j) {
-        const HalfPoint h = evaluateHalf(peak, j, x);
-        const float a = peak.area[j];
-        const float q = 2.0f * (1.0f - h.eta) * h.g + kLorentzSlope * h.eta * h.l * h.l / kLorentzHeight;
-        y += h.y;
-        // y / A written without the division, so that an area of 0 has a slope.
-        d.area += h.join * ((1.0f - h.eta) * h.g + h.eta * h.l) / h.fwhm;
-        d.position += a * h.u * q / (h.fwhm * h.fwhm * kGaussScale);
-        const float dFwhm = (a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
-        const float dEta = a * (h.l - h.g) / h.fwhm;
-        if (x - peak.position[j] < 0.0f) {
-            d.fwhmLow += dFwhm;
-            d.etaLow += dEta;
+        const ComponentTerms t = SplitPeakComponent(peak, j, x);
+        y += t.value;
+        d.area += t.area;
+        d.position += t.position;
+        if (t.low) {
+            d.fwhmLow += t.fwhm;
+            d.etaLow += t.eta;
         } else {
-            d.fwhmHigh += dFwhm;
-            d.etaHigh += dEta;
+            d.fwhmHigh += t.fwhm;
+            d.etaHigh += t.eta;
         }
     }
     return y;

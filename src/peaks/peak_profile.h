@@ -39,6 +39,19 @@ bool Alpha2Position(float position, float& p2);
 // ALPHA2RATIO. A K-alpha2 line beyond 180 degrees is left out.
 PreparedPeak PrepareSplitPeak(const SplitPeak& peak);
 
+// What component j (0 K-alpha1, 1 K-alpha2) adds at two-theta x: its value
+// and its terms of the derivatives, those of the width and eta belonging to
+// the half the point lies on (low: x below the component's position).
+struct ComponentTerms {
+    float value = 0.0f;
+    float area = 0.0f;
+    float position = 0.0f;
+    float fwhm = 0.0f;
+    float eta = 0.0f;
+    bool low = false;
+};
+ComponentTerms SplitPeakComponent(const PreparedPeak& peak, int j, float x);
+
 // Value at two-theta x, summed over the components; a point at a component's
 // position lies on its high-angle half.
 float SplitPeakValue(const PreparedPeak& peak, float x);

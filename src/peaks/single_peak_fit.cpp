@@ -13,6 +13,7 @@
 #include "lib/message_boxes.h"
 #include "lib/units.h"
 #include "peaks/commands.h"
+#include "peaks/fit_window.h"
 #include "peaks/peak_list.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
@@ -25,41 +26,9 @@ namespace {
 
 constexpr float kSmallestCagliotiSquare = 1.0e-6f;
 constexpr float kSmallestSizeWidth = 0.001f;  // degrees: narrower corrected widths give no size
-constexpr int kCalculatedColumn = 4;
-constexpr int kCalculatedCurve = 4;   // PLOTSELECT of the calculated pattern
-constexpr float kCurveMargin = 5.0f;  // column 4 starts a fifth of a step before the window
-
 float thetaRadians(float position) { return 0.5f * position / lib::kDegreesPerRadian; }
 
 void showFitFailure() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fit error"); }
-
-// The calculated curve in view with the current zoom: no redraw request,
-// which would reset the zoom.
-void showCalculatedCurve() {
-    display::PLOTSELECT = kCalculatedCurve;
-    platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
-}
-
-// Points of the observed pattern inside the shown two-theta range.
-struct FitPoints {
-    std::vector<float> x, y, calculated;
-    int n = 0;
-};
-
-FitPoints shownPoints() {
-    FitPoints p;
-    const int steps = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    for (int i = 1; i <= steps; ++i) {
-        const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-        if (display::XPLOTLO <= x && x <= display::XPLOTHI) {
-            p.x.push_back(x);
-            p.y.push_back(core::PATTERN(1, i));
-        }
-    }
-    p.n = static_cast<int>(p.x.size());
-    p.calculated.assign(p.x.size(), 0.0f);
-    return p;
-}
 
 // A fit that made no fit or failed counts as failed here: its parameters
 // would be start values or never set.
@@ -89,18 +58,6 @@ bool keepFitWindow(FitPoints& p, const SinglePeakParams& P) {
 std::array<float, kSinglePeakResults> results(const SinglePeakParams& P) {
     const float meanFwhm = 0.5f * (P(5) + P(7));
     return {P(2), P(1), P(5), meanFwhm, P(7), P(6), 0.5f * (P(6) + P(8)), P(8), scherrerSize(P(2), meanFwhm)};
-}
-
-// Column 4 over the window only: the rest keeps earlier fits.
-void writeCalculatedCurve(const FitPoints& p) {
-    const float lo = p.x.front() - core::CDIF(1) / kCurveMargin;
-    const float hi = p.x.back();
-    const int steps = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    int j = 0;
-    for (int i = 1; i <= steps && j < p.n; ++i) {
-        const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-        if (lo <= x && x <= hi) core::PATTERN(kCalculatedColumn, i) = p.calculated[j++];
-    }
 }
 
 // What the list looked like before the fit put its peak in, so that Cancel
@@ -158,7 +115,7 @@ float scherrerSize(float position, float meanFwhm) {
 }
 
 void FitSinglePeak() {
-    FitPoints points = shownPoints();
+    FitPoints points = ShownPoints();
     SinglePeakParams P;
     if (!refined(points, P) || !keepFitWindow(points, P) || !refined(points, P)) {
         showFitFailure();
@@ -170,15 +127,15 @@ void FitSinglePeak() {
         return;
     }
     for (int k = 1; k <= kSinglePeakResults; ++k) SPFRESULT(k) = fitted[k - 1];
-    writeCalculatedCurve(points);
+    WriteCalculatedCurve(points);
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
-    showCalculatedCurve();
+    ShowCalculatedCurve();
     // A dialog that could not open kept nothing.
     if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitResultsDialog, dialogs::DlgProcSinglePeakFitResults) < 0)
         ISPFACCEPT = 0;
     if (ISPFACCEPT == 1) return;
     undoListChange(change);
-    showCalculatedCurve();
+    ShowCalculatedCurve();
 }
 
 void CmdSinglePeakFitOptions() {

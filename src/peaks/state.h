@@ -24,6 +24,7 @@ inline int SRCHSMOOTH = 15;         // smoothing window
 inline float SRCHMINFWHM = 0.05f;   // smallest FWHM
 inline float SRCHMAXFWHM = 0.4f;    // largest FWHM
 inline float SRCHSIGMA = 2.0f;      // significance in standard deviations
+inline int ISRCHDLG = 0;            // dialog 260: 0 Cancel, 1 OK, 2 Search
 
 // ---------------------------------------------------------------- single-peak fit
 inline float SPFWIDTH = 0.5f;    // fit window
@@ -42,6 +43,10 @@ inline lib::Table<float, kSinglePeakResults> SPFRESULT;
 inline int ISPFACCEPT = 0;   // dialog 420: 1 keep the fitted peak, 0 remove it
 inline int SPFITACTION = 0;  // dialog 401: 0 Cancel, 1 OK, 2 Fit
 
+// ---------------------------------------------------------------- manual search and marked peak
+inline float MANFWHM = 0.0f;  // mean FWHM of the last marked peak fitted, 0 once added
+inline float MANINT = 0.0f;   // its intensity (area), 0 once added
+
 // ---------------------------------------------------------------- multiple-peak fit
 inline int MPFITMODE = 2;      // Fit All Peaks: 1 one by one, 2 all together
 inline int IFWHMMODE = 3;      // FWHM model
@@ -50,6 +55,7 @@ inline int MPCHEBORDER = 2;    // Chebyshev background order
 inline float STARTW = 0.01f;   // start width
 inline float STARTG1 = 0.5f;   // start shape
 inline int ICONTINUE = 0;      // 1 continue the last fit, 0 start anew
+inline int MPFITACTION = 0;    // dialog 370: 0 Cancel, 1 OK, 2 Fit or Continue
 inline lib::Table<float, kBackgroundTerms> BKGPAR;  // stored Chebyshev background coefficients
 inline lib::Table<float, kProfileParams> PEAKPAR;   // W, V, U, g1, g2, g3 of both halves
 

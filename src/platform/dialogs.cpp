@@ -6,6 +6,7 @@
 // push buttons stand in one row at the bottom. Enter presses button 1 (or the
 // push button that has the focus), Escape and the close box button 2; both
 // reach the dialog procedure as WM_COMMAND, and only EndDialog ends a dialog.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,9 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <map>
@@ -212,8 +216,12 @@ struct Builder {
 
     void build(const DialogTemplate& t) {
         auto* top = new QVBoxLayout(dlg);
+        auto* columns = new QHBoxLayout;
+        top->addLayout(columns);
+        auto* column = new QVBoxLayout;
+        columns->addLayout(column);
         auto* form = new QFormLayout;
-        top->addLayout(form);
+        column->addLayout(form);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         const auto& cs = t.controls;
@@ -222,7 +230,13 @@ struct Builder {
             if (c.kind == ControlKind::GroupBox) {
                 auto* box = static_cast<QGroupBox*>(make(c));
                 form = new QFormLayout(box);
-                top->addWidget(box);
+                // Tall dialogs stand in columns of group boxes.
+                if (c.newColumn) {
+                    column->addStretch(1);
+                    column = new QVBoxLayout;
+                    columns->addLayout(column);
+                }
+                column->addWidget(box);
                 radios = nullptr;
             } else if (c.kind == ControlKind::Button || c.kind == ControlKind::DefButton) {
                 buttons->addWidget(make(c));
@@ -231,10 +245,13 @@ struct Builder {
                 QWidget* field = make(cs[++i]);
                 label->setText(DecodeProgramText(c.label));
                 label->setBuddy(field);
-                if (i + 1 < cs.size() && cs[i + 1].kind == ControlKind::Unit) {
+                auto onRow = [&cs](size_t next) {
+                    return next < cs.size() && (cs[next].kind == ControlKind::Unit || cs[next].beside);
+                };
+                if (onRow(i + 1)) {
                     auto* row = new QHBoxLayout;
                     row->addWidget(field, 1);
-                    row->addWidget(make(cs[++i]));
+                    while (onRow(i + 1)) row->addWidget(make(cs[++i]));
                     form->addRow(label, row);
                 } else {
                     form->addRow(label, field);
@@ -243,7 +260,7 @@ struct Builder {
                 form->addRow(make(c));
             }
         }
-        top->addStretch(1);
+        column->addStretch(1);
         top->addLayout(buttons);
     }
 };
@@ -462,6 +479,47 @@ auto withList(Handle dialog, int id, ListFn onList, ComboFn onCombo, decltype(on
     return result;
 }
 }  // namespace
+
+namespace {
+
+// Draws the tab characters of a row as jumps to the list's tab stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(QList<qreal> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        QTextOption layout;
+        layout.setTabArray(stops_);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        painter->save();
+        const bool selected = o.state & QStyle::State_Selected;
+        painter->setPen(o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(o.rect.adjusted(2, 0, 0, 0)), text, layout);
+        painter->restore();
+    }
+
+private:
+    QList<qreal> stops_;
+};
+
+}  // namespace
+
+bool ListBoxSetTabStops(Handle dialog, int id, const std::vector<int>& stops) {
+    auto* l = qobject_cast<QListWidget*>(control(dialog, id));
+    if (!l) return false;
+    // A dialog unit across is a quarter of the average character width.
+    const qreal unit = l->fontMetrics().averageCharWidth() / 4.0;
+    QList<qreal> pixels;
+    for (int stop : stops) pixels.append(stop * unit);
+    l->setItemDelegate(new TabStopDelegate(pixels, l));
+    return true;
+}
 
 int ListBoxAddString(Handle dialog, int id, const std::string& text) {
     QString s = DecodeProgramText(text);

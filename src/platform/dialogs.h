@@ -40,6 +40,8 @@ struct ControlTemplate {
     bool group = false;     // first control of a group (radio buttons)
     bool disabled = false;
     int width = 0;          // optional width hint in characters (edit fields)
+    bool newColumn = false; // a group box that starts a new column of the dialog
+    bool beside = false;    // a button or check box on the row of the labelled field before it
 };
 
 struct DialogTemplate {
@@ -78,6 +80,9 @@ int ListBoxCount(Handle dialog, int id);
 std::string ListBoxText(Handle dialog, int id, int index);
 int ListBoxGetCurSel(Handle dialog, int id);  // -1 for none
 bool ListBoxSetCurSel(Handle dialog, int id, int index);
+// Tab stops of a list box in dialog units (a quarter of the average
+// character width): a tab in a row continues the text at the next stop.
+bool ListBoxSetTabStops(Handle dialog, int id, const std::vector<int>& stops);
 // Presses a button as a click would: WM_COMMAND(id) to the dialog procedure.
 void PressDlgButton(Handle dialog, int id);
 

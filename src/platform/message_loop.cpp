@@ -134,6 +134,10 @@ bool PeekMessage(Msg& msg) {
 
 bool MessageQueued() { return !queue().messages.empty(); }
 
+void PostDeferredCall(void (*call)()) {
+    if (call) QTimer::singleShot(0, qApp, call);
+}
+
 void PostQuitMessage(int code) {
     Queue& q = queue();
     if (!q.quit) q.quitCode = code;

@@ -231,6 +231,9 @@ bool GetMessage(Msg& msg);
 bool PeekMessage(Msg& msg);
 // True when a message waits in our own queue (Qt's pending events not counted).
 bool MessageQueued();
+// Runs `call` at the next pass of the event loop, after the paint in
+// progress: a window must not be created inside a paint.
+void PostDeferredCall(void (*call)());
 void PostQuitMessage(int code);
 bool QuitPosted();
 int QuitCode();

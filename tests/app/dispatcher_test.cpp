@@ -170,11 +170,11 @@ protected:
     // Answers for the commands that ask: each gives up at its first question.
     static void answerTheQuestionsOf(const std::string& handler) {
         if (handler == "CmdOpenRecentFile") intercept::AnswerBox(IDOK);  // "Unrecognized extension"
-        if (handler == "SaveBackground") {
+        if (handler == "SaveBackground" || handler == "SaveFittedPatterns") {
             intercept::AnswerSaveFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
-        if (handler == "CmdOpenPatternFile" || handler == "LoadUserBackground") {
+        if (handler == "CmdOpenPatternFile" || handler == "LoadUserBackground" || handler == "OpenMultiplePattern") {
             intercept::AnswerOpenFile("");
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
@@ -201,6 +201,15 @@ protected:
             intercept::AnswerDialog(313, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CalcCrystallinity")
             intercept::AnswerDialog(1170, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "CmdCalibratePattern") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
+        if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
+        if (handler == "CmdAutoDivergenceCorrection") {
+            intercept::AnswerBox(IDCANCEL);  // not the forward correction
+            intercept::AnswerBox(IDCANCEL);  // nor the reverse one
+        }
     }
 };
 

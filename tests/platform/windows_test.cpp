@@ -80,6 +80,18 @@ TEST_F(PlatformTest, SendRunsAtOncePostWaitsForTheLoop) {
     EXPECT_EQ(messagesTo(self), (std::vector<unsigned>{WM_USER, WM_USER + 2, WM_USER + 1}));
 }
 
+TEST_F(PlatformTest, DeferredCallRunsAtTheNextPassOfTheLoop) {
+    static int calls = 0;
+    calls = 0;
+    PostDeferredCall([] { ++calls; });
+    PostDeferredCall(nullptr);
+    EXPECT_EQ(calls, 0);
+    pump();
+    EXPECT_EQ(calls, 1);
+    pump();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(PlatformTest, AQuitSurvivesNestedPumpsAndEndsEveryLaterGetMessage) {
     Handle frame = makeFrame(false);
     static int nestedSeen = 0;

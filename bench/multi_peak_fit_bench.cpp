@@ -1,0 +1,332 @@
+// Speed of the multiple-peak fit, each figure beside an anchor timed in the
+// same run:
+// - one pass (model, derivatives, normal equations) with 512 synthetic peaks
+//   on 20,000 points, N = 1030; anchor: numpy forming the same normal matrix
+//   densely, J^T W J of the 20,000 x 1030 derivative matrix (OpenBLAS);
+// - one inversion of that 1030 x 1030 normal matrix; anchor: numpy.linalg.inv
+//   of a 1030 x 1030 float32 matrix (LAPACK);
+// - two real patterns of ../shared/data/patterns fitted to convergence, the
+//   rock-salt file (6 peaks) and a 32-peak window of the LaB6 file, against
+//   fityk 1.3 (cfityk, apt-get install fityk) on the same model: split
+//   pseudo-Voigt peaks whose two half-widths and two shapes are shared by all
+//   peaks (the separate W and g1 of modes 3 and 3), a background polynomial
+//   of the same degree, sigma = max(sqrt(y), 1), the same points and starting
+//   peaks, no K-alpha2 copy. fityk's time is its run with the fit less the
+//   same run without it. Both final curves go through one Rw routine here.
+//   (fityk has no 20-FWHM cut-off; its shape is the Lorentzian fraction of
+//   the height, the same family of curves as the fit's eta.)
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
+//   cmake --build build-bench --target bench_multi_peak_fit_bench && build-bench/bench_multi_peak_fit_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/linear_algebra.h"
+#include "core/state.h"
+#include "peaks/multi_peak_lsq.h"
+#include "peaks/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+fs::path scratch() {
+    const fs::path dir = fs::temp_directory_path() / "morvane_bench_multi_peak";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs a python3 script that prints one number (seconds); 0 when it fails.
+double pythonSeconds(const std::string& script) {
+    const fs::path file = scratch() / "anchor.py";
+    std::ofstream(file) << script;
+    FILE* out = popen(("/usr/bin/python3 " + file.string() + " 2>/dev/null").c_str(), "r");
+    if (!out) return 0.0;
+    double seconds = 0.0;
+    if (std::fscanf(out, "%lf", &seconds) != 1) seconds = 0.0;
+    pclose(out);
+    return seconds;
+}
+
+void setModes(int fwhm, int shape, int order) {
+    peaks::IFWHMMODE = fwhm;
+    peaks::ISHAPEMODE = shape;
+    peaks::MPCHEBORDER = order;
+    peaks::STARTW = 0.01f;
+    peaks::STARTG1 = 0.5f;
+    peaks::ICONTINUE = 0;
+    core::ALPHA2RATIO = 0.0f;
+}
+
+// ---------------------------------------------------------------- synthetic limit case
+
+constexpr int kPoints = 20000;
+constexpr int kPeaks = 512;
+
+struct Synthetic {
+    std::vector<float> x, y, c;
+    peaks::MultiPeakVector v;
+};
+
+// 10 to 150 degrees, 512 peaks 0.27 degrees apart, FWHM 0.1, on 100 counts.
+Synthetic synthetic() {
+    setModes(3, 3, 2);
+    Synthetic s;
+    for (int i = 0; i < kPoints; ++i) s.x.push_back(10.0f + 0.007f * static_cast<float>(i));
+    s.y.assign(kPoints, 0.0f);
+    s.c.assign(kPoints, 0.0f);
+    const float laws[4] = {0.01f, 0.01f, 0.5f, 0.5f};
+    for (int i = 1; i <= 4; ++i) s.v(i) = laws[i - 1];
+    s.v(5) = 100.0f;
+    s.v(6) = 0.0f;
+    for (int m = 1; m <= kPeaks; ++m) {
+        s.v(6 + 2 * m - 1) = 12.0f + 0.27f * static_cast<float>(m - 1);
+        s.v(6 + 2 * m) = 10.0f + static_cast<float>(m % 7);
+    }
+    std::vector<double> normal(1030u * 1030u);
+    std::vector<float> rhs(1030);
+    // The observed counts: the model itself plus a ripple.
+    for (int i = 0; i < kPoints; ++i) s.y[static_cast<std::size_t>(i)] = 1.0f;
+    peaks::AccumulateMultiPeakPass(s.x, s.y, s.c, kPoints, s.v, kPeaks, normal.data(), rhs);
+    for (int i = 0; i < kPoints; ++i)
+        s.y[static_cast<std::size_t>(i)] =
+            s.c[static_cast<std::size_t>(i)] * (1.0f + 0.01f * std::sin(0.1f * i));
+    return s;
+}
+
+void BM_MultiPeakPass(benchmark::State& state) {
+    Synthetic s = synthetic();
+    std::vector<double> normal(1030u * 1030u);
+    std::vector<float> rhs(1030);
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        peaks::AccumulateMultiPeakPass(s.x, s.y, s.c, kPoints, s.v, kPeaks, normal.data(), rhs);
+        benchmark::DoNotOptimize(normal[0]);
+    }
+    const double ours = secondsSince(start) / static_cast<double>(state.iterations());
+    const double numpy = pythonSeconds(
+        "import numpy as np, time\n"
+        "rng = np.random.default_rng(1)\n"
+        "J = rng.random((20000, 1030)); w = rng.random(20000)\n"
+        "best = 1e30\n"
+        "for k in range(3):\n"
+        "    t = time.perf_counter(); A = J.T @ (J * w[:, None]); best = min(best, time.perf_counter() - t)\n"
+        "print(best)\n");
+    state.counters["N"] = 1030;
+    if (numpy > 0.0) {
+        state.counters["numpy_dense_ms"] = numpy * 1e3;
+        state.counters["ratio"] = ours / numpy;
+    }
+}
+BENCHMARK(BM_MultiPeakPass)->Unit(benchmark::kMillisecond);
+
+void BM_InvertNormalMatrix1030(benchmark::State& state) {
+    Synthetic s = synthetic();
+    std::vector<double> normal(1030u * 1030u), work(1030u * 1030u);
+    std::vector<float> rhs(1030);
+    peaks::AccumulateMultiPeakPass(s.x, s.y, s.c, kPoints, s.v, kPeaks, normal.data(), rhs);
+    for (int i = 0; i < 1030; ++i) normal[static_cast<std::size_t>(i) * 1031] *= 1.01;
+    double seconds = 0.0;
+    int status = 0;
+    for (auto _ : state) {
+        work = normal;
+        const Clock::time_point start = Clock::now();
+        status = core::InvertNormalMatrix(work.data(), 1030);
+        seconds += secondsSince(start);
+        benchmark::DoNotOptimize(work[0]);
+    }
+    const double ours = seconds / static_cast<double>(state.iterations());
+    const double numpy = pythonSeconds(
+        "import numpy as np, time\n"
+        "rng = np.random.default_rng(1)\n"
+        "A = (rng.random((1030, 1030)) + 1030 * np.eye(1030)).astype(np.float32)\n"
+        "best = 1e30\n"
+        "for k in range(5):\n"
+        "    t = time.perf_counter(); B = np.linalg.inv(A); best = min(best, time.perf_counter() - t)\n"
+        "print(best)\n");
+    state.counters["status"] = status;
+    if (numpy > 0.0) {
+        state.counters["numpy_inv_ms"] = numpy * 1e3;
+        state.counters["ratio"] = ours / numpy;
+    }
+}
+BENCHMARK(BM_InvertNormalMatrix1030)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---------------------------------------------------------------- real patterns against fityk
+
+struct RealWindow {
+    const char* file;
+    float lo, hi;
+    int order;  // background terms; fityk's polynomial has order - 1 as its degree
+    std::vector<float> peaks;
+};
+
+const RealWindow kRockSalt = {
+    "xy/fityk_nacl01.xy", 20.0f, 52.0f, 3, {21.38f, 24.71f, 34.93f, 41.00f, 42.82f, 49.44f}};
+const RealWindow kLaB6 = {
+    "xy/xrayutilities_LaB6_d500_si_psd.xye",
+    20.0f,
+    110.0f,
+    4,
+    {21.37f, 27.41f, 30.40f, 37.45f, 37.55f, 43.51f,  43.63f,  48.96f,  49.10f,  53.99f, 54.14f,
+     63.22f, 63.39f, 67.55f, 67.75f, 71.75f, 71.96f,  75.84f,  76.06f,  79.88f,  83.85f, 84.11f,
+     87.80f, 88.07f, 95.68f, 96.00f, 99.65f, 100.00f, 103.68f, 104.03f, 107.76f, 108.15f}};
+
+fs::path sharedPatterns() {
+    const char* env = std::getenv("MORVANE_SHARED_DATA");
+    return env ? fs::path(env) / "patterns"
+               : fs::path(MORVANE_SOURCE_DIR) / ".." / "shared" / "data" / "patterns";
+}
+
+// The points of the window, first two columns of the file as written.
+bool readWindow(const RealWindow& w, std::vector<float>& x, std::vector<float>& y) {
+    std::ifstream in(sharedPatterns() / w.file);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        float a = 0.0f, b = 0.0f;
+        if (!(fields >> a >> b)) continue;
+        if (a >= w.lo && a <= w.hi) {
+            x.push_back(a);
+            y.push_back(b);
+        }
+    }
+    return x.size() > 2;
+}
+
+double rwOf(const std::vector<float>& y, const std::vector<double>& c) {
+    double residual = 0.0, observed = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        const double yi = y[i], w = 1.0 / std::max(yi, 1.0);
+        residual += w * (yi - c[i]) * (yi - c[i]);
+        observed += w * yi * yi;
+    }
+    return std::sqrt(residual / observed);
+}
+
+struct FitykRun {
+    double seconds = 0.0;  // 0 when fityk is not there
+    double rw = 0.0;
+};
+
+// fityk's fit from the start values the fit takes: half-widths sqrt(STARTW) / 2,
+// shapes 0.5, a constant background of 0.5 (y_1 + y_n), heights y_k - b1.
+FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vector<float>& y) {
+    const fs::path dir = scratch();
+    {
+        std::ofstream data(dir / "window.dat");
+        data.precision(9);
+        for (std::size_t i = 0; i < x.size(); ++i) data << x[i] << ' ' << y[i] << '\n';
+    }
+    const float b1 = 0.5f * (y.front() + y.back());
+    std::ostringstream s;
+    s << "set autoplot=0\nset verbosity=-1\n@0 < '" << (dir / "window.dat").string() << "'\n"
+      << "@0: S = sqrt(y > 1 ? y : 1)\n$hl = ~0.05\n$hh = ~0.05\n$sl = ~0.5\n$sh = ~0.5\n";
+    const char* polynomial[] = {"Constant(a=~%g)", "Linear(a0=~%g, a1=~0)", "Quadratic(a0=~%g, a1=~0, a2=~0)",
+                                "Cubic(a0=~%g, a1=~0, a2=~0, a3=~0)"};
+    char text[200];
+    std::snprintf(text, sizeof text, polynomial[w.order - 1], b1);
+    s << "F = " << text << "\n";
+    for (const float p : w.peaks) {
+        const auto k = std::find_if(x.begin(), x.end(), [&](float v) { return v >= p; }) - x.begin();
+        s << "F += SplitPseudoVoigt(height=~" << std::max(1.0f, y[static_cast<std::size_t>(k)] - b1)
+          << ", center=~" << p << ", hwhm1=$hl, hwhm2=$hh, shape1=$sl, shape2=$sh)\n";
+    }
+    const std::string load = s.str();
+    std::ofstream(dir / "fit.fit") << load << "fit\nprint all: x, y, F(x) > '" << (dir / "curve.txt").string()
+                                   << "'\n";
+    std::ofstream(dir / "load.fit") << load << "print all: x, y, F(x) > '" << (dir / "start.txt").string()
+                                    << "'\n";
+    FitykRun run;
+    double best = 1e30;
+    for (int k = 0; k < 3; ++k) {
+        Clock::time_point start = Clock::now();
+        if (std::system(("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
+            return {};
+        const double fit = secondsSince(start);
+        start = Clock::now();
+        if (std::system(("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
+            return {};
+        best = std::min(best, fit - secondsSince(start));
+    }
+    std::ifstream curve(dir / "curve.txt");
+    std::vector<double> c;
+    double a = 0, b = 0, f = 0;
+    while (curve >> a >> b >> f) c.push_back(f);
+    if (c.size() != y.size()) return {};
+    run.seconds = best;
+    run.rw = rwOf(y, c);
+    return run;
+}
+
+void fitRealWindow(benchmark::State& state, const RealWindow& w) {
+    std::vector<float> x, y;
+    if (!readWindow(w, x, y)) {
+        state.SkipWithError("the shared patterns are not there");
+        return;
+    }
+    setModes(3, 3, w.order);
+    const int np = static_cast<int>(w.peaks.size());
+    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(np);
+    const int n = static_cast<int>(x.size());
+    std::vector<float> u, c(x.size());
+    peaks::MultiPeakVector v;
+    int status = 0;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        u = y;
+        for (int m = 1; m <= np; ++m) {
+            v(L.position(m)) = w.peaks[static_cast<std::size_t>(m - 1)];
+            v(L.area(m)) = 1.0f;
+        }
+        status = peaks::RefineMultiplePeakProfiles(x, u, c, n, v, np);
+        benchmark::DoNotOptimize(v(1));
+    }
+    const double ours = secondsSince(start) / static_cast<double>(state.iterations());
+    // The final curve: one more evaluation with the refined vector.
+    std::vector<double> normal(1030u * 1030u);
+    std::vector<float> rhs(1030);
+    u = y;
+    peaks::AccumulateMultiPeakPass(x, u, c, n, v, np, normal.data(), rhs);
+    const std::vector<double> curve(c.begin(), c.end());
+    const FitykRun anchor = fityk(w, x, y);
+    state.counters["status"] = status;
+    state.counters["points"] = n;
+    state.counters["peaks"] = np;
+    state.counters["rw"] = rwOf(y, curve);
+    if (anchor.seconds > 0.0) {
+        state.counters["fityk_ms"] = anchor.seconds * 1e3;
+        state.counters["fityk_rw"] = anchor.rw;
+        state.counters["ratio"] = ours / anchor.seconds;
+    }
+}
+
+void BM_FitRockSalt(benchmark::State& state) {
+    fitRealWindow(state, kRockSalt);
+}
+BENCHMARK(BM_FitRockSalt)->Unit(benchmark::kMillisecond);
+
+void BM_FitLaB6Window(benchmark::State& state) {
+    fitRealWindow(state, kLaB6);
+}
+BENCHMARK(BM_FitLaB6Window)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

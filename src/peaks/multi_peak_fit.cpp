@@ -1,0 +1,127 @@
+// Fit All Peaks in the multiple-peak mode: every listed peak strictly inside
+// the shown two-theta range, refined together on a Chebyshev background,
+// written back into the peak list, the laws, the background store and
+// column 4.
+#include <cstddef>
+#include <vector>
+
+#include "core/state.h"
+#include "core/wait_cursor.h"
+#include "corrections/state.h"
+#include "display/state.h"
+#include "lib/message_boxes.h"
+#include "peaks/commands.h"
+#include "peaks/fit_window.h"
+#include "peaks/multi_peak_lsq.h"
+#include "peaks/peak_list_setup.h"
+#include "peaks/state.h"
+#include "platform/fmtio.h"
+#include "platform/win.h"
+#include "window/state.h"
+
+namespace peaks {
+
+namespace {
+
+constexpr int kRefinedBackgroundItem = 690;
+constexpr float kLowestPosition = 1.0f;     // a fitted position at or below is rejected
+constexpr float kHighestPosition = 170.0f;  // and one above
+
+void showErrorCode(int status) {
+    lib::ShowWarningBox(window::HWNDFRAME, "Error", platform::fmt::Format("('Error code ',i5)", {status}));
+}
+
+// List places of the peaks strictly inside the shown range, in list order
+// (the list is sorted: the first at or above the upper end ends it).
+std::vector<int> peaksInRange() {
+    std::vector<int> places;
+    for (int u = 1; u <= NPEAKS; ++u) {
+        if (PEAKS(1, u) <= display::XPLOTLO) continue;
+        if (PEAKS(1, u) >= display::XPLOTHI) break;
+        places.push_back(u);
+    }
+    return places;
+}
+
+void storeBackground(const MultiPeakVector& v, const MultiPeakLayout& L, const FitPoints& p) {
+    corrections::BKGNTERMS = L.M;
+    for (int m = 1; m <= kBackgroundTerms; ++m) BKGPAR(m) = m <= L.M ? v(L.G + m) : 0.0f;
+    corrections::BKGMIN2TH = p.x.front();
+    corrections::BKGMAX2TH = p.x.back();
+    platform::EnableMenuItem(window::HMENUMAIN, kRefinedBackgroundItem,
+                             platform::MF_BYCOMMAND | platform::MF_ENABLED);
+}
+
+// Peak u of fit number m into the list with one listing line; false when its
+// fitted position or area rejects it.
+bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m) {
+    const float position = v(L.position(m));
+    PEAKS(1, u) = position;
+    if (position <= kLowestPosition || position > kHighestPosition) return false;
+    PEAKS(2, u) = v(L.area(m));
+    if (PEAKS(2, u) <= 0.0f) return false;
+    const PeakHalves h = LawsAtPosition(v, position);
+    PEAKS(3, u) = 0.5f * h.fwhmHigh + 0.5f * h.fwhmLow;
+    PEAKS(4, u) = 0.5f * h.etaHigh + 0.5f * h.etaLow;
+    PEAKS(5, u) = h.fwhmLow;
+    PEAKS(6, u) = h.etaLow;
+    platform::fmt::Write(platform::fmt::Console, "(i5,6f12.4)",
+                         {u, PEAKS(1, u), PEAKS(2, u), PEAKS(3, u), PEAKS(4, u), PEAKS(5, u), PEAKS(6, u)});
+    return true;
+}
+
+void removePeaks(const std::vector<int>& rejected) {
+    std::size_t next = 0;
+    int kept = 0;
+    for (int u = 1; u <= NPEAKS; ++u) {
+        if (next < rejected.size() && rejected[next] == u) {
+            ++next;
+            continue;
+        }
+        ++kept;
+        if (kept != u)
+            for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, u);
+    }
+    NPEAKS = kept;
+}
+
+}  // namespace
+
+void FitMultiplePeaks() {
+    const core::WaitCursor wait;
+    SetUpPeakListForFit();
+    if (NPEAKS <= 0) return;
+    FitPoints points = ShownPoints();
+    const std::vector<int> places = peaksInRange();
+    const int np = static_cast<int>(places.size());
+    // Fewer than two points give the background no range.
+    if (np == 0 || points.n < 2) return;
+    const MultiPeakLayout L = CurrentMultiPeakLayout(np);
+    if (L.N > kMaxMultiPeakParams) {
+        showErrorCode(kTooManyParams);
+        return;
+    }
+    MultiPeakVector v;
+    for (int m = 1; m <= np; ++m) {
+        v(L.position(m)) = PEAKS(1, places[static_cast<std::size_t>(m - 1)]);
+        v(L.area(m)) = PEAKS(2, places[static_cast<std::size_t>(m - 1)]);
+    }
+    const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np);
+    if (status != 0) {
+        showErrorCode(status);
+        return;
+    }
+    StoreProfileLaws(v);
+    storeBackground(v, L, points);
+    std::vector<int> rejected;
+    for (int m = 1; m <= np; ++m) {
+        const int u = places[static_cast<std::size_t>(m - 1)];
+        if (!storePeak(v, L, u, m)) rejected.push_back(u);
+    }
+    removePeaks(rejected);
+    SetUpPeakListForFit();
+    WriteCalculatedCurve(points);
+    ShowCalculatedCurve();
+}
+
+}  // namespace peaks

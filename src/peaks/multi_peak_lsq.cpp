@@ -1,0 +1,450 @@
+#include "peaks/multi_peak_lsq.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/state.h"
+#include "corrections/state.h"
+#include "lib/chebyshev.h"
+#include "lib/message_boxes.h"
+#include "lib/status_xor.h"
+#include "lib/units.h"
+#include "peaks/peak_profile.h"
+#include "peaks/single_peak_lsq.h"
+#include "peaks/state.h"
+#include "platform/fmtio.h"
+#include "window/state.h"
+
+namespace peaks {
+
+namespace {
+
+constexpr int ld = core::kMatrixDim;
+constexpr float kSmallestSquaredFwhm = 1.0e-4f;  // put in place of a squared FWHM of 0 or less
+constexpr float kCutOffFwhms = 20.0f;            // a component counts within 20 low-angle FWHMs
+constexpr int kCyclePart = 2;
+constexpr int kHintPart = 3;
+constexpr int kPlainStyle = 1;
+constexpr int kBorderlessStyle = 2;
+constexpr float kFirstPreviousRw = 100.0f;
+constexpr double kZeroDiagonal = 1.0e-30;
+constexpr double kDamping = 1.01;
+constexpr int kDampedCycles = 10;
+constexpr int kBackgroundOnlyCycles = 2;
+constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
+constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
+constexpr float kLargestWander = 0.5f;     // degrees from the saved start position
+constexpr int kPullBackEvery = 10;
+constexpr float kConvergence = 5.0e-5f;
+constexpr int kMaxCycles = 200;
+
+// ---------------------------------------------------------------- the laws
+
+enum Half { kLow, kHigh, kBoth };
+struct LawTerm {
+    Half half;
+    int power;  // of t (FWHM) or of the position (shape)
+};
+
+// The refined coefficients of each mode in vector order: W (g1), V (g2), U (g3).
+std::span<const LawTerm> lawTerms(int mode) {
+    static constexpr LawTerm tied0[] = {{kBoth, 0}};
+    static constexpr LawTerm separate0[] = {{kLow, 0}, {kHigh, 0}};
+    static constexpr LawTerm tied1[] = {{kLow, 0}, {kHigh, 0}, {kBoth, 1}};
+    static constexpr LawTerm separate1[] = {{kLow, 0}, {kHigh, 0}, {kLow, 1}, {kHigh, 1}};
+    static constexpr LawTerm tied2[] = {{kLow, 0}, {kHigh, 0}, {kBoth, 1}, {kBoth, 2}};
+    static constexpr LawTerm separate2[] = {{kLow, 0},  {kHigh, 0}, {kLow, 1},
+                                            {kHigh, 1}, {kLow, 2},  {kHigh, 2}};
+    switch (mode) {
+        case 2:
+            return tied0;
+        case 3:
+            return separate0;
+        case 4:
+            return tied1;
+        case 5:
+            return separate1;
+        case 6:
+            return tied2;
+        case 7:
+            return separate2;
+        default:
+            return {};  // mode 1 and anything else: nothing refined
+    }
+}
+
+// The coefficients of both halves of one law, by half and power.
+struct LawCoefficients {
+    float c[2][3] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    int degree = 0;
+};
+
+// first: the vector entry of the law's first coefficient; fixed: W or g1
+// of a mode that refines nothing.
+LawCoefficients lawCoefficients(const MultiPeakVector& v, int first, int mode, float fixed) {
+    LawCoefficients k;
+    const std::span<const LawTerm> terms = lawTerms(mode);
+    if (terms.empty()) {
+        k.c[kLow][0] = k.c[kHigh][0] = fixed;
+        return k;
+    }
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const float value = v(first + static_cast<int>(i));
+        if (terms[i].half != kHigh) k.c[kLow][terms[i].power] = value;
+        if (terms[i].half != kLow) k.c[kHigh][terms[i].power] = value;
+        k.degree = std::max(k.degree, terms[i].power);
+    }
+    return k;
+}
+
+float lawValue(const LawCoefficients& k, int half, float arg) {
+    float value = k.c[half][0];
+    if (k.degree >= 1) value = value + k.c[half][1] * arg;
+    if (k.degree >= 2) value = value + k.c[half][2] * (arg * arg);
+    return value;
+}
+
+float tanHalf(float position) {
+    return std::tan(0.5f * position / lib::kDegreesPerRadian);
+}
+
+float fwhmOf(float squared) {
+    return std::sqrt(squared <= 0.0f ? kSmallestSquaredFwhm : squared);
+}
+
+// One group's derivative terms: for a term of one half that half's value,
+// for a tied term the sum of both, times arg to the term's power.
+void addLawDerivatives(float* d, std::span<const LawTerm> terms, float low, float high, float arg) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        float term = terms[i].half == kLow ? low : terms[i].half == kHigh ? high : low + high;
+        if (terms[i].power == 1) term = term * arg;
+        if (terms[i].power == 2) term = term * (arg * arg);
+        d[i] += term;
+    }
+}
+
+// ---------------------------------------------------------------- one pass
+
+struct PassPeak {
+    PreparedPeak prepared;
+    float tant = 0.0f;
+};
+
+struct PassLaws {
+    LawCoefficients fwhm, shape;
+};
+
+PassLaws passLaws(const MultiPeakVector& v, const MultiPeakLayout& L) {
+    return {lawCoefficients(v, 1, IFWHMMODE, STARTW), lawCoefficients(v, L.nF + 1, ISHAPEMODE, STARTG1)};
+}
+
+PeakHalves halvesAt(const PassLaws& laws, float position, float tant) {
+    return {fwhmOf(lawValue(laws.fwhm, kLow, tant)), lawValue(laws.shape, kLow, position),
+            fwhmOf(lawValue(laws.fwhm, kHigh, tant)), lawValue(laws.shape, kHigh, position)};
+}
+
+std::vector<PassPeak> passPeaks(const MultiPeakVector& v, const MultiPeakLayout& L) {
+    const PassLaws laws = passLaws(v, L);
+    std::vector<PassPeak> peaks(static_cast<std::size_t>(L.np));
+    for (int m = 1; m <= L.np; ++m) {
+        PassPeak& p = peaks[static_cast<std::size_t>(m - 1)];
+        const float position = v(L.position(m));
+        p.tant = tanHalf(position);
+        const PeakHalves h = halvesAt(laws, position, p.tant);
+        p.prepared = PrepareSplitPeak({v(L.area(m)), position, h.fwhmLow, h.etaLow, h.fwhmHigh, h.etaHigh});
+    }
+    return peaks;
+}
+
+// Value of point x with its derivatives added into d (0-based, cleared by
+// the caller); the entries touched are appended to touched in ascending order.
+float evaluatePoint(const std::vector<PassPeak>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
+                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched) {
+    for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
+    const std::span<const LawTerm> fwhmTerms = lawTerms(IFWHMMODE);
+    const std::span<const LawTerm> shapeTerms = lawTerms(ISHAPEMODE);
+    float c = 0.0f;
+    for (int m = 1; m <= L.np; ++m) {
+        const PassPeak& p = peaks[static_cast<std::size_t>(m - 1)];
+        const PreparedPeak& pp = p.prepared;
+        const float cut = kCutOffFwhms * pp.fwhmLow;
+        bool contributes = false;
+        for (int j = 0; j < pp.components; ++j) {
+            if (std::fabs(x - pp.position[j]) > cut) continue;
+            contributes = true;
+            const ComponentTerms t = SplitPeakComponent(pp, j, x);
+            c += t.value;
+            d[L.area(m) - 1] += t.area;
+            d[L.position(m) - 1] += t.position;
+            // Derivatives with respect to the squared FWHMs, and the etas.
+            const float aLow = t.low ? 0.5f * t.fwhm / pp.fwhmLow : 0.0f;
+            const float aHigh = t.low ? 0.0f : 0.5f * t.fwhm / pp.fwhmHigh;
+            const float eLow = t.low ? t.eta : 0.0f;
+            const float eHigh = t.low ? 0.0f : t.eta;
+            addLawDerivatives(d, fwhmTerms, aLow, aHigh, p.tant);
+            addLawDerivatives(d + L.nF, shapeTerms, eLow, eHigh, pp.position[j]);
+        }
+        if (contributes) {
+            touched.push_back(L.position(m) - 1);
+            touched.push_back(L.area(m) - 1);
+        }
+    }
+    std::array<float, kBackgroundTerms + 1> cheb{};
+    lib::ChebyshevPolynomials(cheb.data(), x, L.M, xFirst, xLast);
+    for (int i = 1; i <= L.M; ++i) {
+        d[L.G + i - 1] = cheb[static_cast<std::size_t>(i - 1)];
+        c = c + cheb[static_cast<std::size_t>(i - 1)] * v(L.G + i);
+    }
+    return c;
+}
+
+double& element(double* a, int i, int j) {  // 1-based
+    return a[(i - 1) + static_cast<std::size_t>(ld) * (j - 1)];
+}
+
+// ---------------------------------------------------------------- the run
+
+// The part-3 hint for the length of a run; blank again on every way out,
+// and INTERRUPT 0.
+struct InterruptHint {
+    InterruptHint() {
+        lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle, " ");
+        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle,
+                              "        Use Ctrl-I for soft interupt");
+    }
+    ~InterruptHint() {
+        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle, " ");
+        core::INTERRUPT = 0;
+    }
+    InterruptHint(const InterruptHint&) = delete;
+    InterruptHint& operator=(const InterruptHint&) = delete;
+};
+
+// Index (0-based) of the first point at or above the position, n for none.
+int firstPointFrom(std::span<const float> aplot, int n, float position) {
+    return static_cast<int>(
+        std::find_if(aplot.begin(), aplot.begin() + n, [&](float x) { return x >= position; }) -
+        aplot.begin());
+}
+
+void startLaws(MultiPeakVector& v, int first, int mode, float start, int peakparOffset) {
+    const std::span<const LawTerm> terms = lawTerms(mode);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const int entry = first + static_cast<int>(i);
+        if (ICONTINUE == 1) {
+            const int half = terms[i].half == kHigh ? 1 : 0;
+            v(entry) = PEAKPAR(peakparOffset + 3 * half + terms[i].power + 1);
+        } else {
+            v(entry) = terms[i].power == 0 ? start : 0.0f;
+        }
+    }
+}
+
+void startValues(std::span<const float> aplot, std::span<const float> uplot, int n, MultiPeakVector& v,
+                 const MultiPeakLayout& L) {
+    startLaws(v, 1, IFWHMMODE, STARTW, 0);
+    startLaws(v, L.nF + 1, ISHAPEMODE, STARTG1, kProfileParams / 2);
+    if (ICONTINUE == 1) {
+        for (int i = 1; i <= L.M; ++i) v(L.G + i) = i <= corrections::BKGNTERMS ? BKGPAR(i) : 0.0f;
+        return;
+    }
+    v(L.G + 1) = 0.5f * (uplot[n - 1] + uplot[0]);
+    for (int i = 2; i <= L.M; ++i) v(L.G + i) = 0.0f;
+    const float b1 = v(L.G + 1);
+    for (int m = 1; m <= L.np; ++m) {
+        const int k = firstPointFrom(aplot, n, v(L.position(m)));
+        if (k == n) continue;
+        const float area = (uplot[k] - b1) * std::sqrt(STARTW) / kStartAreaFactor;
+        v(L.area(m)) = area <= 0.0f ? 1.0f : area;
+    }
+}
+
+// Areas against the refined background, which become the saved start areas.
+void reestimateAreas(std::span<const float> aplot, std::span<const float> uplot, int n, MultiPeakVector& v,
+                     const MultiPeakLayout& L, std::vector<float>& saved) {
+    std::array<float, kBackgroundTerms + 1> cheb{};
+    for (int m = 1; m <= L.np; ++m) {
+        const float position = v(L.position(m));
+        const int k = firstPointFrom(aplot, n, position);
+        if (k == n) continue;
+        lib::ChebyshevPolynomials(cheb.data(), position, L.M, aplot[0], aplot[n - 1]);
+        float background = 0.0f;
+        for (int i = 1; i <= L.M; ++i) background += cheb[static_cast<std::size_t>(i - 1)] * v(L.G + i);
+        const float area = (uplot[k] - background) * std::sqrt(STARTW) / kReestimateFactor;
+        v(L.area(m)) = area <= 0.0f ? 1.0f : area;
+        saved[static_cast<std::size_t>(2 * m - 1)] = v(L.area(m));
+    }
+}
+
+// Peaks that wandered more than 0.5 degrees from their saved start or whose
+// area is not above 0 get their saved position and area back.
+void pullBack(MultiPeakVector& v, const MultiPeakLayout& L, const std::vector<float>& saved) {
+    for (int m = 1; m <= L.np; ++m) {
+        const float startPosition = saved[static_cast<std::size_t>(2 * m - 2)];
+        if (v(L.area(m)) <= 0.0f || std::fabs(v(L.position(m)) - startPosition) > kLargestWander) {
+            v(L.position(m)) = startPosition;
+            v(L.area(m)) = saved[static_cast<std::size_t>(2 * m - 1)];
+        }
+    }
+}
+
+bool allFinite(const MultiPeakVector& v, int N) {
+    for (int i = 1; i <= N; ++i)
+        if (!std::isfinite(v(i))) return false;
+    return true;
+}
+
+}  // namespace
+
+int LawParameterCount(int mode) {
+    return static_cast<int>(lawTerms(mode).size());
+}
+
+MultiPeakLayout CurrentMultiPeakLayout(int np) {
+    MultiPeakLayout L;
+    L.nF = LawParameterCount(IFWHMMODE);
+    L.nS = LawParameterCount(ISHAPEMODE);
+    L.G = L.nF + L.nS;
+    L.M = std::clamp(MPCHEBORDER, 1, kBackgroundTerms);
+    L.np = np;
+    L.N = L.G + L.M + 2 * np;
+    return L;
+}
+
+PeakHalves LawsAtPosition(const MultiPeakVector& v, float position) {
+    return halvesAt(passLaws(v, CurrentMultiPeakLayout(0)), position, tanHalf(position));
+}
+
+void StoreProfileLaws(const MultiPeakVector& v) {
+    const PassLaws laws = passLaws(v, CurrentMultiPeakLayout(0));
+    constexpr int perLaw = kProfileParams / 2;
+    for (int half = kLow; half <= kHigh; ++half)
+        for (int power = 0; power < 3; ++power) {
+            PEAKPAR(3 * half + power + 1) = laws.fwhm.c[half][power];
+            PEAKPAR(perLaw + 3 * half + power + 1) = laws.shape.c[half][power];
+        }
+}
+
+PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                                 int n, const MultiPeakVector& v, int np, double* normal,
+                                 std::span<float> rhs, Accumulation how) {
+    const MultiPeakLayout L = CurrentMultiPeakLayout(np);
+    const int N = L.N;
+    for (int j = 1; j <= N; ++j) std::fill_n(&element(normal, 1, j), N, 0.0);
+    std::fill_n(rhs.begin(), N, 0.0f);
+    const std::vector<PassPeak> peaks = passPeaks(v, L);
+    std::vector<float> d(static_cast<std::size_t>(N), 0.0f);
+    std::vector<float> wd(static_cast<std::size_t>(N), 0.0f);
+    std::vector<int> touched;
+    touched.reserve(static_cast<std::size_t>(N));
+    std::vector<int> all(static_cast<std::size_t>(N));
+    for (int e = 0; e < N; ++e) all[static_cast<std::size_t>(e)] = e;
+    PassSums sums;
+    for (int k = 0; k < n; ++k) {
+        touched.clear();
+        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched);
+        cplot[k] = c;
+        if (uplot[k] <= 0.0f) uplot[k] = 1.0f;
+        const float y = uplot[k];
+        const float w = 1.0f / y;
+        const float r = y - c;
+        const float wr = w * r;
+        sums.residual += wr * r;
+        sums.observed += w * y * y;
+        // Pairs with an entry that is exactly 0 add exact zeros: leaving them
+        // out changes no bit of the sums.
+        const std::vector<int>& entries = how == Accumulation::Full ? all : touched;
+        for (const int e : entries) {
+            rhs[static_cast<std::size_t>(e)] += wr * d[static_cast<std::size_t>(e)];
+            wd[static_cast<std::size_t>(e)] = w * d[static_cast<std::size_t>(e)];
+        }
+        for (std::size_t jj = 0; jj < entries.size(); ++jj) {
+            const int j = entries[jj];
+            const float dj = d[static_cast<std::size_t>(j)];
+            double* column = normal + static_cast<std::size_t>(ld) * j;
+            for (std::size_t ii = 0; ii <= jj; ++ii) {
+                const int i = entries[ii];
+                column[i] += wd[static_cast<std::size_t>(i)] * dj;
+            }
+        }
+        for (const int e : entries) d[static_cast<std::size_t>(e)] = 0.0f;
+    }
+    for (int j = 2; j <= N; ++j)
+        for (int i = 1; i < j; ++i) element(normal, j, i) = element(normal, i, j);
+    return sums;
+}
+
+int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                               int n, MultiPeakVector& v, int np) {
+    core::INTERRUPT = 0;
+    if (np < 1) return kNoPeaksToFit;
+    const InterruptHint hint;
+    const MultiPeakLayout L = CurrentMultiPeakLayout(np);
+    if (L.N > kMaxMultiPeakParams) return kTooManyParams;
+    n = std::min(
+        {n, static_cast<int>(aplot.size()), static_cast<int>(uplot.size()), static_cast<int>(cplot.size())});
+    if (n < 1) return kNoPeaksToFit;
+    const int N = L.N;
+    const bool fresh = ICONTINUE != 1;
+    startValues(aplot, uplot, n, v, L);
+    if (!allFinite(v, N)) return kNormalMatrixFailed;
+    std::vector<float> saved(static_cast<std::size_t>(2 * np));
+    for (int e = 1; e <= 2 * np; ++e) saved[static_cast<std::size_t>(e - 1)] = v(L.G + L.M + e);
+
+    std::vector<double> normal(static_cast<std::size_t>(ld) * ld);
+    std::vector<float> rhs(static_cast<std::size_t>(N));
+    std::vector<float> next(static_cast<std::size_t>(N));
+    double* a = normal.data();
+    int cycle = 1;
+    float previousRw = kFirstPreviousRw;
+    int zeroDerivatives = 0;
+    for (;;) {
+        const PassSums sums = AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs);
+        int zero = 0;
+        for (int i = 1; i <= N && zero == 0; ++i)
+            if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
+        if (zero != 0) {
+            if (++zeroDerivatives == 2) {
+                lib::ShowWarningBox(window::HWNDFRAME, "Error",
+                                    platform::fmt::Format("('Zero derivative ',i4)", {zero}));
+                return zero;
+            }
+            pullBack(v, L, saved);
+            continue;
+        }
+        zeroDerivatives = 0;
+        if (cycle <= kDampedCycles)
+            for (int i = 1; i <= N; ++i) element(a, i, i) *= kDamping;
+        if (core::InvertNormalMatrix(a, N) < 0) return kNormalMatrixFailed;
+
+        const bool backgroundOnly = fresh && cycle <= kBackgroundOnlyCycles;
+        for (int i = 1; i <= N; ++i) {
+            float shift = 0.0f;
+            for (int k = 1; k <= N; ++k)
+                shift = static_cast<float>(shift + element(a, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
+            const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
+            next[static_cast<std::size_t>(i - 1)] = applied ? v(i) + shift : v(i);
+            if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)]))
+                return kNormalMatrixFailed;
+        }
+        const float rw = std::sqrt(sums.residual / sums.observed);
+        if (!std::isfinite(rw)) return kNormalMatrixFailed;
+        for (int i = 1; i <= N; ++i) v(i) = next[static_cast<std::size_t>(i - 1)];
+        if (fresh && cycle == kBackgroundOnlyCycles) {
+            reestimateAreas(aplot, uplot, n, v, L, saved);
+            if (!allFinite(v, N)) return kNormalMatrixFailed;
+        }
+        if (cycle % kPullBackEvery == 0) pullBack(v, L, saved);
+        if (std::fabs(rw - previousRw) <= kConvergence) return 0;
+        ShowCycleText(cycle, rw);
+        previousRw = rw;
+        // The cycle text let pending messages through: Ctrl+I lands there.
+        if (core::INTERRUPT == 1) return 0;
+        if (++cycle > kMaxCycles) return 0;
+    }
+}
+
+}  // namespace peaks

@@ -1,0 +1,85 @@
+// Weighted least squares of all peaks of a window together: split
+// pseudo-Voigt peaks whose FWHMs and etas follow common laws of the position,
+// on a Chebyshev background over the window.
+//
+// The parameter vector, from entry 1: the refined FWHM-law coefficients of
+// IFWHMMODE, the refined shape-law coefficients of ISHAPEMODE, the
+// MPCHEBORDER Chebyshev coefficients, then position and area of each peak.
+// The laws of one half are H^2 = W + V t + U t^2 (t = tan of half the
+// position) and eta = g1 + g2 P + g3 P^2; mode 1 fixes W and g1 at STARTW and
+// STARTG1, modes 2 to 7 refine W (g1) tied or per half, then V, U (g2, g3)
+// tied or per half as the mode says.
+#pragma once
+
+#include <span>
+
+#include "core/linear_algebra.h"
+#include "lib/table.h"
+
+namespace peaks {
+
+inline constexpr int kMaxMultiPeakParams = core::kMatrixDim;
+inline constexpr int kLawModes = 7;
+
+// Statuses of RefineMultiplePeakProfiles besides 0 and the number of a
+// parameter without influence.
+inline constexpr int kNoPeaksToFit = -1;
+inline constexpr int kNormalMatrixFailed = -2;
+inline constexpr int kTooManyParams = 1030;
+
+using MultiPeakVector = lib::Table<float, kMaxMultiPeakParams>;
+
+// Coefficients a law mode refines: 0, 1, 2, 3, 4, 4, 6 for modes 1 to 7, 0
+// outside them.
+int LawParameterCount(int mode);
+
+// Where the groups of the vector stand for np peaks and the current modes
+// and MPCHEBORDER (kept to 1..15).
+struct MultiPeakLayout {
+    int nF = 0, nS = 0, G = 0, M = 0, np = 0, N = 0;
+    int position(int m) const { return G + M + 2 * m - 1; }  // entry of peak m's position
+    int area(int m) const { return G + M + 2 * m; }
+};
+MultiPeakLayout CurrentMultiPeakLayout(int np);
+
+// FWHM and eta of both halves at a position from the laws in v: a squared
+// FWHM of 0 or less counts as 1e-4; the etas are not limited.
+struct PeakHalves {
+    float fwhmLow = 0.0f, etaLow = 0.0f, fwhmHigh = 0.0f, etaHigh = 0.0f;
+};
+PeakHalves LawsAtPosition(const MultiPeakVector& v, float position);
+
+// PEAKPAR from the laws in v: W_L, V_L, U_L, W_H, V_H, U_H, g1_L .. g3_H,
+// tied coefficients in both halves, unrefined ones 0 (mode 1: STARTW and
+// STARTG1 in both halves).
+void StoreProfileLaws(const MultiPeakVector& v);
+
+// One pass over the n points for the vector as it stands: the calculated
+// values into cplot, the normal matrix (upper triangle accumulated in double,
+// then mirrored) into `normal` (column storage of leading dimension 1030) and
+// the right-hand side into rhs (N entries). An observed value of 0 or less is
+// set to 1 in uplot. Returns the sums of w (y - c)^2 and w y^2, w = 1 / y.
+// Full accumulates every pair of derivatives, NonZero only the pairs of the
+// entries a point touches (the others are exact zeros): the same numbers.
+enum class Accumulation { NonZero, Full };
+struct PassSums {
+    float residual = 0.0f;
+    float observed = 0.0f;
+};
+PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                                 int n, const MultiPeakVector& v, int np, double* normal,
+                                 std::span<float> rhs, Accumulation how = Accumulation::NonZero);
+
+// Refines v (positions and areas of the np peaks filled in by the caller;
+// the rest, and the areas of a fit that starts anew, from start values of
+// its own, or from PEAKPAR and BKGPAR when ICONTINUE is 1) against the n
+// points, in cycles of at most 200 that Ctrl+I (INTERRUPT) ends after the
+// cycle text. 0 when it ended normally (converged, 200 cycles or
+// interrupted); kNoPeaksToFit; kNormalMatrixFailed when the normal matrix
+// could not be inverted or a cycle gave a value that is not finite;
+// kTooManyParams when N exceeds 1030; i when parameter i had no influence in
+// two passes in a row (after the box "Zero derivative").
+int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
+                               int n, MultiPeakVector& v, int np);
+
+}  // namespace peaks
