@@ -323,6 +323,11 @@ void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float
         }
     } else {
         count = std::clamp(nr, 0, kRosterRows);
+        // A trial lattice with an edge of 0 or below has no cell: norm3
+        // would discard it, so it is not refined.
+        for (int i = 1; i <= count; ++i) {
+            if (R(i, 1) <= 0.0f || R(i, 2) <= 0.0f || R(i, 3) <= 0.0f) R(i, 1) = 0.0f;
+        }
     }
 
     LATGIV = 0;
