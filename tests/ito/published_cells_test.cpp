@@ -160,13 +160,13 @@ bool sameLattice(const std::array<double, 4>& found, const Published& p) {
     return std::abs(found[3] / p.volume - 1.0) < 0.003;
 }
 
-class PublishedCells : public itotest::ItoRun {};
+class ItoPublishedCells : public itotest::ItoRun {};
 
 // The lattice ranked first is the true one for the orthorhombic, monoclinic
 // and triclinic cells; the others are counted. Diopside is left out: its
 // C-centred cell has a cos(beta) = -c/2, so an A-centred orthorhombic cell of
 // twice its volume indexes the same lines and ranks first.
-TEST_F(PublishedCells, TheMostProbableLatticeIsTheTrueOne) {
+TEST_F(ItoPublishedCells, TheMostProbableLatticeIsTheTrueOne) {
     const std::vector<std::string> mustFind = {"barite", "aragonite", "forsterite", "gypsum",
                                                "monazite", "kyanite", "low-albite"};
     int found = 0;
@@ -194,7 +194,7 @@ TEST_F(PublishedCells, TheMostProbableLatticeIsTheTrueOne) {
 // solution rows after it (lines indexed in columns 60-64, figure of merit in
 // 68-73), a "0" line after the last one, then the direct cells below the
 // first "a        b" after the table, in the same order.
-TEST_F(PublishedCells, TheSolutionTablesKeepTheirColumns) {
+TEST_F(ItoPublishedCells, TheSolutionTablesKeepTheirColumns) {
     const Published& barite = kCells[13];
     ASSERT_STREQ(barite.name, "barite");
     std::vector<std::string> cards =
