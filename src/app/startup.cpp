@@ -9,6 +9,7 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "lib/state.h"
+#include "patternfit/fit_steps.h"
 #include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
 #include "window/startup.h"
@@ -21,6 +22,7 @@ void RegisterCallbacks() {
     window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
     core::RESETMENUCHECKS = &ResetMenuChecks;
     core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
+    display::PROFILECURVE = &patternfit::CalcPeakProfileCurve;
     display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
     lib::FILEDIALOGOWNER = &window::HWNDFRAME;
     dialogs::InstallResources();

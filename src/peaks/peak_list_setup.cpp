@@ -43,8 +43,8 @@ void SetUpPeakListForFit() {
     if (NPEAKS <= 0) return;
     if (FITPOSMODE == 1)
         for (int j = 1; j <= NPEAKS; ++j) PEAKS(7, j) = static_cast<float>(lib::kPackedHkl000);
-    // Written as negations so that a two-theta that is not a number passes.
-    keepPeaks([](int j, int) { return !(PEAKS(1, j) <= kLowestTwoTheta || PEAKS(1, j) > kHighestTwoTheta); });
+    // A two-theta that is not finite has no place on the pattern: it goes too.
+    keepPeaks([](int j, int) { return PEAKS(1, j) > kLowestTwoTheta && PEAKS(1, j) <= kHighestTwoTheta; });
     if (NPEAKS <= 1) return;
 
     lib::SortMatrixColumns(PEAKS, kPeakRows, NPEAKS, 1);

@@ -206,6 +206,11 @@ protected:
             intercept::AnswerBox(IDOK);  // "Invalid file selection"
         }
         if (handler == "CmdEditPatternFile") intercept::AnswerEditor([](const std::string&) {});
+        if (handler == "CmdViewIndexingOutput" || handler == "CmdPlotTreorSolutions" ||
+            handler == "CmdPlotItoSolutions") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
         if (handler == "CmdAutoDivergenceCorrection") {
             intercept::AnswerBox(IDCANCEL);  // not the forward correction
             intercept::AnswerBox(IDCANCEL);  // nor the reverse one

@@ -113,14 +113,14 @@ TEST_F(PeakListSetUp, IndividualPositionsGetTheIndexZeroZeroZero) {
     EXPECT_EQ(PEAKS(7, 2), 4020100.0f);
 }
 
-TEST_F(PeakListSetUp, NotANumberPassesEveryTest) {
+TEST_F(PeakListSetUp, AnIntensityThatIsNotANumberPassesATwoThetaDoesNot) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     set({{20, 10}, {30, nan}});
     peaks::SetUpPeakListForFit();
     EXPECT_EQ(NPEAKS, 2);
-    set({{nan, 10}, {nan, 10}});
+    set({{nan, 10}, {25, 10}, {nan, 10}});
     peaks::SetUpPeakListForFit();
-    EXPECT_EQ(NPEAKS, 2);
+    EXPECT_EQ(left(), std::vector<int>{2});
 }
 
 class PeakListSetUpLog : public windowtest::StartedProgram {};

@@ -1,0 +1,116 @@
+// "General peak fit": the dialog, then Calculate or Refine over the steps.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/busy.h"
+#include "core/redraw_request.h"
+#include "core/state.h"
+#include "corrections/state.h"
+#include "dialogs/pattern_fit_dialogs.h"
+#include "display/state.h"
+#include "indexing/state.h"
+#include "lib/message_boxes.h"
+#include "patternfit/commands.h"
+#include "patternfit/fit_steps.h"
+#include "patternfit/reflections.h"
+#include "patternfit/state.h"
+#include "peaks/peak_list_setup.h"
+#include "peaks/state.h"
+#include "window/state.h"
+
+namespace patternfit {
+
+namespace {
+
+constexpr int kActionCancel = 0;
+constexpr int kActionRefine = 1;
+constexpr int kActionCalculate = 2;
+
+void refuse(const char* text) { lib::ShowWarningBox(window::HWNDFRAME, "Error", text); }
+
+void clampFitRange() {
+    const float lo = core::CMIN(1), hi = core::CMAX(1);
+    if (LSMIN2TH < lo || LSMIN2TH >= hi) LSMIN2TH = lo;
+    if (LSMAX2TH <= lo || LSMAX2TH > hi) LSMAX2TH = hi;
+}
+
+void calculate() {
+    int status = 0;
+    if (FITPOSMODE == 2) {
+        int count = 0;
+        AssignReflections(count);
+        ShowProgress("AssignReflections done");
+    }
+    AssignProfiles(status);
+    ShowProgress("AssignProfiles done");
+    AssignBackground(status);
+    ShowProgress("AssignBackground done");
+    AssignIntensities(status);
+    ShowProgress("AssignIntensities done");
+    CalculatePattern(status);
+    ShowProgress("CalculatePattern done");
+}
+
+void refine() {
+    int status = 0;
+    if (FITPOSMODE == 1) peaks::SetUpPeakListForFit();
+    if (FITPOSMODE == 2 && LSBKGCYCLES >= 1) {
+        int count = 0;
+        AssignReflections(count);
+    }
+    AssignProfiles(status);
+    ShowProgress("AssignProfiles done");
+    if (LSBKGCYCLES >= 1) {
+        AssignBackground(status);
+        AssignIntensities(status);
+        CalculatePattern(status);
+    }
+    if (LSBKGCYCLES == 2) ReestimateOverlapIntensities(status);
+    int npar = 0;
+    AssignParameterCodes(npar);
+    // The engine is not started on a system it cannot hold or solve.
+    if (npar > kMaxParameters) {
+        refuse("Too many parameters (max 1030)");
+        return;
+    }
+    if (PointsInFitRange() < npar) {
+        refuse("Fit range is empty");
+        return;
+    }
+    RefinePatternFit(npar);
+    for (int i = 1; i <= peaks::kBackgroundTerms; ++i) peaks::BKGPAR(i) = FITBKGR(i);
+    corrections::BKGNTERMS = NBKGPAR;
+    corrections::BKGMIN2TH = LSMIN2TH;
+    corrections::BKGMAX2TH = LSMAX2TH;
+}
+
+}  // namespace
+
+void RunGeneralPeakFit() {
+    {
+        core::BusyScope busy;
+        if (FITCELL(1) <= 0.0f || FITCELL(2) <= 0.0f || FITCELL(3) <= 0.0f)
+            for (int i = 1; i <= kCellParams; ++i) FITCELL(i) = indexing::UNITCELL(i);
+        clampFitRange();
+        dialogs::RunWholePatternFitDialog();
+        if (FITACTION == kActionCancel) return;
+        NBKGPAR = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
+        if (FITACTION == kActionRefine || FITACTION == kActionCalculate) {
+            if (!(LSMIN2TH < LSMAX2TH) || PointsInFitRange() == 0) {
+                refuse("Fit range is empty");
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ShowProgress("start fitting or calculation");
+        if (FITACTION == kActionCalculate)
+            calculate();
+        else if (FITACTION == kActionRefine)
+            refine();
+    }
+    display::PLOTSELECT = 4;
+    core::requestPatternPlot();
+}
+
+}  // namespace patternfit

@@ -1,0 +1,48 @@
+// A started program with the fit's globals at their start values and a grid
+// for the main pattern.
+#pragma once
+
+#include <string>
+
+#include "core/start_values.h"
+#include "core/state.h"
+#include "lib/units.h"
+#include "patternfit/state.h"
+#include "peaks/state.h"
+#include "platform/intercept.h"
+#include "window/program_fixture.h"
+
+namespace patternfittest {
+
+class FitProgram : public windowtest::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        platform::intercept::On();
+        core::InitProgramDefaults();
+        core::DEBUGMODE = 0;
+    }
+    void TearDown() override {
+        platform::intercept::Off();
+        StartedProgram::TearDown();
+    }
+    // Main pattern from lo in steps of step, n points, all counts zero.
+    static void grid(float lo, float step, int n) {
+        core::CMIN(1) = lo;
+        core::CDIF(1) = step;
+        core::MSTEP(1) = n;
+        core::CMAX(1) = lo + static_cast<float>(n - 1) * step;
+        for (int p = 1; p <= n; ++p)
+            for (int c = 1; c <= 4; ++c) core::PATTERN(c, p) = 0.0f;
+    }
+    static int point(float twoTheta) {
+        return static_cast<int>((twoTheta - core::CMIN(1)) / core::CDIF(1) + 0.5f) + 1;
+    }
+    static int countLines(const std::string& wanted) {
+        int n = 0;
+        for (const auto& l : lines(window::HWNDIO)) n += l == wanted;
+        return n;
+    }
+};
+
+}  // namespace patternfittest

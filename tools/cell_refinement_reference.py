@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Reference values for the unit-cell refinement tests.
+
+Makes a two-theta and index file for a monoclinic cell (unique axis b) with a
+zero shift (observed = calculated - zero) and small fixed errors, then finds
+the least-squares cell and zero by an independent Gauss-Newton fit in plain
+Python (float64, numerical derivatives, numpy is not at hand here), and prints the data lines and the results with
+their standard deviations (sqrt(diag(inv(J'J))) * S).
+"""
+import math
+
+LAMBDA = 1.5406
+CELL = [9.5, 7.2, 6.3, 104.5]  # a, b, c, beta
+ZERO = 0.1
+HKL = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (0, 1, 1), (-1, 0, 1), (1, 0, 1), (-1, 1, 1),
+       (1, 1, 1), (2, 0, 0), (0, 2, 0), (-2, 0, 1), (2, 1, 0), (0, 0, 2), (1, 2, 0), (-1, 2, 1),
+       (-2, 1, 2), (2, 2, 1), (3, 0, 0), (0, 3, 1), (-3, 1, 2), (1, 1, 3), (3, 2, 0), (0, 2, 3)]
+ERRORS = [0.004, -0.006, 0.002, 0.007, -0.003, 0.005, -0.008, 0.001, 0.006, -0.002, 0.003, -0.005,
+          0.008, -0.004, 0.002, -0.007, 0.005, -0.001, 0.004, -0.006, 0.003, 0.007, -0.002, 0.001]
+
+
+def two_theta(p, hkl):
+    a, b, c, beta = p
+    cb, sb = math.cos(math.radians(beta)), math.sin(math.radians(beta))
+    h, k, l = hkl
+    inv_d2 = (h * h / (a * a) + l * l / (c * c) - 2 * h * l * cb / (a * c)) / (sb * sb) + k * k / (b * b)
+    return 2 * math.degrees(math.asin(LAMBDA * math.sqrt(inv_d2) / 2))
+
+
+def inverse(m):
+    n = len(m)
+    a = [row[:] + [1.0 if i == j else 0.0 for j in range(n)] for i, row in enumerate(m)]
+    for c in range(n):
+        p = max(range(c, n), key=lambda r: abs(a[r][c]))
+        a[c], a[p] = a[p], a[c]
+        piv = a[c][c]
+        a[c] = [v / piv for v in a[c]]
+        for r in range(n):
+            if r != c:
+                f = a[r][c]
+                a[r] = [v - f * w for v, w in zip(a[r], a[c])]
+    return [row[n:] for row in a]
+
+
+obs = [round(two_theta(CELL, hkl) - ZERO + e, 4) for hkl, e in zip(HKL, ERRORS)]
+for t, hkl in zip(obs, HKL):
+    print(f"{t:.4f} {hkl[0]} {hkl[1]} {hkl[2]}")
+
+
+def model(x):
+    return [two_theta(x[:4], hkl) - x[4] for hkl in HKL]
+
+
+x = [CELL[0] * 1.005, CELL[1] * 0.995, CELL[2] * 1.004, CELL[3], 0.0]
+for _ in range(30):
+    m = model(x)
+    r = [o - v for o, v in zip(obs, m)]
+    jac = [[0.0] * 5 for _ in HKL]
+    for j in range(5):
+        up, dn = x[:], x[:]
+        up[j] += 1e-6
+        dn[j] -= 1e-6
+        mu, md = model(up), model(dn)
+        for i in range(len(HKL)):
+            jac[i][j] = (mu[i] - md[i]) / 2e-6
+    jtj = [[sum(jac[i][p] * jac[i][q] for i in range(len(HKL))) for q in range(5)] for p in range(5)]
+    jtr = [sum(jac[i][p] * r[i] for i in range(len(HKL))) for p in range(5)]
+    inv = inverse(jtj)
+    x = [x[p] + sum(inv[p][q] * jtr[q] for q in range(5)) for p in range(5)]
+r = [o - v for o, v in zip(obs, model(x))]
+n, npar = len(HKL), 5
+s = math.sqrt(sum(v * v for v in r) / (n - npar))
+print("cell and zero", x)
+print("esd", [math.sqrt(inv[p][p]) * s for p in range(5)])
+print("R", sum(abs(v) for v in r) / sum(obs), "Rw", math.sqrt(sum(v * v for v in r) / sum(o * o for o in obs)), "S", s)
