@@ -17,38 +17,21 @@
 #include <vector>
 
 #include "treor/treor.h"
+#include "treor_input.h"
 
 namespace {
 
 // tools/powder_lines.py NaCl and alpha-Mn.
-const std::vector<double> kNaCl = {27.3662, 31.7131, 45.4423, 53.8727, 56.4618, 66.2260, 73.0792, 75.2858, 83.9954,
-                                   90.4036, 101.1711, 107.8075, 110.0522, 119.4886, 127.1532, 129.8957, 142.2525};
+const std::vector<double> kNaCl = {27.3662,  31.7131,  45.4423,  53.8727,  56.4618,  66.2260,
+                                   73.0792,  75.2858,  83.9954,  90.4036,  101.1711, 107.8075,
+                                   110.0522, 119.4886, 127.1532, 129.8957, 142.2525};
 const std::vector<double> kAlphaMn = {14.0415, 19.9181, 24.4398, 28.3046, 31.7130, 34.8430, 37.7459,
                                       40.4461, 43.0279, 45.4666, 47.8309, 50.1107, 52.2926, 56.5143,
                                       58.5288, 60.5252, 62.4833, 64.3826, 66.2766, 68.1188, 69.9621,
                                       71.7843, 73.5627, 75.3498, 77.0975};
 
-std::filesystem::path folder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("morvane_treor_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
-
-std::string writeInput(const std::vector<double>& lines, const char* name) {
-    const std::string p = (folder() / name).string();
-    std::ofstream out(p, std::ios::binary);
-    out << name << "\r\n";
-    for (double t : lines) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%16.4f\r\n", t);
-        out << buf;
-    }
-    out << "\r\nEND*\r\n";
-    return p;
-}
+using treorbench::folder;
+using treorbench::writeInput;
 
 void TreorRun(benchmark::State& state, const std::vector<double>* lines, const char* name) {
     const std::string input = writeInput(*lines, name);

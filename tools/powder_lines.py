@@ -146,8 +146,18 @@ def _pnam(h, k, l):
     return not ((h == 0 and l == 0 and k % 2) or (h == 0 and k == 0 and l % 2))
 
 
+def _p21c(h, k, l):
+    if k == 0 and l % 2:
+        return False
+    return not (h == 0 and l == 0 and k % 2)
+
+
 # Further cells for particular tests, outside the measured set above.
 EXTRA_CELLS = {
+    # Baddeleyite, monoclinic ZrO2, P2_1/c.
+    "baddeleyite": (5.1505, 5.2116, 5.3173, 90, 99.23, 90, "P", _p21c),
+    # Chalcanthite, CuSO4.5H2O, P-1.
+    "chalcanthite": (6.1224, 10.7223, 5.9681, 82.35, 107.33, 102.60, "P", None),
     # Pnam with a short c: its first eight lines lie in the (hk0) zone.
     "CaFe2O4": (9.230, 10.705, 3.024, 90, 90, 90, "P", _pnam),
 }

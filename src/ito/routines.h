@@ -62,6 +62,14 @@ void offerWindow(DCandidates& cand, int W, int weighted, int HG);
 // Up to four lattices of the combination in roster row n, rows n..n+3.
 void storeLattices(int n, int NC, int previousNC, DCandidates& cand);
 
+// Lattice refinement against the observed lines, and its driver per solution.
+void refpar(int ncycle, int allsw, int hklsw, int chartsw, int fullsw);
+void refpar2(int nsol, int allsw);
+// The direct cell of CEL in place of its reciprocal constants; printRow 1
+// prints it with the density figures.
+void untcel(float wmol, float dobs, float& volume, int printRow);
+void symchk();
+
 // Printed charts and tables of the zone work.
 void prtgrd(int& icol, float& value, int& mode);
 using Formulations = lib::Table<float, 6>;

@@ -19,6 +19,8 @@ inline constexpr int kMaxTrialLattices = 150;
 inline constexpr int kMaxCombinationCards = 40;
 inline constexpr int kMaxCalc = 200;  // calculated lines of one listing
 inline constexpr int kMatchEntries = 45;
+inline constexpr int kMaxCandidates = 5;  // reflections kept per observed line
+inline constexpr int kChartWidth = 133;
 inline constexpr int kTenths = 10;          // parts of the q range of the chance table
 inline constexpr int kHistogramBins = 5000;  // cross-term histogram of the zone and lattice searches
 inline constexpr int kEvalRows = 17;         // zone points h = -8..8
@@ -72,6 +74,15 @@ struct State {
     lib::Table<float, kMaxCalc> QQSTOR;
     lib::Table<int, kMaxCalc, 3> INSTOR;  // h, k, l
     MatchCounts NMATCH;                   // calculated lines indexing each observed line
+    int N20 = 0;                          // calculated lines below the window of line 20
+    int X20 = 0;                          // lines left unindexed up to the 20th indexed one
+    lib::Table<int, kMaxObs, kMaxCandidates> HSTOR;  // reflections fitting each line; l + 1000:
+    lib::Table<int, kMaxObs, kMaxCandidates> KSTOR;  // the reflection fitted an earlier line
+    lib::Table<int, kMaxObs, kMaxCandidates> LSTOR;
+    lib::Table<float, kMaxObs, kMaxCandidates> QSTOR;
+
+    // The chart line being built; it lasts the whole run.
+    std::string ITXT;
 
     // Zone phase.
     lib::Table<float, kTenths> PROB;  // chance that a calculated q of each tenth meets a line

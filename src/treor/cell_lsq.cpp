@@ -168,7 +168,8 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             cell.c = WAVE / (2.0f * std::sqrt(B));
             return;
         case 5: {
-            const float cb = D / (2.0f * std::sqrt(A * C));
+            // A negative cross term is the same cell with h read as -h.
+            const float cb = std::fabs(D) / (2.0f * std::sqrt(A * C));
             if (!(std::fabs(cb) < 1.0f)) {
                 ok = 0;
                 return;

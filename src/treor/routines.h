@@ -43,6 +43,9 @@ void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k);
 // a1..a6: the h^2, k^2, l^2, hk, hl, kl constants.
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4,
                         float a5, float a6, float& value, int& state);
+// The zone q = X h^2 + Z l^2 + U hl through lines 1-3 of T1 taken as
+// (h[i] 0 l[i]), by Cramer's rule; false when the index rows are singular.
+bool SolveZoneThroughFirstLines(const int h[3], const int l[3], const LineTable& T1, float& X, float& Z, float& U);
 float Det3Real(float a, float b, float c, float d, float e, float f, float g, float h, float i);
 int Det3Int(int a, int b, int c, int d, int e, int f, int g, int h, int i);
 
@@ -156,9 +159,19 @@ void DifferenceAnalysis();
 void RefineCell(Tags& TAGUT, Tags& TAGSAVE);
 
 // The monoclinic and triclinic passes and the reduction of a final
-// monoclinic or triclinic cell (treor_pending.cpp until they are built).
+// monoclinic or triclinic cell.
 void MonoclinicTest(int& status);
+void MonoclinicDominantZoneTest(int& status);
 void TriclinicTests(int& status);
+void TriclinicDominantZoneTest(int& status);
+void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K, int& L);
+void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE, int& NEW);
+// A, B, C, then the hk, hl, kl constants.
+int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl, int START,
+                             int N, float D1, float D2, float SSQTL, int MODE);
+// A trial in the h^2, k^2, l^2, hl, hk, kl constants: counted, and stored when
+// it reaches IQ; general for the general test. Returns its count, 0 when refused.
+int EvaluateTriclinicTrial(int& status, const Vector6& q, bool general);
 void ReduceCell(int TROUT, const Cell& cell);
 
 }  // namespace treor

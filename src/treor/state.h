@@ -105,6 +105,20 @@ struct State {
     int NCYCLES = 3;
     int NCELLS020 = 0, NCELLSMONOZONE = 0, NCELLSMONOGEN = 0, NCELLSTRIC = 0;
 
+    // The monoclinic general test: the base-line set in hand and its counter.
+    int IBSET = 0;
+    lib::Table<int, 4> LB;
+
+    // The triclinic general test, kept between its passes: the equations as
+    // last built (AAA, BBB), their inverse and solution (AA, BB), the
+    // right-hand side of the inverse (HL), the base lines and their variation.
+    Matrix6 AA, AAA;
+    Vector6 BB, BBB;
+    lib::Table<float, 5> HL, SQQ, SQOLD;
+    lib::Table<int, 5> IDX;
+    float QB1TRIC = 0;
+    int ITSET = 0, ITCOMB = 0;
+
     // Trial constants and the ranked trial list.
     float TRIALA = 0, TRIALB = 0, TRIALC = 0, TRIALU = 0;
     int NKOTA = 0;

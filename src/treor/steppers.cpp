@@ -91,8 +91,8 @@ void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k) {
     more = 0;
 }
 
-void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4,
-                        float a5, float a6, float& value, int& state) {
+void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4, float a5,
+                        float a6, float& value, int& state) {
     State::StepState& t = STATE.step;
     if (state == 0) {
         state = 1;
@@ -144,6 +144,31 @@ float Det3Real(float a, float b, float c, float d, float e, float f, float g, fl
 
 int Det3Int(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
     return c * (d * h - e * g) + b * (f * g - d * i) + a * (e * i - f * h);
+}
+
+bool SolveZoneThroughFirstLines(const int h[3], const int l[3], const LineTable& T1, float& X, float& Z,
+                                float& U) {
+    const int det = Det3Int(h[0] * h[0], l[0] * l[0], h[0] * l[0], h[1] * h[1], l[1] * l[1], h[1] * l[1],
+                            h[2] * h[2], l[2] * l[2], h[2] * l[2]);
+    if (det == 0) return false;
+    float r[3][3];
+    for (int i = 0; i < 3; ++i) {
+        r[i][0] = static_cast<float>(h[i] * h[i]);
+        r[i][1] = static_cast<float>(l[i] * l[i]);
+        r[i][2] = static_cast<float>(h[i] * l[i]);
+    }
+    const auto cramer = [&r, &T1, det](int c) {
+        float m[3][3];
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) m[i][j] = j == c ? T1(i + 1) : r[i][j];
+        }
+        return Det3Real(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]) /
+               static_cast<float>(det);
+    };
+    X = cramer(0);
+    Z = cramer(1);
+    U = cramer(2);
+    return true;
 }
 
 }  // namespace treor

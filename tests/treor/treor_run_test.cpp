@@ -236,8 +236,11 @@ TEST_F(TreorRunTest, HalfVolumeModeRunsAllItsPasses) {
     }
     EXPECT_THAT(out, Contains(" END OF TRICLINIC DOMINANT ZONE TEST "));
     EXPECT_THAT(out, Contains(" END OF TRICLINIC TEST "));
+    EXPECT_THAT(out, Contains(" ** MONOCLINIC TEST **************** MAX. VOLUME=  150."));
+    EXPECT_THAT(out, Contains(" ** MONOCLINIC TEST **************** MAX. VOLUME=  300."));
+    EXPECT_THAT(out, Contains(" ** TRICLINIC TEST ***************** MAX. VOLUME=  300."));
     EXPECT_THAT(out, Not(Contains(" PROGRAM FOR DIFFERENCE ANALYSIS")));
-    EXPECT_EQ(out.back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
+    EXPECT_EQ(out.back().substr(0, 20), " IN TRICLINIC TESTS ");
     EXPECT_EQ(treor::STATE.VOLPASS, 3);
     EXPECT_THAT(console, Contains(" END OF TRICLINIC TEST "));
 }
