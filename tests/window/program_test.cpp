@@ -147,10 +147,13 @@ TEST_F(ProgramTest, ConsoleReadReturnsWhatWasTypedAfterThePrompt) {
 
     // The same through a read statement of the input/output layer. Its pump
     // types what is waiting before the read starts; Enter comes from a user
-    // timer once the read waits.
+    // timer once the read waits (a tick before that, on a busy machine, only
+    // waits for the next one: an Enter typed before the read would end no read).
     output("y? ");
     for (char ch : std::string("7.5")) PostMessage(HWNDIO, WM_CHAR, static_cast<unsigned char>(ch), 0);
     ASSERT_EQ(window::StartUserTimer(7, 1, [] {
+        const window::TextWindowBlock* b = window::GetTextWindowBlock(HWNDIO);
+        if (!b || b->readPending == 0) return;
         window::StopUserTimer(7);
         PostMessage(HWNDIO, WM_CHAR, 13, 0);
     }), 1);
