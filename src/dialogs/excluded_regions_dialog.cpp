@@ -130,6 +130,7 @@ void open(Handle dialog) {
         regions[k - 1] = {corrections::EXCLLOW(k), corrections::EXCLHIGH(k)};
         if (!unused(regions[k - 1])) count = k;
     }
+    ListBoxSetTabStops(dialog, kRegionList, {12, 30, 55, 70});
     refill(dialog);
 }
 

@@ -262,6 +262,7 @@ std::string IndexingSolutionRow(int s) {
 
 LResult DlgProcIndexingSolutions(Handle dialog, unsigned message, WParam wParam, LParam) {
     if (message == WM_INITDIALOG) {
+        ListBoxSetTabStops(dialog, kSolutionList, {15, 50, 85, 120, 155, 190, 225, 260, 280, 300, 320, 325});
         const int n = std::clamp(ix::NSOL, 0, ix::kMaxSolutions);
         for (int s = 1; s <= n; ++s) lib::AddListBoxString(dialog, kSolutionList, IndexingSolutionRow(s));
         CenterOverFrame(dialog);
