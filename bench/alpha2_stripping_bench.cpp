@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
 #include "corrections/state.h"
+#include "bench_support.h"
 
 #ifndef MORVANE_SOURCE_DIR
 #define MORVANE_SOURCE_DIR "."
@@ -39,12 +40,7 @@ void fillPattern() {
 double scipySeconds() {
     const std::string command =
         "/usr/bin/python3 " MORVANE_SOURCE_DIR "/tools/alpha2_reference.py --time 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1.0;
-    double seconds = -1.0;
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
-    pclose(pipe);
-    return seconds;
+    return benchsupport::printedSeconds(command);
 }
 
 void BM_StripAlpha2Spline(benchmark::State& state) {

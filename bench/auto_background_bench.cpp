@@ -15,6 +15,7 @@
 
 #include "corrections/auto_background.h"
 #include "corrections/state.h"
+#include "bench_support.h"
 
 #ifndef MORVANE_SOURCE_DIR
 #define MORVANE_SOURCE_DIR "."
@@ -37,12 +38,7 @@ std::vector<float> counts() {
 double numpySeconds() {
     const std::string command =
         "/usr/bin/python3 " MORVANE_SOURCE_DIR "/tools/auto_background_reference.py --time 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1.0;
-    double seconds = -1.0;
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
-    pclose(pipe);
-    return seconds;
+    return benchsupport::printedSeconds(command);
 }
 
 void BM_SmoothMinimumBackground(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "platform/win.h"
 #include "window/console.h"
 #include "window/startup.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -82,11 +83,7 @@ void fillList() {
     }
 }
 
-double runSeconds(const std::string& command) {
-    const Clock::time_point start = Clock::now();
-    if (std::system(command.c_str()) != 0) return -1.0;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using benchsupport::runSeconds;
 
 // fityk's fits of the same points, one range of +-0.06 degrees per peak, as our windows.
 double measureFityk() {

@@ -29,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ void fillPattern() {
     display::XPLOTHI = core::CMAX(1);
 }
 
-double runSeconds(const std::string& command) {
-    const Clock::time_point start = Clock::now();
-    if (std::system(command.c_str()) != 0) return -1.0;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using benchsupport::runSeconds;
 
 // fityk's fit of the same points: the script with the fit less the script without.
 double measureFityk() {
