@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kAlpha2Dialog = 1060;
 constexpr float kTableRatio = 0.5f;  // the alpha2 / alpha1 ratio the weights sum to
-constexpr float kTwoDegreesPerRadian = 114.59156f;
 constexpr float kLowestResult = 1.0f;  // stripped points end no lower
 constexpr int kSplineNodesBelow = 5;   // nodes below the lowest position
 constexpr float kCuTolerance = 0.001f;
@@ -147,7 +146,7 @@ void StripAlpha2() {
         const float x = GridPoint(1, i);
         twth[static_cast<std::size_t>(i)] = x;
         const float s = std::sin(Radians(x) / 2.0f);
-        for (int k = 0; k < n; ++k) positions[k] = kTwoDegreesPerRadian * std::asin(s * lever[k]);
+        for (int k = 0; k < n; ++k) positions[k] = lib::kTwoThetaDegreesPerRadian * std::asin(s * lever[k]);
         float a = A2INTERP == 3 ? splineEstimate(twth, i, positions, weight, n, nodesX, nodesY, y2)
                                 : linearEstimate(twth, i, positions, weight, n);
         if (!(a > 0.0f)) a = 0.0f;  // negative, or no number

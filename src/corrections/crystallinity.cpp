@@ -15,6 +15,7 @@
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
+#include "lib/units.h"
 #include "platform/fmtio.h"
 #include "window/state.h"
 
@@ -28,13 +29,12 @@ using core::CMAX;
 using core::CMIN;
 
 constexpr int kLimitsDialog = 1170;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSmallestIntegral = 0.1f;
 constexpr int kPercentWidth = 9;
 constexpr int kPercentDecimals = 2;
 
 float scatteringVariable(float twoTheta) {
-    return 2.0f * std::sin(twoTheta * 0.5f / kDegreesPerRadian) / core::CWAV(1);
+    return 2.0f * std::sin(twoTheta * 0.5f / lib::kDegreesPerRadian) / core::CWAV(1);
 }
 
 // Limits outside the main pattern, with no tolerance, become its ends.

@@ -17,6 +17,7 @@
 #include "files/state.h"
 #include "lib/convert.h"
 #include "lib/spline.h"
+#include "lib/units.h"
 
 namespace corrections {
 
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kConvertDialog = 300;
 constexpr int kMaxGridPoints = 19995;
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kTwiceDegreesPerRadian = 114.59156f;
 
 struct Conversion {
     std::vector<float> values;  // on the new grid
@@ -48,9 +47,9 @@ std::optional<Conversion> convert() {
     x.reserve(n);
     y.reserve(n);
     for (int j = 1; j <= n; ++j) {
-        const float s = ratio * std::sin(0.5f * columnTwoTheta(k, j) / kDegreesPerRadian);
+        const float s = ratio * std::sin(0.5f * columnTwoTheta(k, j) / lib::kDegreesPerRadian);
         if (!(s >= -1.0f && s <= 1.0f)) break;  // no such angle at the new wavelength
-        const float t = kTwiceDegreesPerRadian * std::asin(s);
+        const float t = lib::kTwoThetaDegreesPerRadian * std::asin(s);
         if (t > files::GRIDSTOP) break;
         x.push_back(t);
         y.push_back(core::PATTERN(k, j));

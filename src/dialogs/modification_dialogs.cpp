@@ -10,6 +10,7 @@
 #include "dialogs/ok_cancel_dialog.h"
 #include "files/state.h"
 #include "lib/dialog_fields.h"
+#include "lib/units.h"
 
 namespace dialogs {
 
@@ -123,7 +124,6 @@ constexpr int kStartField = 303;
 constexpr int kStopField = 304;
 constexpr int kStepField = 305;
 constexpr int kConvertDecimals = 4;
-constexpr float kStandardWavelength = 1.5406f;  // for a negative original wavelength
 
 void showConversion(Handle dialog) {
     lib::SetDlgItemReal(dialog, kOriginalField, core::CWAV(1), kConvertDecimals);
@@ -141,7 +141,7 @@ float notNegative(Handle dialog, int id) {
 // The original wavelength is stored here, whatever the command then does.
 LResult storeConversion(Handle dialog) {
     const float original = lib::GetDlgItemReal(dialog, kOriginalField, 0.0f);
-    core::CWAV(1) = original < 0.0f ? kStandardWavelength : original;
+    core::CWAV(1) = original < 0.0f ? lib::kCuKAlpha1 : original;
     corrections::CONVWAV = notNegative(dialog, kNewField);
     files::GRIDSTART = notNegative(dialog, kStartField);
     files::GRIDSTOP = notNegative(dialog, kStopField);

@@ -8,6 +8,7 @@
 #include "lib/laue.h"
 #include "lib/sorting.h"
 #include "lib/table.h"
+#include "lib/units.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -17,8 +18,6 @@ namespace fmt = platform::fmt;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kFallbackWavelength = 1.540598f;
 constexpr int kPackOffset = 50;
 constexpr int kReflectionRows = 5;  // two-theta, h, k, l, multiplicity
 
@@ -32,22 +31,6 @@ void unpack(int p, int& h, int& k, int& l) {
     h = p % 100 - kPackOffset;
     k = (p / 100) % 100 - kPackOffset;
     l = p / 10000 - kPackOffset;
-}
-
-bool odd(int v) {
-    return (v % 2) != 0;
-}
-
-bool absent(int centering, int h, int k, int l) {
-    switch (centering) {
-    case kA: return odd(k + l);
-    case kB: return odd(h + l);
-    case kC: return odd(h + k);
-    case kF: return odd(h + k) || odd(h + l) || odd(k + l);
-    case kI: return odd(h + k + l);
-    case kR: return ((-h + k + l) % 3) != 0;
-    default: return false;
-    }
 }
 
 int nint(float x) {
@@ -74,7 +57,7 @@ bool generate(const lib::Cell& cell, const Metric& m, int centering, int laueCla
         for (int k = -kmax; k <= kmax; ++k)
             for (int l = -lmax; l <= lmax; ++l) {
                 if (h == 0 && k == 0 && l == 0) continue;
-                if (absent(centering, h, k, l)) continue;
+                if (!lib::CenteringAllows(centering, h, k, l)) continue;
                 const float s2 = m.s2(h, k, l);
                 if (s2 < s2min || s2 > s2max) continue;
                 int rh = h, rk = k, rl = l;
@@ -88,10 +71,10 @@ bool generate(const lib::Cell& cell, const Metric& m, int centering, int laueCla
 }  // namespace
 
 int GenerateReflections(const lib::Cell& cell, float& wavelength, int& centering, int laueClass) {
-    const float ca = std::cos(cell[3] / kDegreesPerRadian), cb = std::cos(cell[4] / kDegreesPerRadian),
-                cg = std::cos(cell[5] / kDegreesPerRadian);
-    const float sa = std::sin(cell[3] / kDegreesPerRadian), sb = std::sin(cell[4] / kDegreesPerRadian),
-                sg = std::sin(cell[5] / kDegreesPerRadian);
+    const float ca = std::cos(cell[3] / lib::kDegreesPerRadian), cb = std::cos(cell[4] / lib::kDegreesPerRadian),
+                cg = std::cos(cell[5] / lib::kDegreesPerRadian);
+    const float sa = std::sin(cell[3] / lib::kDegreesPerRadian), sb = std::sin(cell[4] / lib::kDegreesPerRadian),
+                sg = std::sin(cell[5] / lib::kDegreesPerRadian);
     const float abc = cell[0] * cell[1] * cell[2];
     const float q = 4.0f * abc * abc * (1.0f - ca * ca - cb * cb - cg * cg + 2.0f * ca * cb * cg);
     if (!(q > 0.0f)) return 0;
@@ -104,10 +87,10 @@ int GenerateReflections(const lib::Cell& cell, float& wavelength, int& centering
     m.e = 2.0f * a * b * b * c * (ca * cg - cb) / q;
     m.f = 2.0f * a * a * b * c * (cb * cg - ca) / q;
     if (centering == kR && ca == cb && cb == cg) centering = kP;
-    if (wavelength <= 0.0f) wavelength = kFallbackWavelength;
+    if (wavelength <= 0.0f) wavelength = lib::kFallbackWavelength;
 
-    const float lo = std::sin(core::CMIN(1) / 2.0f / kDegreesPerRadian) / wavelength;
-    const float hi = std::sin(core::CMAX(1) / 2.0f / kDegreesPerRadian) / wavelength;
+    const float lo = std::sin(core::CMIN(1) / 2.0f / lib::kDegreesPerRadian) / wavelength;
+    const float hi = std::sin(core::CMAX(1) / 2.0f / lib::kDegreesPerRadian) / wavelength;
     const float s2min = lo * lo;
     float s2max = hi * hi;
     static std::array<int, kMaxTriples> packed;
@@ -131,7 +114,7 @@ int GenerateReflections(const lib::Cell& cell, float& wavelength, int& centering
         int h = 0, k = 0, l = 0;
         unpack(packed[i], h, k, l);
         ++cols;
-        twoth(1, cols) = 2.0f * kDegreesPerRadian * std::asin(std::min(1.0f, wavelength * std::sqrt(m.s2(h, k, l))));
+        twoth(1, cols) = 2.0f * lib::kDegreesPerRadian * std::asin(std::min(1.0f, wavelength * std::sqrt(m.s2(h, k, l))));
         twoth(2, cols) = static_cast<float>(h);
         twoth(3, cols) = static_cast<float>(k);
         twoth(4, cols) = static_cast<float>(l);

@@ -6,12 +6,12 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/units.h"
 
 namespace ito {
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 constexpr float kAvogadroScale = 0.6025f;  // g/cm3 from a weight per A^3
 constexpr float kLeastWeight = 0.1f;
 constexpr float kDensityBound = 1000.0f;
@@ -159,7 +159,7 @@ void untcel(float wmol, float dobs, float& volume, int printRow) {
     }
     const float P = dsin[0] * dsin[1] * rsin[2];
     for (int i = 0; i < 3; ++i) st.CEL(i + 1) = ratio(100.0f * dsin[i], P * len[i]);
-    for (int i = 0; i < 3; ++i) st.CEL(i + 4) = 90.0f - std::atan(ratio(dcos[i], dsin[i])) * kDegrees;
+    for (int i = 0; i < 3; ++i) st.CEL(i + 4) = 90.0f - std::atan(ratio(dcos[i], dsin[i])) * lib::kDegreesPerRadian;
     volume = P * st.CEL(1) * st.CEL(2) * st.CEL(3);
     if (printRow == 0) return;
     print("(1x,6f9.3,f12.2)", {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6), volume});

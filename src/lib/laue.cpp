@@ -330,4 +330,16 @@ void UnpackHklIndex(I32& h, I32& k, I32& l, I32 code) {
     h = (code % 40000) % 200 - 100;
 }
 
+bool CenteringAllows(std::int32_t centering, std::int32_t h, std::int32_t k, std::int32_t l) {
+    switch (centering) {
+        case 2: return (k + l) % 2 == 0;
+        case 3: return (h + l) % 2 == 0;
+        case 4: return (h + k) % 2 == 0;
+        case 5: return (h + k) % 2 == 0 && (h + l) % 2 == 0 && (k + l) % 2 == 0;
+        case 6: return (h + k + l) % 2 == 0;
+        case 7: return (-h + k + l) % 3 == 0;
+        default: return true;
+    }
+}
+
 }  // namespace lib

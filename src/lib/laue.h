@@ -46,4 +46,8 @@ inline constexpr std::int32_t kPackedHkl000 = 4020100;
 void PackHklIndex(std::int32_t h, std::int32_t k, std::int32_t l, std::int32_t& code);
 void UnpackHklIndex(std::int32_t& h, std::int32_t& k, std::int32_t& l, std::int32_t code);
 
+// Whether the lattice centering (1 P, 2 A, 3 B, 4 C, 5 F, 6 I, 7 R in
+// hexagonal axes; any other value P) lets reflection h k l exist.
+bool CenteringAllows(std::int32_t centering, std::int32_t h, std::int32_t k, std::int32_t l);
+
 }  // namespace lib

@@ -8,5 +8,9 @@ inline constexpr float kCuKAlpha2 = 1.54433f;  // Cu K-alpha2 wavelength, Angstr
 // Degrees per radian as the program writes it: the cosines of the cell, the
 // axis tables and the plots all depend on this value.
 inline constexpr float kDegreesPerRadian = 57.29578f;
+// Two-theta in degrees from theta in radians: twice the value above.
+inline constexpr float kTwoThetaDegreesPerRadian = 114.59156f;
+// The wavelength the reflection lists fall back on when none is set.
+inline constexpr float kFallbackWavelength = 1.540598f;
 
 }  // namespace lib

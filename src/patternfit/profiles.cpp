@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "lib/units.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
@@ -11,7 +12,6 @@ namespace patternfit {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kLeastSquaredWidth = 0.0004f;  // a FWHM of at least 0.02 degrees
 
 float squaredWidth(int half, float t) {
@@ -52,7 +52,7 @@ int AssignProfiles(int& status) {
     peaks::NPEAKS = std::min(peaks::NPEAKS, peaks::kMaxPeaks);
     for (int i = 1; i <= peaks::NPEAKS; ++i) {
         const float twoTheta = peaks::PEAKS(1, i);
-        const float t = std::tan(twoTheta / 2.0f / kDegreesPerRadian);
+        const float t = std::tan(twoTheta / 2.0f / lib::kDegreesPerRadian);
         const float fl = std::sqrt(squaredWidth(0, t));
         const float fr = std::sqrt(squaredWidth(1, t));
         const float etaL = shape(0, twoTheta);

@@ -19,9 +19,6 @@ namespace patternfit {
 
 namespace {
 
-constexpr float kFallbackWavelength = 1.540598f;
-constexpr float kTwoThetaPerRadian = 114.59156f;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kTwoThetaRows = 5;  // two-theta, h, k, l, multiplicity
 
 void constrainCell() {
@@ -59,18 +56,6 @@ void constrainCell() {
     }
 }
 
-bool centeringAllows(int h, int k, int l) {
-    switch (indexing::CENTERING) {
-        case 2: return (k + l) % 2 == 0;
-        case 3: return (h + l) % 2 == 0;
-        case 4: return (h + k) % 2 == 0;
-        case 5: return (h + k) % 2 == 0 && (h + l) % 2 == 0 && (k + l) % 2 == 0;
-        case 6: return (h + k + l) % 2 == 0;
-        case 7: return (-h + k + l) % 3 == 0;
-        default: return true;
-    }
-}
-
 int indexLimit(float edge, float s) {
     const float limit = 1.5f * edge * s;
     if (!(limit < static_cast<float>(kMaxIndex))) return kMaxIndex;  // also a limit that is not a number
@@ -84,9 +69,9 @@ int AssignReflections(int& count) {
     ShowProgress("Laueclass found");
 
     const float a = FITCELL(1), b = FITCELL(2), c = FITCELL(3);
-    const float ca = std::cos(FITCELL(4) / kDegreesPerRadian), sa = std::sin(FITCELL(4) / kDegreesPerRadian);
-    const float cb = std::cos(FITCELL(5) / kDegreesPerRadian), sb = std::sin(FITCELL(5) / kDegreesPerRadian);
-    const float cg = std::cos(FITCELL(6) / kDegreesPerRadian), sg = std::sin(FITCELL(6) / kDegreesPerRadian);
+    const float ca = std::cos(FITCELL(4) / lib::kDegreesPerRadian), sa = std::sin(FITCELL(4) / lib::kDegreesPerRadian);
+    const float cb = std::cos(FITCELL(5) / lib::kDegreesPerRadian), sb = std::sin(FITCELL(5) / lib::kDegreesPerRadian);
+    const float cg = std::cos(FITCELL(6) / lib::kDegreesPerRadian), sg = std::sin(FITCELL(6) / lib::kDegreesPerRadian);
     const float s = 4.0f * (a * b * c) * (a * b * c) * (1.0f - ca * ca - cb * cb - cg * cg + 2.0f * ca * cb * cg);
     if (!(s > 0.0f)) return 0;
     const float qa = (b * c * sa) * (b * c * sa) / s;
@@ -102,10 +87,10 @@ int AssignReflections(int& count) {
     ShowProgress("Cell conversion done");
 
     if (indexing::CENTERING == 7 && ca == cb && cb == cg) indexing::CENTERING = 1;
-    if (core::CWAV(1) <= 0.0f) core::CWAV(1) = kFallbackWavelength;
+    if (core::CWAV(1) <= 0.0f) core::CWAV(1) = lib::kFallbackWavelength;
     const float wave = core::CWAV(1);
-    const float sMin = std::sin(LSMIN2TH / 2.0f / kDegreesPerRadian) / wave;
-    const float sMax = std::sin(LSMAX2TH / 2.0f / kDegreesPerRadian) / wave;
+    const float sMin = std::sin(LSMIN2TH / 2.0f / lib::kDegreesPerRadian) / wave;
+    const float sMax = std::sin(LSMAX2TH / 2.0f / lib::kDegreesPerRadian) / wave;
     const float qMin = sMin * sMin;
     float qMax = sMax * sMax;
 
@@ -125,7 +110,7 @@ int AssignReflections(int& count) {
             for (int k = -kMax; k <= kMax && !full; ++k)
                 for (int l = -lMax; l <= lMax; ++l) {
                     if (h == 0 && k == 0 && l == 0) continue;
-                    if (!centeringAllows(h, k, l)) continue;
+                    if (!lib::CenteringAllows(indexing::CENTERING, h, k, l)) continue;
                     const float ql = q(h, k, l);
                     if (!(ql >= qMin && ql <= qMax)) continue;
                     int sh = h, sk = k, sl = l;
@@ -156,7 +141,7 @@ int AssignReflections(int& count) {
         lib::UnpackHklIndex(h, k, l, packIndex[static_cast<std::size_t>(i)]);
         float* column = &twoTheta[static_cast<std::size_t>(kTwoThetaRows) * static_cast<std::size_t>(entries)];
         // Rounding may carry the sine a hair past 1 at two-theta 180.
-        column[0] = kTwoThetaPerRadian * std::asin(std::min(wave * std::sqrt(q(h, k, l)), 1.0f));
+        column[0] = lib::kTwoThetaDegreesPerRadian * std::asin(std::min(wave * std::sqrt(q(h, k, l)), 1.0f));
         column[1] = static_cast<float>(h);
         column[2] = static_cast<float>(k);
         column[3] = static_cast<float>(l);

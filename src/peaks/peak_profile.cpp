@@ -14,7 +14,6 @@ constexpr float kLorentzHeight = 0.63661975f;  // 2 / pi: unit-area Lorentzian o
 constexpr float kGaussScale = 0.6005612f;      // 1 / (2 sqrt(ln 2)): u = delta / (F kGaussScale)
 constexpr float kLorentzArg = 1.442695f;       // 1 / ln 2: kLorentzArg u^2 = 4 delta^2 / F^2
 constexpr float kLorentzSlope = 2.88539f;      // 2 / ln 2
-constexpr float kTwoThetaPerRadian = 114.59156f;
 
 // Height at the position of a unit-area pseudo-Voigt of FWHM fwhm.
 float unitHeight(float fwhm, float eta) {
@@ -51,7 +50,7 @@ HalfPoint evaluateHalf(const PreparedPeak& peak, int j, float x) {
 bool Alpha2Position(float position, float& p2) {
     const float s = core::LAMBDA2 * std::sin(0.5f * position / lib::kDegreesPerRadian) / core::LAMBDA1;
     if (!(std::fabs(s) <= 1.0f)) return false;
-    p2 = kTwoThetaPerRadian * std::asin(s);
+    p2 = lib::kTwoThetaDegreesPerRadian * std::asin(s);
     return true;
 }
 
