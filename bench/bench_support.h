@@ -5,7 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "core/state.h"
 
 namespace benchsupport {
 
@@ -24,6 +28,20 @@ inline double printedSeconds(const std::string& command) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
     pclose(pipe);
     return seconds;
+}
+
+// Writes column 1 (n points of the given step) as dir/pattern.dat and returns
+// the fityk commands that load it quietly.
+inline std::string fitykLoad(const std::filesystem::path& dir, int n, float step) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "pattern.dat";
+    {
+        std::ofstream data(file);
+        data.precision(9);
+        for (int i = 1; i <= n; ++i)
+            data << core::CMIN(1) + static_cast<float>(i - 1) * step << ' ' << core::PATTERN(1, i) << '\n';
+    }
+    return "set autoplot=0\nset verbosity=-1\n@0 < '" + file.string() + "'\n";
 }
 
 }  // namespace benchsupport

@@ -88,13 +88,7 @@ using benchsupport::runSeconds;
 // fityk's fits of the same points, one range of +-0.06 degrees per peak, as our windows.
 double measureFityk() {
     const fs::path dir = fs::temp_directory_path() / "morvane_bench_one_by_one";
-    fs::create_directories(dir);
-    {
-        std::ofstream data(dir / "pattern.dat");
-        data.precision(9);
-        for (int i = 1; i <= kPoints; ++i) data << core::CMIN(1) + static_cast<float>(i - 1) * kStep << ' ' << core::PATTERN(1, i) << '\n';
-    }
-    const std::string load = "set autoplot=0\nset verbosity=-1\n@0 < '" + (dir / "pattern.dat").string() + "'\n";
+    const std::string load = benchsupport::fitykLoad(dir, kPoints, kStep);
     std::ofstream fits(dir / "fit.fit");
     fits << load;
     for (int p = 1; p <= kPeaks; ++p) {

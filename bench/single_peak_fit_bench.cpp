@@ -63,14 +63,8 @@ using benchsupport::runSeconds;
 // fityk's fit of the same points: the script with the fit less the script without.
 double measureFityk() {
     const fs::path dir = fs::temp_directory_path() / "morvane_bench_fityk";
-    fs::create_directories(dir);
-    {
-        std::ofstream data(dir / "pattern.dat");
-        data.precision(9);
-        for (int i = 1; i <= kPoints; ++i) data << core::CMIN(1) + static_cast<float>(i - 1) * kStep << ' ' << core::PATTERN(1, i) << '\n';
-    }
-    const std::string load = "set autoplot=0\nset verbosity=-1\n@0 < '" + (dir / "pattern.dat").string() +
-                             "'\nF = Linear(a0=~40, a1=~0) + SplitPseudoVoigt(height=~10000, center=~60.01, "
+    const std::string load = benchsupport::fitykLoad(dir, kPoints, kStep) +
+                             "F = Linear(a0=~40, a1=~0) + SplitPseudoVoigt(height=~10000, center=~60.01, "
                              "hwhm1=~0.12, hwhm2=~0.12, shape1=~0.5, shape2=~0.5)\n";
     std::ofstream(dir / "fit.fit") << load << "fit\n";
     std::ofstream(dir / "load.fit") << load;
