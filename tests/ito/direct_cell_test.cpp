@@ -9,7 +9,7 @@ namespace {
 
 class DirectCell : public itotest::ItoRoutine {
 protected:
-    void set(std::initializer_list<float> constants) {
+    void set(const std::vector<float>& constants) {
         int i = 1;
         for (float c : constants) ito::STATE.CEL(i++) = c;
         ito::STATE.CEL(7) = 20.0f;
@@ -59,7 +59,7 @@ TEST_F(DirectCell, SymmetryVerdictsOfOrthogonalLattices) {
     st.NOBS = 20;
     st.OBS(20) = 2000.0f;
     struct Case {
-        std::initializer_list<float> constants;
+        std::vector<float> constants;  // owned: a list member would dangle
         std::string verdict;
     };
     const std::vector<Case> cases = {
