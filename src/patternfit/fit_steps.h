@@ -40,7 +40,8 @@ int CalculatePattern(int& status);
 void CalcPeakProfileCurve(int ipeak, const float* x, float* y, int n);
 // Numbers the refined parameters into GLOBALCODE, PHASECODE, POSCODE, INTCODE.
 int AssignParameterCodes(int& npar);
-// The least-squares engine over npar parameters.
-int RefinePatternFit(int npar);
+// The least-squares engine over npar parameters; npar comes back lowered by
+// the intensities the refinement dropped.
+int RefinePatternFit(int& npar);
 
 }  // namespace patternfit

@@ -60,7 +60,8 @@ inline lib::Table<int, peaks::kMaxPeaks> INTCODE;
 inline lib::Table<int, kPeakListRows, core::kPoints> INDCNT;  // per-point contributing and coincident peaks
 
 inline int SHOWPROF = 0;     // individual profiles shown ("Show Individual Profiles")
-inline std::string FITFILE;  // pattern-fit file last saved or loaded
+inline std::string FITFILE;     // pattern-fit file last saved or loaded (bare name)
+inline std::string FITOUTFILE;  // refinement log last written or chosen (bare name)
 
 // ---------------------------------------------------------------- reset
 // The fit's starting profile: FITFWHM of both halves from the ini file's
