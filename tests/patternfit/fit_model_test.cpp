@@ -82,9 +82,15 @@ protected:
         std::function<void(float)> shift;
         float step;
         bool prepareAgain;
+        // Points this close to a position are left out: a step that moves the
+        // position across the point mixes the two halves (a kink there).
+        float clearOfPositions = 0.0f;
+        float tolerance = 1e-3f;  // of the largest derivative of the kind
     };
     // For each kind, VD at every 3rd point where a peak is listed against the
-    // central difference, to 0.1 % of the largest derivative of that kind.
+    // central difference, to a fraction of the largest derivative of that
+    // kind: the float model's rounding sets it (0.3 % for the cell, whose
+    // steps move the positions only a little).
     void checkAll(const std::vector<Kind>& kinds) {
         std::vector<int> points;
         for (int i = 1; i <= core::MSTEP(1); i += 3)
@@ -95,6 +101,14 @@ protected:
             std::vector<double> analytic, numeric;
             double scale = 0.0;
             for (int i : points) {
+                bool near = false;
+                for (int j = 1; j <= NPEAKS; ++j)
+                    near = near || std::fabs(pf::GridTwoTheta(i) - PEAKS(1, j)) < k.clearOfPositions;
+                if (near) {
+                    analytic.push_back(0.0);
+                    numeric.push_back(0.0);
+                    continue;
+                }
                 pf::PointDerivatives vd(pf::kMaxParameters);
                 pf::EvaluateFitModel(model, i, vd);
                 auto at = [&](float h) -> double { return valueAfter(i, [&] { k.shift(h); }, k.prepareAgain); };
@@ -106,7 +120,7 @@ protected:
             }
             ASSERT_GT(scale, 0.0) << k.name;
             for (std::size_t n = 0; n < points.size(); ++n)
-                ASSERT_NEAR(analytic[n], numeric[n], 1e-3 * scale) << k.name << " at point " << points[n];
+                ASSERT_NEAR(analytic[n], numeric[n], k.tolerance * scale) << k.name << " at point " << points[n];
         }
     }
     std::vector<Kind> commonKinds() {
@@ -209,15 +223,15 @@ TEST_F(FitModelTest, DerivativesMatchDifferencesInUnitCellMode) {
     number();
     EXPECT_EQ(npar, 3 + 1 + 12 + 4 + 6);
     auto kinds = commonKinds();
-    const float steps[] = {5e-4f, 5e-4f, 5e-4f, 0.0f, 5e-3f, 0.0f};
+    const float steps[] = {1e-3f, 1e-3f, 1e-3f, 0.0f, 1e-2f, 0.0f};
     for (int m : {1, 2, 3, 5})
         kinds.push_back({"cell " + std::to_string(m), pf::PHASECODE(12 + m),
                          [m, positions](float h) {
                              pf::FITCELL(m) += h;
                              positions();
                          },
-                         steps[m - 1], false});
-    kinds.push_back({"zero", pf::GLOBALCODE(16), [](float h) { pf::FITZERO += h; }, 5e-4f, false});
+                         steps[m - 1], false, 0.025f, 3e-3f});
+    kinds.push_back({"zero", pf::GLOBALCODE(16), [](float h) { pf::FITZERO += h; }, 1e-3f, false, 0.025f, 3e-3f});
     checkAll(kinds);
 }
 
