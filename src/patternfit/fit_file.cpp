@@ -71,8 +71,12 @@ struct FixedRecord {
     std::vector<Item> items;
 };
 
-Item integerItem(int& v, int fallback) { return {&v, nullptr, 0, static_cast<float>(fallback)}; }
-Item realItem(float& v, int decimals, float fallback) { return {nullptr, &v, decimals, fallback}; }
+Item integerItem(int& v, int fallback) {
+    return {&v, nullptr, 0, static_cast<float>(fallback)};
+}
+Item realItem(float& v, int decimals, float fallback) {
+    return {nullptr, &v, decimals, fallback};
+}
 
 // The fixed records in file order, with the load's defaults as they stand now.
 std::vector<FixedRecord> fixedRecords() {
@@ -88,7 +92,8 @@ std::vector<FixedRecord> fixedRecords() {
         return items;
     };
     const std::vector<float> none(peaks::kBackgroundTerms, 0.0f);
-    const std::vector<float> profile = {core::MINU, core::MINV, core::MINW, core::MINU, core::MINV, core::MINW};
+    const std::vector<float> profile = {core::MINU, core::MINV, core::MINW,
+                                        core::MINU, core::MINV, core::MINW};
     const std::vector<float> shape = {core::DEFSHAPE(1), core::DEFSHAPE(2), core::DEFSHAPE(3),
                                       core::DEFSHAPE(1), core::DEFSHAPE(2), core::DEFSHAPE(3)};
     return {
@@ -129,7 +134,9 @@ std::string descriptor(char kind, int width, int decimals) {
     return std::string(1, kind) + std::to_string(width) + "." + std::to_string(decimals);
 }
 
-std::string integerField(int v, int width) { return fmt::Format("(i" + std::to_string(width) + ")", {v}); }
+std::string integerField(int v, int width) {
+    return fmt::Format("(i" + std::to_string(width) + ")", {v});
+}
 
 // v in fw.d, or in exponent form after a blank when the fixed form leaves no
 // blank in front (the most significant digits that fit).
@@ -148,7 +155,8 @@ std::string realField(float v, int width, int decimals) {
 std::string recordText(const FixedRecord& r) {
     std::string line = lib::padField(r.key, kKeyFieldLength);
     for (const Item& item : r.items)
-        line += item.integer ? integerField(*item.integer, r.width) : realField(*item.real, r.width, item.decimals);
+        line += item.integer ? integerField(*item.integer, r.width)
+                             : realField(*item.real, r.width, item.decimals);
     return line;
 }
 
@@ -156,13 +164,15 @@ std::string reflectionText(int i) {
     int h = 0, k = 0, l = 0;
     lib::UnpackHklIndex(h, k, l, lib::SaturatingNint(PEAKS(7, i)));
     if (std::min({h, k, l}) < kLowestWrittenIndex) h = k = l = 0;
-    return lib::padField("REFL", kKeyFieldLength) + integerField(h, 4) + integerField(k, 4) + integerField(l, 4) +
-           realField(PEAKS(2, i), 7, 0) + realField(PEAKS(1, i), 9, 4) + realField(PEAKS(3, i), 8, 4) +
-           realField(PEAKS(4, i), 8, 4) + realField(PEAKS(5, i), 8, 4) + realField(PEAKS(6, i), 8, 4) +
-           realField(PEAKS(8, i), 8, 0);
+    return lib::padField("REFL", kKeyFieldLength) + integerField(h, 4) + integerField(k, 4) +
+           integerField(l, 4) + realField(PEAKS(2, i), 7, 0) + realField(PEAKS(1, i), 9, 4) +
+           realField(PEAKS(3, i), 8, 4) + realField(PEAKS(4, i), 8, 4) + realField(PEAKS(5, i), 8, 4) +
+           realField(PEAKS(6, i), 8, 4) + realField(PEAKS(8, i), 8, 0);
 }
 
-void fileBox(const char* caption, const char* text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
+void fileBox(const char* caption, const char* text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
 
 // The file is put in place only once every record is written; a refused or
 // failed write keeps the old one.
@@ -176,16 +186,20 @@ void writeFitFile() {
     }
     core::DIR = path;
     FITFILE = name;
-    if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) != fmt::Ok) {
+    if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
+        fmt::Ok) {
         fileBox("File Error", "Error opening fit result file");
         return;
     }
     bool written = true;
-    for (const FixedRecord& r : fixedRecords()) written = written && fmt::WriteLine(kFitFileUnit, recordText(r)) == fmt::Ok;
+    for (const FixedRecord& r : fixedRecords())
+        written = written && fmt::WriteLine(kFitFileUnit, recordText(r)) == fmt::Ok;
     const int n = std::min(NPEAKS, peaks::kMaxPeaks);
-    for (int i = 1; i <= n && written; ++i) written = fmt::WriteLine(kFitFileUnit, reflectionText(i)) == fmt::Ok;
+    for (int i = 1; i <= n && written; ++i)
+        written = fmt::WriteLine(kFitFileUnit, reflectionText(i)) == fmt::Ok;
     if (!written) fmt::Abandon(kFitFileUnit);
-    if (!written || fmt::Close(kFitFileUnit) != fmt::Ok) fileBox("File Error", "Error writing fit result file");
+    if (!written || fmt::Close(kFitFileUnit) != fmt::Ok)
+        fileBox("File Error", "Error writing fit result file");
 }
 
 // ---------------------------------------------------------------- reading
@@ -197,7 +211,8 @@ bool numericData(const std::string& data) {
 // The numbers of a record's data: comma-separated ones each read whole
 // (missing ones at the end 0), any other data in fixed columns of `width`.
 // Reals must be finite. False for a field that holds no number of its kind.
-bool readItems(const std::string& data, const FixedRecord& r, std::vector<int>& ints, std::vector<float>& reals) {
+bool readItems(const std::string& data, const FixedRecord& r, std::vector<int>& ints,
+               std::vector<float>& reals) {
     const bool numeric = numericData(data);
     std::string format = "(";
     std::vector<fmt::In> places;
@@ -241,7 +256,8 @@ bool loadReflection(int i) {
     lib::CleanNumberLine(data, empty);
     int h = 0, k = 0, l = 0;
     float v[7] = {};
-    if (fmt::ReadText(data, "(3i260,7f260.0)", {h, k, l, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}) != fmt::Ok)
+    if (fmt::ReadText(data, "(3i260,7f260.0)", {h, k, l, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}) !=
+        fmt::Ok)
         return false;
     for (float x : v)
         if (!std::isfinite(x)) return false;
@@ -330,8 +346,12 @@ void LoadPatternFitFile() {
     if (loaded) RunGeneralPeakFit();
 }
 
-void EditPatternFitFile() { showInEditor(FITFILE, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File"); }
+void EditPatternFitFile() {
+    showInEditor(FITFILE, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
+}
 
-void ViewFitOutputFile() { showInEditor(FITOUTFILE, "Pattern Fit File (*.out)", "out", "Open Fit Output File"); }
+void ViewFitOutputFile() {
+    showInEditor(FITOUTFILE, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
+}
 
 }  // namespace patternfit

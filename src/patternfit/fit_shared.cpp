@@ -47,8 +47,9 @@ float FitBackground(float x) {
 
 void MarkProfilesShown(bool shown) {
     if (window::HMENUMAIN)
-        platform::CheckMenuItem(window::HMENUMAIN, core::kIdShowProfiles,
-                                platform::MF_BYCOMMAND | (shown ? platform::MF_CHECKED : platform::MF_UNCHECKED));
+        platform::CheckMenuItem(
+            window::HMENUMAIN, core::kIdShowProfiles,
+            platform::MF_BYCOMMAND | (shown ? platform::MF_CHECKED : platform::MF_UNCHECKED));
 }
 
 void RepaintGraphicsWindow() {

@@ -39,7 +39,9 @@ constexpr int kMaxProfiles = 10;
 constexpr std::size_t kExtensionLength = 4;
 constexpr const char* kHeader = "twotheta     obs    calc    bkgr   prof1 .....";
 
-void box(const char* caption, const char* text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
+void box(const char* caption, const char* text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
 
 // The two-theta range of the last pattern plot: its x limits on the
 // two-theta axis; on the d and Q axes the two-theta range of its points.

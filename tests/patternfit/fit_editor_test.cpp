@@ -57,8 +57,10 @@ TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
         const char* file;
     };
     const Case cases[] = {
-        {pf::EditPatternFitFile, &pf::FITFILE, "Open Pattern Fit File", "Pattern Fit File (*.fit)|*.fit", "quartz.fit"},
-        {pf::ViewFitOutputFile, &pf::FITOUTFILE, "Open Fit Output File", "Pattern Fit File (*.out)|*.out", "run.out"},
+        {pf::EditPatternFitFile, &pf::FITFILE, "Open Pattern Fit File", "Pattern Fit File (*.fit)|*.fit",
+         "quartz.fit"},
+        {pf::ViewFitOutputFile, &pf::FITOUTFILE, "Open Fit Output File", "Pattern Fit File (*.out)|*.out",
+         "run.out"},
     };
     for (const Case& c : cases) {
         *c.name = "";
@@ -93,7 +95,8 @@ TEST_F(FitEditor, ACancelShowsTheBoxAndStartsNothing) {
         EXPECT_EQ(core::DIR, "/kept/");
     }
     ASSERT_EQ(intercept::Boxes().size(), 2u);
-    for (const auto& b : intercept::Boxes()) EXPECT_EQ(b.caption + ": " + b.text, "File Error: Invalid file selection");
+    for (const auto& b : intercept::Boxes())
+        EXPECT_EQ(b.caption + ": " + b.text, "File Error: Invalid file selection");
 }
 
 TEST_F(FitEditor, TheRefinementLogOpensWithoutADialog) {
@@ -113,9 +116,7 @@ TEST_F(FitEditor, TheEditorGetsTheBareNameInTheCurrentDirectory) {
         out << "#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > args.txt\n[ -f \"$1\" ] && echo found >> args.txt\n";
     }
     fs::permissions(script, fs::perms::owner_all);
-    {
-        std::ofstream(dir / "quartz.fit") << "LATT         16    5\n";
-    }
+    { std::ofstream(dir / "quartz.fit") << "LATT         16    5\n"; }
     ASSERT_TRUE(SetCurrentDir(dir.string()));
     core::EDITOR = script.string();
     pf::FITFILE = "quartz.fit";

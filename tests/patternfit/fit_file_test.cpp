@@ -201,10 +201,11 @@ TEST_F(FitFile, ALoadGivesBackWhatWasSavedWithinTheWrittenPrecision) {
         float saved;
         float precision;
     };
-    std::vector<Real> reals = {{&pf::LSMAXSHIFT, 0, 5e-5f}, {&pf::LSNFWHM, 0, 5e-5f}, {&pf::LSDAMPING, 0, 5e-5f},
-                               {&pf::LSMINSEP, 0, 5e-5f},   {&pf::LSMIN2TH, 0, 0.05f}, {&pf::LSMAX2TH, 0, 0.05f},
-                               {&core::LAMBDA1, 0, 5e-6f},  {&core::LAMBDA2, 0, 5e-6f}, {&core::ALPHA2RATIO, 0, 5e-6f},
-                               {&pf::FITZERO, 0, 5e-7f}};
+    std::vector<Real> reals = {{&pf::LSMAXSHIFT, 0, 5e-5f},    {&pf::LSNFWHM, 0, 5e-5f},
+                               {&pf::LSDAMPING, 0, 5e-5f},     {&pf::LSMINSEP, 0, 5e-5f},
+                               {&pf::LSMIN2TH, 0, 0.05f},      {&pf::LSMAX2TH, 0, 0.05f},
+                               {&core::LAMBDA1, 0, 5e-6f},     {&core::LAMBDA2, 0, 5e-6f},
+                               {&core::ALPHA2RATIO, 0, 5e-6f}, {&pf::FITZERO, 0, 5e-7f}};
     for (int i = 1; i <= 6; ++i) {
         reals.push_back({&pf::FITCELL(i), 0, 5e-7f * 100});  // 6 decimals of numbers up to 103
         reals.push_back({&pf::FITFWHM(i), 0, 5e-7f});
@@ -226,14 +227,16 @@ TEST_F(FitFile, ALoadGivesBackWhatWasSavedWithinTheWrittenPrecision) {
     load("round.fit");
 
     for (std::size_t j = 0; j < ints.size(); ++j) EXPECT_EQ(*ints[j], intsSaved[j]) << j;
-    for (std::size_t j = 0; j < reals.size(); ++j) EXPECT_NEAR(*reals[j].value, reals[j].saved, reals[j].precision) << j;
+    for (std::size_t j = 0; j < reals.size(); ++j)
+        EXPECT_NEAR(*reals[j].value, reals[j].saved, reals[j].precision) << j;
     EXPECT_EQ(pf::LSBKGCYCLES, 0);
     EXPECT_EQ(pf::FITCELLSD(1), 0.5f);
     EXPECT_EQ(core::CWAV(1), core::LAMBDA1);
     ASSERT_EQ(NPEAKS, 2);
     const float precision[8] = {5e-5f, 0.5f, 5e-5f, 5e-5f, 5e-5f, 5e-5f, 0.0f, 0.5f};
     for (int i = 1; i <= 2; ++i)
-        for (int r = 1; r <= 8; ++r) EXPECT_NEAR(PEAKS(r, i), peaksBefore[i - 1][r - 1], precision[r - 1]) << i << r;
+        for (int r = 1; r <= 8; ++r)
+            EXPECT_NEAR(PEAKS(r, i), peaksBefore[i - 1][r - 1], precision[r - 1]) << i << r;
     EXPECT_EQ(countLines("Reflections read:     2"), 1);
     EXPECT_EQ(core::BUSY, 0);
     const auto& request = intercept::FileRequests().back();
@@ -242,17 +245,18 @@ TEST_F(FitFile, ALoadGivesBackWhatWasSavedWithinTheWrittenPrecision) {
 }
 
 TEST_F(FitFile, ReorderedLowerCaseAndCommaSeparatedRecordsLoadTheSame) {
-    writeFile("edited.fit", {
-                                "refl      1,1,1,1234.,28.447,0.1,0.5,0.1,0.5,8",
-                                "CELL,10.5,10.5,10.5,90,90,120",
-                                "bkgr      7.5",
-                                "Latt      14,1",
-                                "ELAM\t1.5406 1.54433 0.5",
-                                "lsct      10, 1, 2, 1, 1",
-                                "BKGR      1,2,3,4,5",
-                                "hwtc          1    1    1",
-                                "REFL         2   2   0   987.  47.3000  0.1000  0.5000  0.1000  0.5000      8.",
-                            });
+    writeFile("edited.fit",
+              {
+                  "refl      1,1,1,1234.,28.447,0.1,0.5,0.1,0.5,8",
+                  "CELL,10.5,10.5,10.5,90,90,120",
+                  "bkgr      7.5",
+                  "Latt      14,1",
+                  "ELAM\t1.5406 1.54433 0.5",
+                  "lsct      10, 1, 2, 1, 1",
+                  "BKGR      1,2,3,4,5",
+                  "hwtc          1    1    1",
+                  "REFL         2   2   0   987.  47.3000  0.1000  0.5000  0.1000  0.5000      8.",
+              });
     for (int i = 1; i <= 9; ++i) pf::FITFWHMC(i) = 1;
     load("edited.fit");
     EXPECT_EQ(LAUECLASS, 14);
@@ -344,7 +348,8 @@ TEST_F(FitFile, CodesOutsideTheirRangesBecomeTheFitsDefaults) {
 TEST_F(FitFile, TheReflectionListEndsAtAThousandOrAtAnUnreadableRecord) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 1001; ++i)
-        lines.push_back("REFL         0   0   0   100.  " + std::to_string(10 + i / 10) + ".0000  0.1000  0.5000  0.1000  0.5000      0.");
+        lines.push_back("REFL         0   0   0   100.  " + std::to_string(10 + i / 10) +
+                        ".0000  0.1000  0.5000  0.1000  0.5000      0.");
     writeFile("many.fit", lines);
     load("many.fit");
     EXPECT_EQ(NPEAKS, 1000);
@@ -402,8 +407,9 @@ TEST_F(FitFile, FailuresShowTheirBoxesAndKeepTheState) {
     pf::LoadPatternFitFile();
     EXPECT_EQ(pf::FITFILE, "");
     EXPECT_EQ(core::DIR, dirBefore);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error: No peaks in list", "File Error: Invalid file selection",
-                                                 "File Error: Invalid file selection"}));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{"Error: No peaks in list", "File Error: Invalid file selection",
+                                        "File Error: Invalid file selection"}));
     EXPECT_EQ(core::BUSY, 0);
 
     // A missing or empty file: one console line, no fit run, nothing changed.

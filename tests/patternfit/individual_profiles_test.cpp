@@ -26,7 +26,9 @@ using peaks::NPEAKS;
 using peaks::PEAKS;
 
 int paints = 0;
-void countPaint(Handle&) { ++paints; }
+void countPaint(Handle&) {
+    ++paints;
+}
 
 class IndividualProfiles : public FitProgram {
 protected:
@@ -99,9 +101,9 @@ TEST_F(IndividualProfiles, TheFileHoldsTheFirstTenPeaksOfThePlottedRange) {
     // exp(-4 ln2 u^2)], u = (x - p)/H, computed with numpy and rounded.
     const std::string* r = rowAt(lines, "  26.000");
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(field(*r, 3), "      50");                       // bkgr
-    EXPECT_EQ(field(*r, 4), "    3990");                       // the 26-degree peak at its top
-    EXPECT_EQ(field(*r, 5), "     111");                       // the next one 0.5 degrees away
+    EXPECT_EQ(field(*r, 3), "      50");  // bkgr
+    EXPECT_EQ(field(*r, 4), "    3990");  // the 26-degree peak at its top
+    EXPECT_EQ(field(*r, 5), "     111");  // the next one 0.5 degrees away
     EXPECT_EQ(field(*rowAt(lines, "  26.050"), 4), "    3298");
     EXPECT_EQ(field(*rowAt(lines, "  26.100"), 4), "    2020");
     EXPECT_EQ(field(*rowAt(lines, "  26.200"), 4), "     515");
@@ -121,7 +123,8 @@ TEST_F(IndividualProfiles, TheFileHoldsTheFirstTenPeaksOfThePlottedRange) {
     const auto& request = intercept::FileRequests().back();
     EXPECT_EQ(request.title, "Save Profile File As");
     EXPECT_EQ(request.initialFile, dir.string() + "/quartz.pro");
-    EXPECT_EQ(request.filters, (std::vector<std::string>{"Profile file (*.pro)|*.pro", "All Files (*.*)|*.*"}));
+    EXPECT_EQ(request.filters,
+              (std::vector<std::string>{"Profile file (*.pro)|*.pro", "All Files (*.*)|*.*"}));
 }
 
 TEST_F(IndividualProfiles, AZoomedRangeLimitsThePointsAndThePeaks) {
@@ -134,6 +137,14 @@ TEST_F(IndividualProfiles, AZoomedRangeLimitsThePointsAndThePeaks) {
     // The peaks at 26 and 26.5; the one at 27 reaches in but is not in the range.
     for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 32u + 16u) << i;
     EXPECT_FALSE(fs::exists(dir / "result.txt.pro"));
+
+    // On the d axis the limits are d values: the two-theta range of the plotted points holds.
+    core::XAXISMODE = 2;
+    display::XPLOTMIN = 3.35f;
+    display::XPLOTMAX = 3.43f;
+    display::XPLOTLO = 25.97f;
+    display::XPLOTHI = 26.62f;
+    EXPECT_EQ(save("d.pro", "d.pro"), lines);
 }
 
 TEST_F(IndividualProfiles, FailuresShowOneBoxEach) {
@@ -159,15 +170,13 @@ TEST_F(IndividualProfiles, FailuresShowOneBoxEach) {
     for (const auto& b : intercept::Boxes()) texts.push_back(b.caption + ": " + b.text);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "Profile Error: Show Individual Profiles First", "Profile Error: No peaks",
-                         "File Error: Invalid file selection", "Profile Error: No peak profiles in this interval",
-                         "File Error: File open error"}));
+                         "File Error: Invalid file selection",
+                         "Profile Error: No peak profiles in this interval", "File Error: File open error"}));
     EXPECT_EQ(core::BUSY, 0);
 }
 
 TEST_F(IndividualProfiles, AReadOnlyFileIsNotReplaced) {
-    {
-        std::ofstream(dir / "locked.pro") << "old\n";
-    }
+    { std::ofstream(dir / "locked.pro") << "old\n"; }
     fs::permissions(dir / "locked.pro", fs::perms::owner_read);
     intercept::AnswerBox(IDOK);
     EXPECT_EQ(save("locked.pro", "locked.pro"), std::vector<std::string>{"old"});
@@ -180,9 +189,7 @@ TEST_F(IndividualProfiles, TheSwitchFlipsTheCheckMarkAndRepaintsWithoutTheRedraw
     ASSERT_EQ(window::CreateGraphicsWindow(width, height, "MORVANE Graphics", MM_HIMETRIC, &countPaint), 1);
     UpdateWindow(window::HWNDGRAPH);
     display::PLOTSELECT = 3;
-    auto checked = [] {
-        return (GetMenuState(window::HMENUMAIN, 715, MF_BYCOMMAND) & MF_CHECKED) != 0;
-    };
+    auto checked = [] { return (GetMenuState(window::HMENUMAIN, 715, MF_BYCOMMAND) & MF_CHECKED) != 0; };
     struct Case {
         int before, after;
         bool mark;
