@@ -12,6 +12,12 @@ peak is.
 2. Alpha2 stripping with its start options (9-step histogram, ratio 0.5, five
    starting points, linear interpolation), then the search with smoothing 7
    and sigma factor 10: the list the indexing tests pass on.
+3. ITO's figure of merit of its first two lattices on that list, by hand from
+   the constants ito.out prints: nind * q(20) / (2 * N20 * s), with N20 the
+   admitted reflections below the 20th line's window and s = 0.001 + the sum
+   of each line's smallest |q obs - q calc| in its window (two-theta +-0.06).
+   The constants are those after the last shift, so the figures differ from
+   the printed ones by a few per cent; their order is the point.
 
     /usr/bin/python3 tools/lab6_indexing_reference.py [path of the .xye file]
 """
@@ -101,6 +107,34 @@ def classify(x, y, sigma, peaks):
               % (j, t, height / math.sqrt(b), excess, verdict))
 
 
+def ito_merit(two_theta, constants, allowed, wave=1.5406, tolerance=0.06):
+    q = lambda t: 1e4 * (2 * math.sin(math.radians(t / 2)) / wave) ** 2
+    obs = [q(t) for t in two_theta]
+    plus = [q(t + tolerance) for t in two_theta]
+    minus = [2 * o - p for o, p in zip(obs, plus)]
+    a, b, c, d, e, f = constants
+    n = 3 + sum(1 for v in (d, e, f) if v != 0)
+    ceiling, below20 = plus[-1] + 1.0, plus[19]
+    calc = []
+    n20 = 0
+    for k in range(int(math.sqrt(ceiling / b)) + 2):
+        hmax = int(math.sqrt(ceiling / a)) + 1
+        for h in range(-hmax if k > 0 and n >= 5 else 0, hmax + 1):
+            lmax = int(math.sqrt(ceiling / c)) + 1
+            low = 0 if n == 3 or (h == 0 and (k == 0 or n == 4)) else -lmax
+            for l in range(low, lmax + 1):
+                v = a * h * h + b * k * k + c * l * l + e * h * l + d * k * l + f * h * k
+                if 1.0 < v < ceiling and allowed(h, k, l):
+                    n20 += v < below20
+                    calc.append(v)
+    s, nind = 0.001, 0
+    for i in range(20):
+        fits = [abs(obs[i] - v) for v in calc if minus[i] <= v <= plus[i]]
+        if fits:
+            s, nind = s + min(fits), nind + 1
+    return nind, n20, nind * obs[19] / (2 * n20 * s)
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
@@ -113,5 +147,10 @@ if __name__ == "__main__":
     found = search(x, stripped, 7, 0.05, 0.4, 10.0)
     print("alpha2 stripped, smoothing 7, sigma factor 10: %d peaks" % len(found))
     print(", ".join("%.4ff" % p[0] for p in found))
+    listed = [round(p[0], 3) for p in found]  # the peak file's three decimals
+    print("ITO row 1, cubic 578.77 of type C (h + k even): lines, N20, merit %d %d %.1f"
+          % ito_merit(listed, (578.77, 578.76, 578.78, 0, 0, 0), lambda h, k, l: (h + k) % 2 == 0))
+    print("ITO row 2, 1157.53 578.77 2315.11 e 578.81 of type P: lines, N20, merit %d %d %.1f"
+          % ito_merit(listed, (1157.53, 578.77, 2315.11, 0, 578.81, 0), lambda h, k, l: True))
     print("LaB6 K-alpha1 lines:", ", ".join("%.3f" % t for t, n, w in lines(LAB6, lambda h, k, l: True)
                                            if w == "Ka1" and t < x[-1]))
