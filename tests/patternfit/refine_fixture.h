@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fit_fixture.h"
+#include "patternfit/commands.h"
+#include "platform/dialogs.h"
 #include "support/paths.h"
 
 namespace patternfittest {
@@ -39,6 +41,11 @@ protected:
             out.push_back(line);
         }
         return out;
+    }
+    // "General peak fit" with Refine pressed in its dialog.
+    static void refineThroughTheDialog() {
+        platform::intercept::AnswerDialog(970, [](platform::Handle d) { platform::PressDlgButton(d, 1034); });
+        patternfit::RunGeneralPeakFit();
     }
     std::filesystem::path folder, previous;
 };

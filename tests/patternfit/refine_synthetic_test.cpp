@@ -11,19 +11,15 @@
 #include "core/state.h"
 #include "indexing/state.h"
 #include "lib/laue.h"
-#include "patternfit/commands.h"
-#include "platform/dialogs.h"
 #include "refine_fixture.h"
 
 namespace patternfittest {
 namespace {
 
 namespace pf = patternfit;
-using namespace platform;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-constexpr int kRefine = 1034;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLambda1 = 1.5406, kLambda2 = 1.54433, kRatio = 0.5;
 const double kBackground[] = {200.0, -30.0, 10.0};  // Chebyshev terms over the range
@@ -82,10 +78,6 @@ protected:
         for (int i = 7; i <= 9; ++i) pf::FITFWHMC(i) = 1;
         pf::FITPSC(7) = 1;
     }
-    static void refine() {
-        intercept::AnswerDialog(970, [](Handle d) { PressDlgButton(d, kRefine); });
-        pf::RunGeneralPeakFit();
-    }
     // The GOF of the final line of the log.
     static double finalGof() {
         const auto log = logLines();
@@ -127,9 +119,9 @@ TEST_F(RefineSynthetic, UnitCellModeReturnsToTheCellAndTheZero) {
     pf::FITZERO = 0.0f;
     pf::FITZEROC = 1;
     startProfile();
-    refine();
+    refineThroughTheDialog();
 
-    EXPECT_TRUE(intercept::Boxes().empty());
+    EXPECT_TRUE(platform::intercept::Boxes().empty());
     ASSERT_EQ(NPEAKS, 9);
     EXPECT_NEAR(pf::FITCELL(1), a, 1e-4);
     EXPECT_EQ(pf::FITCELL(1), pf::FITCELL(3));
@@ -160,9 +152,9 @@ TEST_F(RefineSynthetic, IndividualModeReturnsToThePositions) {
         PEAKS(2, j) = 100.0f;
     }
     startProfile();
-    refine();
+    refineThroughTheDialog();
 
-    EXPECT_TRUE(intercept::Boxes().empty());
+    EXPECT_TRUE(platform::intercept::Boxes().empty());
     ASSERT_EQ(NPEAKS, 6);
     expectProfile(at);
     for (int j = 1; j <= NPEAKS; ++j) {
