@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/linear_algebra.h"
 #include "core/state.h"
 #include "indexing/state.h"
 #include "lib/cell_geometry.h"
@@ -153,6 +154,50 @@ float EvaluateFitModel(const FitModel& model, int i, PointDerivatives& vd) {
         if (pk.alpha2) calc += addComponent(model, pk, j, pk.alpha2Position, core::ALPHA2RATIO * ipk, ipk, x, vd);
     }
     return calc;
+}
+
+// Only the derivatives touched at a point enter its products; every element
+// is still summed over the points in order and the products left out are
+// exact zeros, so the sums are those of the full products.
+void AccumulateNormalEquations(const FitModel& model, int p, double* aa, float* vi, FitSums& sums,
+                               PointDerivatives& vd) {
+    for (int k = 1; k <= p; ++k) std::fill_n(aa + static_cast<std::size_t>(k - 1) * core::kMatrixDim, p, 0.0);
+    std::fill_n(vi + 1, p, 0.0f);
+    sums = FitSums{};
+    const int nPoints = std::clamp(core::MSTEP(1), 0, core::kPoints);
+    for (int i = 1; i <= nPoints; ++i) {
+        core::PATTERN(4, i) = 0.0f;
+        const float x = GridTwoTheta(i);
+        if (!(x >= model.min2th && x <= model.max2th)) continue;
+        vd.clear();
+        const float calc = EvaluateFitModel(model, i, vd);
+        core::PATTERN(4, i) = calc;
+        // Without a positive count there is no weight: the point stays out of the sums.
+        const float obs = core::PATTERN(1, i);
+        if (!(obs > 0.0f)) continue;
+        const float w = 1.0f / obs;
+        const float diff = obs - calc;
+        sums.n += 1;
+        sums.absDiff += std::fabs(diff);
+        sums.absObs += std::fabs(obs);
+        sums.weightedDiff2 += w * (diff * diff);
+        sums.weightedObs2 += w * (obs * obs);
+        const float wd = w * diff;
+        vd.sortIndex();
+        const std::vector<int>& idx = vd.index();
+        const std::size_t m = idx.size();
+        for (std::size_t a = 0; a < m && idx[a] <= p; ++a) {
+            const int j = idx[a];
+            const float vj = vd(j);
+            vi[j] += wd * vj;
+            const float wv = w * vj;
+            double* row = aa + (j - 1);
+            for (std::size_t b = a; b < m && idx[b] <= p; ++b) {
+                const int k = idx[b];
+                row[static_cast<std::size_t>(k - 1) * core::kMatrixDim] += static_cast<double>(wv * vd(k));
+            }
+        }
+    }
 }
 
 }  // namespace patternfit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace patternfit {
@@ -60,11 +61,31 @@ struct FitModel {
     std::vector<ModelPeak> peak;  // by peak number, entry 0 unused
 };
 
+// The four sums of the R values over the weighted points of a cycle, and
+// their count.
+struct FitSums {
+    float absDiff = 0.0f, absObs = 0.0f, weightedDiff2 = 0.0f, weightedObs2 = 0.0f;
+    int n = 0;
+    // A denominator of 0 gives 0; so does a GOF without more points than parameters.
+    float rp() const { return absObs != 0.0f ? absDiff / absObs : 0.0f; }
+    float rwp() const { return weightedObs2 != 0.0f ? std::sqrt(weightedDiff2 / weightedObs2) : 0.0f; }
+    float gof(int p) const { return n > p ? std::sqrt(weightedDiff2 / static_cast<float>(n - p)) : 0.0f; }
+};
+
 // The per-peak set-up of a cycle; also raises intensities below 0.5 to 0.5.
 void PrepareFitModel(FitModel& model, int nBkg, float min2th, float max2th);
 
 // The model at point i (inside the range), its derivatives added into vd,
 // which the caller has cleared.
 float EvaluateFitModel(const FitModel& model, int i, PointDerivatives& vd);
+
+// One cycle over column 1 of a prepared model: PATTERN(4) gets 0, and the
+// model at the points of the range; the weighted points (a positive count,
+// weight 1 / obs) go into the sums, into vi(1..p) (sum of w (obs - calc) VD,
+// in float) and into the upper triangle of aa (1..p, 1030-row columns, sums
+// in double of the float products w VD(j) VD(k)). aa(1..p, 1..p) and vi are
+// cleared first.
+void AccumulateNormalEquations(const FitModel& model, int p, double* aa, float* vi, FitSums& sums,
+                               PointDerivatives& vd);
 
 }  // namespace patternfit

@@ -64,15 +64,6 @@ private:
     bool written_ = true;
 };
 
-// The four sums of a cycle and its point count.
-struct Agreement {
-    float absDiff = 0.0f, absObs = 0.0f, weightedDiff2 = 0.0f, weightedObs2 = 0.0f;
-    int n = 0;
-    float rp() const { return absObs != 0.0f ? absDiff / absObs : 0.0f; }
-    float rwp() const { return weightedObs2 != 0.0f ? std::sqrt(weightedDiff2 / weightedObs2) : 0.0f; }
-    float gof(int p) const { return n > p ? std::sqrt(weightedDiff2 / static_cast<float>(n - p)) : 0.0f; }
-};
-
 // The working storage of one call.
 struct Engine {
     int nBkg = 0;
@@ -83,7 +74,7 @@ struct Engine {
     std::vector<float> vi, sa, so, sd;
     PointDerivatives vd{kMaxParameters};
     FitModel model;
-    Agreement sums;
+    FitSums sums;
     RefinementLog log;
     Engine() : vi(kMaxParameters + 1), sa(kMaxParameters + 1), so(kMaxParameters + 1), sd(kMaxParameters + 1) {}
 };
@@ -94,53 +85,11 @@ void cycleLine(Engine& e, int c) {
     if (e.sums.n <= e.p) e.log.text("GOF set to 0: no more points than parameters");
 }
 
-// Model, derivatives and normal equations over the range. Points with no
-// positive count have no weight: they get their model value and stay out of
-// the sums. Only the derivatives touched at a point enter its products, each
-// element still summed over the points in order, so the sums are those of
-// the full products.
+// Model, derivatives and normal equations of one cycle.
 void evaluateCycle(Engine& e) {
-    const int p = e.p;
-    double* aa = e.aa.data();
-    for (int k = 1; k <= p; ++k) std::fill_n(aa + static_cast<std::size_t>(k - 1) * core::kMatrixDim, p, 0.0);
-    std::fill(e.vi.begin(), e.vi.end(), 0.0f);
     std::fill(e.sa.begin(), e.sa.end(), 0.0f);
-    e.sums = Agreement{};
     PrepareFitModel(e.model, e.nBkg, e.min2th, e.max2th);
-    const int nPoints = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    for (int i = 1; i <= nPoints; ++i) {
-        core::PATTERN(4, i) = 0.0f;
-        const float x = GridTwoTheta(i);
-        if (!(x >= e.min2th && x <= e.max2th)) continue;
-        e.vd.clear();
-        const float calc = EvaluateFitModel(e.model, i, e.vd);
-        core::PATTERN(4, i) = calc;
-        const float obs = core::PATTERN(1, i);
-        if (!(obs > 0.0f)) continue;
-        const float w = 1.0f / obs;
-        const float diff = obs - calc;
-        e.sums.n += 1;
-        e.sums.absDiff += std::fabs(diff);
-        e.sums.absObs += std::fabs(obs);
-        e.sums.weightedDiff2 += w * (diff * diff);
-        e.sums.weightedObs2 += w * (obs * obs);
-        const float wd = w * diff;
-        e.vd.sortIndex();
-        const std::vector<int>& idx = e.vd.index();
-        const std::size_t m = idx.size();
-        for (std::size_t a = 0; a < m; ++a) {
-            const int j = idx[a];
-            if (j > p) break;
-            const float vj = e.vd(j);
-            e.vi[static_cast<std::size_t>(j)] += wd * vj;
-            const float wv = w * vj;
-            double* column = aa + (j - 1);
-            for (std::size_t b = a; b < m && idx[b] <= p; ++b) {
-                const int k = idx[b];
-                column[static_cast<std::size_t>(k - 1) * core::kMatrixDim] += static_cast<double>(wv * e.vd(k));
-            }
-        }
-    }
+    AccumulateNormalEquations(e.model, e.p, e.aa.data(), e.vi.data(), e.sums, e.vd);
 }
 
 // Lowers every parameter number above q by one (the number q is given up),

@@ -23,7 +23,11 @@ protected:
         FitProgram::SetUp();
         folder = testsupport::scratchPath("morvane_refine");
         std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
+        // A file chooser of an earlier test may have left the current
+        // directory in a folder since removed.
+        std::error_code error;
+        previous = std::filesystem::current_path(error);
+        if (error) previous = std::filesystem::temp_directory_path();
         std::filesystem::current_path(folder);
     }
     void TearDown() override {

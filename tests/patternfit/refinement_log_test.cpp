@@ -146,6 +146,13 @@ protected:
         pf::FITPOSMODE = 1;
         pf::NBKGPAR = 4;
         core::ALPHA2RATIO = 0.0f;
+        // A FWHM of 0.1414 and eta 0.5 on both halves, whatever the ini file gave.
+        for (int half = 0; half < 2; ++half) {
+            pf::FITFWHM(3 * half + 1) = pf::FITFWHM(3 * half + 2) = 0.0f;
+            pf::FITFWHM(3 * half + 3) = 0.02f;
+            pf::FITPS(3 * half + 1) = 0.5f;
+            pf::FITPS(3 * half + 2) = pf::FITPS(3 * half + 3) = 0.0f;
+        }
         Noise noise;
         for (int i = 1; i <= kPoints; ++i) {
             const auto t = chebyshev(20.0 + 0.02 * (i - 1), 4);
@@ -300,9 +307,11 @@ TEST_F(RefinementLog, ZeroDerivativeStopsBeforeAnyShift) {
 
 TEST_F(RefinementLog, SingularMatrixFailsTheInversion) {
     // Two peaks in one place with separate intensity numbers (no point lies
-    // within their zero-width coincidence windows) and undamped: two equal
-    // rows in the normal matrix.
-    pf::NBKGPAR = 1;
+    // within their zero-width coincidence windows), undamped, over the
+    // background column: the normal matrix is [[s, s], [s, s]], whose second
+    // pivot is exactly 0.
+    pf::NBKGPAR = 0;
+    for (int i = 1; i <= kPoints; ++i) core::PATTERN(2, i) = 100.0f;
     pf::LSMINSEP = 0.0f;
     pf::LSDAMPING = 1.0f;
     pf::FITPOSMODE = 2;  // positions fixed
@@ -313,8 +322,9 @@ TEST_F(RefinementLog, SingularMatrixFailsTheInversion) {
         peaks::PEAKS(7, j) = 0.0f;
     }
     intercept::AnswerBox(IDOK);
-    EXPECT_EQ(refine(), 3);
+    EXPECT_EQ(refine(), 2);
     ASSERT_EQ(intercept::Boxes().size(), 1u);
+    EXPECT_EQ(intercept::Boxes()[0].caption, "Error");
     EXPECT_EQ(intercept::Boxes()[0].text, "Matrix inversion error");
     EXPECT_EQ(logLines(), std::vector<std::string>{"Matrix inversion error"});
 }
