@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fit_fixture.h"
+#include "core/linear_algebra.h"
 #include "indexing/state.h"
 #include "lib/laue.h"
 #include "patternfit/fit_model.h"
@@ -289,6 +290,48 @@ TEST_F(FitModelTest, SetUpFloorsIntensitiesAndWidths) {
     const float top = pf::EvaluateFitModel(model, point(40.0f), vd) - pf::FITBKGR(1);
     const float eta = model.peak[2].etaHigh;
     EXPECT_NEAR(top, model.peak[2].areaFactor * (eta * 0.63661975f + (1 - eta) * 0.93943727f) / 0.02f, 1e-3f);
+}
+
+TEST_F(FitModelTest, SparseSumsAreThoseOfTheFullProducts) {
+    // The normal equations from the touched derivatives only, against the
+    // full products over every parameter pair, bit for bit.
+    pf::FITPOSMODE = 1;
+    NPEAKS = 4;
+    const float at[] = {25.0f, 25.3f, 38.0f, 52.0f};
+    for (int j = 1; j <= NPEAKS; ++j) {
+        PEAKS(1, j) = at[j - 1];
+        PEAKS(2, j) = 500.0f;
+    }
+    for (int i = 1; i <= core::MSTEP(1); ++i)
+        core::PATTERN(1, i) = i % 50 == 0 ? 0.0f : 130.0f + 40.0f * std::sin(0.01f * static_cast<float>(i));
+    number();
+    core::Matrix64 aa;
+    std::vector<float> vi(pf::kMaxParameters + 1);
+    pf::FitSums sums;
+    pf::PointDerivatives vd(pf::kMaxParameters);
+    pf::AccumulateNormalEquations(model, npar, aa.data(), vi.data(), sums, vd);
+
+    std::vector<double> full(static_cast<std::size_t>(npar * npar), 0.0);
+    std::vector<float> fullVi(static_cast<std::size_t>(npar), 0.0f);
+    int n = 0;
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        pf::PointDerivatives d(pf::kMaxParameters);
+        const float calc = pf::EvaluateFitModel(model, i, d);
+        const float obs = core::PATTERN(1, i);
+        if (!(obs > 0.0f)) continue;
+        ++n;
+        const float w = 1.0f / obs;
+        for (int j = 1; j <= npar; ++j) {
+            fullVi[j - 1] += w * (obs - calc) * d(j);
+            for (int k = j; k <= npar; ++k) full[(j - 1) * npar + (k - 1)] += static_cast<double>(w * d(j) * d(k));
+        }
+    }
+    EXPECT_EQ(sums.n, n);
+    EXPECT_EQ(n, 4001 - 80) << "points without a positive count are left out";
+    for (int j = 1; j <= npar; ++j) {
+        ASSERT_EQ(vi[j], fullVi[j - 1]) << j;
+        for (int k = j; k <= npar; ++k) ASSERT_EQ(aa(j, k), full[(j - 1) * npar + (k - 1)]) << j << " " << k;
+    }
 }
 
 }  // namespace
