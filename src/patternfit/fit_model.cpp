@@ -31,8 +31,6 @@ constexpr float kGaussScale2 = 0.36067376f;    // 1 / (4 ln 2)
 constexpr float kLeastSquaredWidth = 0.0004f;  // a FWHM of at least 0.02 degrees
 constexpr float kIntensityFloor = 0.5f;
 constexpr float kLeastModelledIntensity = 1.0f;
-constexpr int kCellCode = 12;  // PHASECODE(kCellCode + m) numbers cell parameter m
-constexpr int kZeroCode = 16;  // GLOBALCODE(kZeroCode) numbers the zero
 
 float squaredWidth(int half, float t) {
     const float h2 = FITFWHM(3 * half + 1) * (t * t) + FITFWHM(3 * half + 2) * t + FITFWHM(3 * half + 3);
@@ -84,7 +82,7 @@ float addComponent(const FitModel& model, const ModelPeak& pk, int j, float p, f
         const float gd = lib::kDegreesPerRadian * core::CWAV(1) * dyDp / pk.cosTheta;
         for (int m = 1; m <= kCellParams; ++m)
             vd.add(PHASECODE(kCellCode + m), gd * pk.cellDerivatives[static_cast<std::size_t>(m - 1)]);
-        vd.add(GLOBALCODE(kZeroCode), -dyDp);  // the zero moves the point, not the peak
+        vd.add(GLOBALCODE(kGlobalParams), -dyDp);  // the zero moves the point, not the peak
     }
     return y;
 }

@@ -9,6 +9,10 @@
 
 namespace patternfit {
 
+// PHASECODE(kCellCode + m) numbers cell parameter m; the zero's number is
+// GLOBALCODE(kGlobalParams).
+inline constexpr int kCellCode = 12;
+
 // The derivatives of the model at one point by parameter number (1-based).
 // Only the entries touched at the point are listed, so the normal matrix
 // takes the products of these alone: the other products are exact zeros.

@@ -11,7 +11,6 @@
 #include "core/axis_tables.h"
 #include "core/linear_algebra.h"
 #include "core/state.h"
-#include "indexing/state.h"
 #include "lib/cell_geometry.h"
 #include "lib/laue.h"
 #include "lib/message_boxes.h"
@@ -36,8 +35,6 @@ constexpr double kZeroDerivative = 1.0e-30;
 constexpr int kFirstDropCycle = 3;  // intensities are dropped from this cycle on
 constexpr float kLeastIntensity = 1.0f;
 constexpr float kDroppedIntensity = 0.01f;
-constexpr int kCellCode = 12;
-constexpr int kZeroCode = 16;
 constexpr const char* kCycleFormat = "(a,i5,3(a,f10.4),a,i5)";
 
 void box(const char* caption, const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
@@ -202,7 +199,7 @@ bool applyShift(Engine& e, int j) {
             FITCELLSD(m) = sd;
             e.log.line("(3f12.6)", {FITCELL(m), sd, ratio});
         }
-    if (GLOBALCODE(kZeroCode) == j) {
+    if (GLOBALCODE(kGlobalParams) == j) {
         FITZERO += sa;
         valueLine(FITZERO);
     }

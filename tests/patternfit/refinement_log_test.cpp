@@ -16,6 +16,7 @@
 #include "patternfit/fit_steps.h"
 #include "platform/win.h"
 #include "refine_fixture.h"
+#include "support/small_filesystem.h"
 
 namespace patternfittest {
 namespace {
@@ -405,6 +406,26 @@ TEST_F(RefinementLog, AnUnwritableLogIsReportedAndNothingRuns) {
     EXPECT_EQ(intercept::Boxes()[0].text, "Error opening output file");
     EXPECT_EQ(pf::LSBKGCYCLES, 2);
     EXPECT_EQ(pf::FITBKGR(1), 123.0f);
+}
+
+TEST_F(RefinementLog, AFullDiskKeepsTheOldLogAndSaysSo) {
+    testsupport::SmallFileSystem small("morvane_full_refine");
+    if (!small.mounted()) GTEST_SKIP() << small.reason();
+    std::filesystem::current_path(small.path(""));
+    std::ofstream("%refine.out", std::ios::binary) << "old\r\n";
+    small.fill();
+    pf::LSBKGCYCLES = 2;
+    intercept::AnswerBox(IDOK);
+    refine();
+    const auto lines = logLines();
+    std::filesystem::current_path(folder);
+    ASSERT_EQ(intercept::Boxes().size(), 1u);
+    EXPECT_EQ(intercept::Boxes()[0].caption, "File error");
+    EXPECT_EQ(intercept::Boxes()[0].text, "Error writing output file");
+    EXPECT_EQ(lines, std::vector<std::string>{"old"});
+    // The refinement itself went through.
+    EXPECT_NEAR(pf::FITBKGR(1), kTrueBackground[0], 2.0);
+    EXPECT_EQ(pf::LSBKGCYCLES, 0);
 }
 
 TEST_F(RefinementLog, AxisTablesFollowARefinedZeroOnly) {
