@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,60 @@ TEST_F(RefineSynthetic, IndividualModeReturnsToThePositions) {
         EXPECT_NEAR(PEAKS(2, j), area[j - 1], 0.04 * area[j - 1]) << j;
     }
     EXPECT_NEAR(finalGof(), 1.0, 0.1);
+}
+
+TEST_F(RefineSynthetic, OneSolveLogsEveryQuantityInParameterOrder) {
+    const double a = 5.4311;
+    const int hkl[][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2},
+                          {4, 0, 0}, {3, 3, 1}, {4, 2, 0}, {4, 2, 2}};
+    std::vector<double> at, area;
+    for (const auto& r : hkl) {
+        const int s = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        at.push_back(360.0 / kPi * std::asin(kLambda1 * std::sqrt(double(s)) / (2.0 * a)));
+        area.push_back(60000.0 / s);
+    }
+    makePattern(at, area, 0.02);
+    pf::FITPOSMODE = 2;
+    indexing::LAUECLASS = lib::kLaueM3m;
+    indexing::CENTERING = 5;
+    for (int m = 1; m <= 3; ++m) pf::FITCELL(m) = 5.43f;
+    pf::FITCELLC(1) = 1;
+    pf::FITZEROC = 1;
+    startProfile();
+    pf::LSCYCLES = 2;  // one solve, then the final evaluation
+    refineThroughTheDialog();
+
+    // Numbers: background 1-3, zero 4, U 5, V 6, W 7 (each both halves), g1 8
+    // (both halves), a = b = c 9, the nine intensities 10-18. One line per
+    // quantity, the cell with 6 decimals.
+    auto line = [](double value, double esd, double ratio, int decimals) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%12.*f%12.*f%12.*f", decimals, value, decimals, esd, decimals, ratio);
+        return std::string(s);
+    };
+    const auto log = logLines();
+    ASSERT_EQ(log.size(), 1u + 24u + 1u);
+    EXPECT_EQ(log[0].substr(0, 10), "Cycle    1");
+    EXPECT_EQ(log[0].substr(log[0].size() - 12), " npar =   18");
+    EXPECT_EQ(log[25].substr(0, 10), "Cycle    2");
+    auto esdAndRatio = [&](int n) { return log[static_cast<std::size_t>(n)].substr(12); };
+    auto value = [&](int n) { return std::stod(log[static_cast<std::size_t>(n)].substr(0, 12)); };
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(value(k), pf::FITBKGR(k), 6e-5) << k;
+    EXPECT_NEAR(value(4), pf::FITZERO, 6e-5);
+    const int fwhmLines[] = {1, 4, 2, 5, 3, 6};
+    for (int n = 0; n < 6; ++n) EXPECT_NEAR(value(5 + n), pf::FITFWHM(fwhmLines[n]), 6e-5) << n;
+    for (int n = 0; n < 6; n += 2) EXPECT_EQ(esdAndRatio(5 + n), esdAndRatio(6 + n)) << "tied halves";
+    EXPECT_NEAR(value(11), pf::FITPS(1), 6e-5);
+    EXPECT_NEAR(value(12), pf::FITPS(4), 6e-5);
+    for (int n = 13; n <= 15; ++n) {
+        const std::string& cell = log[static_cast<std::size_t>(n)];
+        EXPECT_EQ(cell.substr(0, 12), line(pf::FITCELL(n - 12), 0, 0, 6).substr(0, 12)) << cell;
+        EXPECT_EQ(cell.substr(12, 12), line(pf::FITCELLSD(1), 0, 0, 6).substr(0, 12)) << cell;
+        EXPECT_EQ(cell[5], '.') << "six decimals";
+        EXPECT_EQ(esdAndRatio(n), esdAndRatio(13));
+    }
+    for (int j = 1; j <= 9; ++j) EXPECT_NEAR(value(15 + j), PEAKS(2, j), 6e-5) << j;
+    EXPECT_EQ(log[16][7], '.') << "four decimals elsewhere";
 }
 
 }  // namespace
