@@ -174,6 +174,7 @@ TEST_F(GeneralPeakFit, CalculatedPatternOverARealPattern) {
     const fs::path file = shared / "patterns" / "xy" / "xrayutilities_LaB6_d500_si_psd.xye";
     if (shared.empty() || !fs::exists(file)) GTEST_SKIP() << "shared data folder missing";
     const fs::path dir = testsupport::scratchPath("morvane_wpf_lab6");
+    const fs::path cwd = fs::current_path();
     fs::create_directories(dir);
     core::INIFILE = (dir / "morvane.ini").string();
     std::ofstream(core::INIFILE, std::ios::binary) << app::DefaultIniFileText();
@@ -207,6 +208,8 @@ TEST_F(GeneralPeakFit, CalculatedPatternOverARealPattern) {
         EXPECT_GT(calc, 0.5f * net) << PEAKS(1, j);
         EXPECT_LT(calc, 2.0f * net) << PEAKS(1, j);
     }
+    // The open may have made the scratch folder current: leave it first.
+    fs::current_path(cwd);
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ namespace windowtest {
 class StartedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Commands make the folder of a chosen file current, and tests remove
+        // their scratch folders: every test starts and ends in a folder that exists.
+        std::error_code ec;
+        startDir_ = std::filesystem::current_path(ec);
+        if (ec || !std::filesystem::is_directory(startDir_)) {
+            startDir_ = std::filesystem::temp_directory_path();
+            std::filesystem::current_path(startDir_);
+        }
         platform::ResetQuit();
         platform::UnregisterAllWindowClasses();
         ASSERT_EQ(app::StartWindowEnvironment(), window::kStarted);
@@ -31,6 +40,8 @@ protected:
         window::HookPumpMessages();
         platform::ResetQuit();
         EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
+        std::error_code ec;
+        std::filesystem::current_path(startDir_, ec);
     }
 
     // Console output as the write hook passes it: one record and its CR LF.
@@ -58,6 +69,9 @@ protected:
     static bool grayed(unsigned id) {
         return (platform::GetMenuState(window::HMENUMAIN, id, platform::MF_BYCOMMAND) & platform::MF_GRAYED) != 0;
     }
+
+private:
+    std::filesystem::path startDir_;
 };
 
 }  // namespace windowtest
