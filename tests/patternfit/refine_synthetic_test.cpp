@@ -79,6 +79,27 @@ protected:
         for (int i = 7; i <= 9; ++i) pf::FITFWHMC(i) = 1;
         pf::FITPSC(7) = 1;
     }
+    // A cubic F cell of edge a seen with the zero: its nine reflections
+    // between 20 and 90 degrees (at, area); the fit set up in unit-cell mode
+    // from the edge start, refining the edge, the zero and the profile.
+    static void cubicPattern(double a, double zero, float start, std::vector<double>& at, std::vector<double>& area) {
+        const int hkl[][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2},
+                              {4, 0, 0}, {3, 3, 1}, {4, 2, 0}, {4, 2, 2}};
+        for (const auto& r : hkl) {
+            const int s = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+            at.push_back(360.0 / kPi * std::asin(kLambda1 * std::sqrt(double(s)) / (2.0 * a)));
+            area.push_back(60000.0 / s);
+        }
+        makePattern(at, area, zero);
+        pf::FITPOSMODE = 2;
+        indexing::LAUECLASS = lib::kLaueM3m;
+        indexing::CENTERING = 5;
+        for (int m = 1; m <= 3; ++m) pf::FITCELL(m) = start;
+        pf::FITCELLC(1) = 1;
+        pf::FITZERO = 0.0f;
+        pf::FITZEROC = 1;
+        startProfile();
+    }
     // The GOF of the final line of the log.
     static double finalGof() {
         const auto log = logLines();
@@ -100,26 +121,9 @@ protected:
 };
 
 TEST_F(RefineSynthetic, UnitCellModeReturnsToTheCellAndTheZero) {
-    // A cubic F cell: its nine reflections between 20 and 90 degrees.
     const double a = 5.4311, zero = 0.03;
-    const int hkl[][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2},
-                          {4, 0, 0}, {3, 3, 1}, {4, 2, 0}, {4, 2, 2}};
     std::vector<double> at, area;
-    for (const auto& r : hkl) {
-        const int s = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
-        at.push_back(360.0 / kPi * std::asin(kLambda1 * std::sqrt(double(s)) / (2.0 * a)));
-        area.push_back(60000.0 / s);
-    }
-    makePattern(at, area, zero);
-
-    pf::FITPOSMODE = 2;
-    indexing::LAUECLASS = lib::kLaueM3m;
-    indexing::CENTERING = 5;
-    for (int m = 1; m <= 3; ++m) pf::FITCELL(m) = 5.428f;
-    pf::FITCELLC(1) = 1;
-    pf::FITZERO = 0.0f;
-    pf::FITZEROC = 1;
-    startProfile();
+    cubicPattern(a, zero, 5.428f, at, area);
     refineThroughTheDialog();
 
     EXPECT_TRUE(platform::intercept::Boxes().empty());
@@ -166,23 +170,8 @@ TEST_F(RefineSynthetic, IndividualModeReturnsToThePositions) {
 }
 
 TEST_F(RefineSynthetic, OneSolveLogsEveryQuantityInParameterOrder) {
-    const double a = 5.4311;
-    const int hkl[][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2},
-                          {4, 0, 0}, {3, 3, 1}, {4, 2, 0}, {4, 2, 2}};
     std::vector<double> at, area;
-    for (const auto& r : hkl) {
-        const int s = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
-        at.push_back(360.0 / kPi * std::asin(kLambda1 * std::sqrt(double(s)) / (2.0 * a)));
-        area.push_back(60000.0 / s);
-    }
-    makePattern(at, area, 0.02);
-    pf::FITPOSMODE = 2;
-    indexing::LAUECLASS = lib::kLaueM3m;
-    indexing::CENTERING = 5;
-    for (int m = 1; m <= 3; ++m) pf::FITCELL(m) = 5.43f;
-    pf::FITCELLC(1) = 1;
-    pf::FITZEROC = 1;
-    startProfile();
+    cubicPattern(5.4311, 0.02, 5.43f, at, area);
     pf::LSCYCLES = 2;  // one solve, then the final evaluation
     refineThroughTheDialog();
 
