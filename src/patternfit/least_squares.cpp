@@ -112,8 +112,10 @@ void giveUpNumber(Engine& e, int q) {
 
 // Peaks marked in this solve leave the model. Their intensity number lives on
 // with a peak that shares it, or is given up. In individual mode the peak's
-// position number is given up too: nothing would depend on it any more. The
-// intensity numbers stay the highest, as they are given up first.
+// position number is given up too: nothing would depend on it any more, and
+// the next solve would stop at its zero derivative. Every number above one
+// given up moves down by one, so the numbers stay dense and the intensity
+// numbers the highest.
 void dropMarkedPeaks(Engine& e) {
     const int nPeaks = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
     for (int k = 1; k <= nPeaks; ++k) {
@@ -250,6 +252,7 @@ bool solve(Engine& e, bool& another) {
 }  // namespace
 
 int RefinePatternFit(int& npar) {
+    // The Refine command declines a system beyond the matrix with its own box.
     if (npar < 0 || npar > kMaxParameters) return 0;
     Engine e;
     e.nBkg = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
