@@ -1,7 +1,8 @@
 // A whole-pattern refinement of a real pattern with a known cell: LaB6
 // (Pm-3m, a near 4.157) measured with Cu K-alpha1/K-alpha2 on a Siemens
 // D500, refined in unit-cell mode from the menu, checked against an
-// independent fit of the same model with scipy's least squares.
+// independent fit of the same model with scipy's least squares: once with the
+// two profile halves tied, once with a shape parameter of its own per half.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +62,7 @@ constexpr int kRefinedPoints = 14879;
 constexpr int kParameters = 35;
 constexpr double kRp = 0.055674;
 constexpr double kRwp = 0.074227;
+constexpr double kGof = 1.2115;
 // value and e.s.d.
 constexpr Value kCell = {4.1568245, 0.0000048};
 constexpr Value kZero = {-0.005346, 0.000099};
@@ -99,6 +101,14 @@ constexpr Line kLines[] = {
     {141.78214, 204.39, 1.11, 16211, 16455},
     {141.78214, 204.39, 1.11, 16211, 16455},
 };
+// The least-squares minimum.
+constexpr double kSplitRwp = 0.074011;
+constexpr double kSplitZero = -0.005535;
+constexpr double kSplitTwoTheta[] = {21.35838, 30.38555, 37.44269, 43.50765, 48.95868, 53.99019, 63.22006, 67.54947, 67.54947, 71.74744, 75.84613, 79.87202, 83.84791, 87.79422, 95.67411, 99.64537, 99.64537, 103.66407, 103.66407, 107.75264, 111.93704, 116.24861, 120.72688, 130.41393, 135.80607, 135.80607, 141.78212, 141.78212};
+constexpr Value kSplitShape[2] = {{0.61614, 0.00503}, {0.55576, 0.00565}};
+// Where a refinement with the height ratios held comes to rest.
+constexpr double kHeldRwp = 0.074032;
+constexpr double kHeldShape[2] = {0.60806, 0.56671};
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
 // "Cycle    c  Rp =  ...  Rwp =  ...  GOF =  ... npar =  ...", read by columns.
@@ -147,9 +157,12 @@ protected:
         FitProgram::TearDown();
     }
     // Opens a copy of the pattern in a scratch folder, which becomes the
-    // current folder and so receives the log; false when the shared folder
-    // is missing.
-    bool openPattern(const std::string& name) {
+    // current folder and so receives the log, and refines it from the menu
+    // as a crystallographer sets the fit up: the known cell and its symmetry,
+    // the doublet, the profile start and what to refine, the range typed
+    // into the dialog. False when the shared folder is missing.
+    bool refine(bool shapePerHalf) {
+        const std::string name = "xrayutilities_LaB6_d500_si_psd.xye";
         const fs::path shared = testsupport::sharedData();
         const fs::path file = shared / "patterns" / "xy" / name;
         if (shared.empty() || !fs::exists(file)) return false;
@@ -161,47 +174,100 @@ protected:
         intercept::AnswerOpenFile((dir_ / name).string());
         EXPECT_TRUE(ChooseMenuItem(window::HWNDFRAME, kOpenXy));
         window::HookPumpMessages();
+        EXPECT_EQ(core::MSTEP(1), kPoints);
+        EXPECT_EQ(fs::current_path(), dir_);
+
+        for (int i = 1; i <= 3; ++i) pf::FITCELL(i) = kStartCell;
+        indexing::LAUECLASS = lib::kLaueM3m;
+        indexing::CENTERING = 1;
+        core::ALPHA2RATIO = 0.5f;
+        pf::FITPOSMODE = 2;
+        pf::FITCELLC(1) = 1;
+        pf::FITZEROC = 1;
+        for (int k = 0; k < 3; ++k) {
+            pf::FITFWHM(k + 1) = pf::FITFWHM(k + 4) = kStartCaglioti[k];
+            pf::FITPS(k + 1) = pf::FITPS(k + 4) = kStartShape[k];
+            pf::FITFWHMC(k + 7) = 1;  // U, V, W for both halves
+        }
+        if (shapePerHalf)
+            pf::FITPSC(1) = pf::FITPSC(4) = 1;
+        else
+            pf::FITPSC(7) = 1;
+        pf::NBKGPAR = kBackgroundTerms;
+        pf::LSCYCLES = kCycles;
+        intercept::AnswerDialog(970, [](Handle d) {
+            SetDlgItemText(d, 1032, kMinTwoTheta);
+            SetDlgItemText(d, 1033, kMaxTwoTheta);
+            PressDlgButton(d, kRefine);
+        });
+        EXPECT_TRUE(ChooseMenuItem(window::HWNDFRAME, kGeneralPeakFit));
+        window::HookPumpMessages();
+        EXPECT_TRUE(intercept::Boxes().empty()) << intercept::Boxes().front().text;
         return true;
     }
     std::vector<std::string> logLines() const {
         std::vector<std::string> out;
         std::ifstream in(dir_ / "%refine.out");
-        for (std::string l; std::getline(in, l);) out.push_back(l);
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();  // records end in CR LF
+            out.push_back(l);
+        }
         return out;
+    }
+    // The final line of the log, after checking that the refinement
+    // converged: one numbered cycle line per solve, the last solve's shifts
+    // all below the limit, the final line before the cycle limit.
+    CycleLine convergedFinalLine() const {
+        const std::vector<std::string> log = logLines();
+        CycleLine final;
+        if (log.empty() || !parseCycleLine(log.back(), final)) {
+            ADD_FAILURE() << "no final line";
+            return final;
+        }
+        EXPECT_LT(final.cycle, kCycles) << "converged before the cycle limit";
+        int solves = 0;
+        std::size_t lastCycle = 0;
+        for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+            CycleLine c;
+            if (!parseCycleLine(log[i], c)) continue;
+            EXPECT_EQ(c.cycle, ++solves);
+            lastCycle = i;
+        }
+        EXPECT_EQ(final.cycle, solves + 1);
+        for (std::size_t i = lastCycle + 1; i + 1 < log.size(); ++i)
+            EXPECT_LT(std::fabs(shiftRatio(log[i])), pf::LSMAXSHIFT) << log[i];
+        return final;
+    }
+    // Rwp of the calculated column over the points the engine sums, and
+    // their number.
+    static double calculatedRwp(int& n) {
+        double wdiff = 0, wobs = 0;
+        n = 0;
+        for (int p = 1; p <= core::MSTEP(1); ++p) {
+            const double x = core::CMIN(1) + (p - 1) * static_cast<double>(core::CDIF(1)) + pf::FITZERO;
+            const double obs = core::PATTERN(1, p);
+            if (x < pf::LSMIN2TH || x > pf::LSMAX2TH || obs <= 0) continue;
+            const double d = obs - core::PATTERN(4, p);
+            wdiff += d * d / obs;
+            wobs += obs;
+            ++n;
+        }
+        return std::sqrt(wdiff / wobs);
+    }
+    // Every line within 0.001 degrees of the reference, on the observed grid
+    // (with the zero shift) too.
+    static void expectPositions(const double* twoTheta, double zero) {
+        ASSERT_EQ(NPEAKS, kLineCount);
+        for (int j = 1; j <= NPEAKS; ++j) {
+            EXPECT_NEAR(PEAKS(1, j), twoTheta[j - 1], 0.001) << "peak " << j;
+            EXPECT_NEAR(PEAKS(1, j) - pf::FITZERO, twoTheta[j - 1] - zero, 0.001) << "peak " << j;
+        }
     }
     fs::path cwd_, dir_;
 };
 
-TEST_F(RealPatternRefinement, LaB6ConvergesToTheIndependentFit) {
-    if (!openPattern("xrayutilities_LaB6_d500_si_psd.xye")) GTEST_SKIP() << "shared data folder missing";
-    ASSERT_EQ(core::MSTEP(1), kPoints);
-    ASSERT_EQ(fs::current_path(), dir_);
-
-    // The settings a crystallographer gives the fit: the known cell, its
-    // symmetry, the doublet, the profile start and what to refine.
-    for (int i = 1; i <= 3; ++i) pf::FITCELL(i) = kStartCell;
-    indexing::LAUECLASS = lib::kLaueM3m;
-    indexing::CENTERING = 1;
-    core::ALPHA2RATIO = 0.5f;
-    pf::FITPOSMODE = 2;
-    pf::FITCELLC(1) = 1;
-    pf::FITZEROC = 1;
-    for (int k = 0; k < 3; ++k) {
-        pf::FITFWHM(k + 1) = pf::FITFWHM(k + 4) = kStartCaglioti[k];
-        pf::FITPS(k + 1) = pf::FITPS(k + 4) = kStartShape[k];
-        pf::FITFWHMC(k + 7) = 1;  // U, V, W for both halves
-    }
-    pf::FITPSC(7) = 1;  // g1 for both halves
-    pf::NBKGPAR = kBackgroundTerms;
-    pf::LSCYCLES = kCycles;
-    intercept::AnswerDialog(970, [](Handle d) {
-        SetDlgItemText(d, 1032, kMinTwoTheta);
-        SetDlgItemText(d, 1033, kMaxTwoTheta);
-        PressDlgButton(d, kRefine);
-    });
-    ASSERT_TRUE(ChooseMenuItem(window::HWNDFRAME, kGeneralPeakFit));
-    window::HookPumpMessages();
-    EXPECT_TRUE(intercept::Boxes().empty()) << intercept::Boxes().front().text;
+TEST_F(RealPatternRefinement, TiedHalvesConvergeToTheIndependentFit) {
+    if (!refine(false)) GTEST_SKIP() << "shared data folder missing";
 
     // The same peaks, evaluated at the same points, as the reference.
     ASSERT_EQ(NPEAKS, kLineCount);
@@ -217,55 +283,23 @@ TEST_F(RealPatternRefinement, LaB6ConvergesToTheIndependentFit) {
         EXPECT_EQ(last, kLines[j - 1].last) << "peak " << j;
     }
 
-    // The log: one cycle line per solve, the last solve's shifts all below
-    // the limit, and a final line before the cycle limit.
-    const std::vector<std::string> log = logLines();
-    ASSERT_GE(log.size(), 2u);
-    CycleLine final;
-    ASSERT_TRUE(parseCycleLine(log.back(), final)) << log.back();
-    EXPECT_LT(final.cycle, kCycles) << "converged before the cycle limit";
+    const CycleLine final = convergedFinalLine();
     EXPECT_EQ(final.npar, kParameters);
-    int solves = 0;
-    std::size_t lastCycle = 0;
-    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
-        CycleLine c;
-        if (!parseCycleLine(log[i], c)) continue;
-        ++solves;
-        lastCycle = i;
-        EXPECT_EQ(c.cycle, solves);
-    }
-    EXPECT_EQ(final.cycle, solves + 1);
-    for (std::size_t i = lastCycle + 1; i + 1 < log.size(); ++i) {
-        EXPECT_LT(std::fabs(shiftRatio(log[i])), pf::LSMAXSHIFT) << log[i];
-    }
-
-    // Rwp of the calculated column, over the points the engine sums.
-    double wdiff = 0, wobs = 0;
     int n = 0;
-    for (int p = 1; p <= core::MSTEP(1); ++p) {
-        const double x = core::CMIN(1) + (p - 1) * static_cast<double>(core::CDIF(1)) + pf::FITZERO;
-        const double obs = core::PATTERN(1, p);
-        if (x < pf::LSMIN2TH || x > pf::LSMAX2TH || obs <= 0) continue;
-        const double d = obs - core::PATTERN(4, p);
-        wdiff += d * d / obs;
-        wobs += obs;
-        ++n;
-    }
-    const double rwp = std::sqrt(wdiff / wobs);
+    const double rwp = calculatedRwp(n);
     EXPECT_EQ(n, kRefinedPoints);
     EXPECT_NEAR(final.rwp, rwp, 0.00006) << "the final line is the final model's";
     EXPECT_NEAR(rwp, kRwp, 0.01 * kRwp);
     EXPECT_NEAR(final.rp, kRp, 0.01 * kRp);
+    EXPECT_NEAR(final.gof, kGof, 0.01 * kGof);
 
     // The refined model agrees with the reference: the positions within
-    // 0.001 degrees, on the observed grid too; every parameter within one
-    // e.s.d. (the engine stops once every shift is below 0.3 e.s.d.).
-    for (int j = 1; j <= NPEAKS; ++j) {
-        const Line& l = kLines[j - 1];
-        EXPECT_NEAR(PEAKS(1, j), l.twoTheta, 0.001) << "peak " << j;
-        EXPECT_NEAR(PEAKS(1, j) - pf::FITZERO, l.twoTheta - kZero.value, 0.001) << "peak " << j;
-        EXPECT_NEAR(PEAKS(2, j), l.intensity, l.esd) << "peak " << j;
-    }
+    // 0.001 degrees, every parameter within one e.s.d. (the engine stops once
+    // every shift is below 0.3 e.s.d.).
+    double twoTheta[kLineCount];
+    for (int j = 0; j < kLineCount; ++j) twoTheta[j] = kLines[j].twoTheta;
+    expectPositions(twoTheta, kZero.value);
+    for (int j = 1; j <= NPEAKS; ++j) EXPECT_NEAR(PEAKS(2, j), kLines[j - 1].intensity, kLines[j - 1].esd) << j;
     EXPECT_NEAR(pf::FITCELL(1), kCell.value, kCell.esd);
     EXPECT_NEAR(pf::FITZERO, kZero.value, kZero.esd);
     for (int k = 0; k < 3; ++k) {
@@ -276,6 +310,29 @@ TEST_F(RealPatternRefinement, LaB6ConvergesToTheIndependentFit) {
     EXPECT_EQ(pf::FITPS(4), pf::FITPS(1));
     for (int k = 0; k < kBackgroundTerms; ++k)
         EXPECT_NEAR(pf::FITBKGR(k + 1), kBackground[k].value, kBackground[k].esd) << k;
+}
+
+// With a shape of its own per half the halves differ, and the derivatives
+// the engine sums hold each peak's height ratio of the halves fixed: it comes
+// to rest where the least squares with those ratios held would, a little off
+// the minimum in the two shapes (under two e.s.d.s), with the positions and
+// Rwp still those of the minimum.
+TEST_F(RealPatternRefinement, ShapePerHalfRestsWhereTheHeightRatiosHeldLeadIt) {
+    if (!refine(true)) GTEST_SKIP() << "shared data folder missing";
+    EXPECT_EQ(countLines("Number of parameters:    36"), 1);
+
+    const CycleLine final = convergedFinalLine();
+    int n = 0;
+    const double rwp = calculatedRwp(n);
+    EXPECT_NEAR(final.rwp, rwp, 0.00006);
+    EXPECT_NEAR(rwp, kSplitRwp, 0.01 * kSplitRwp);
+    EXPECT_NEAR(rwp, kHeldRwp, 0.0001 * kHeldRwp);
+    expectPositions(kSplitTwoTheta, kSplitZero);
+    for (int half = 0; half < 2; ++half) {
+        const float shape = pf::FITPS(1 + 3 * half);
+        EXPECT_NEAR(shape, kHeldShape[half], 0.3 * kSplitShape[half].esd) << half;
+        EXPECT_NEAR(shape, kSplitShape[half].value, 2 * kSplitShape[half].esd) << half;
+    }
 }
 
 }  // namespace
