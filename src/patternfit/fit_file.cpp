@@ -1,12 +1,357 @@
 // The pattern-fit file: save, load, and showing it and the refinement log in
 // the external editor.
+//
+// The file is keyword records: the key in columns 1-4, blanks to column 10,
+// the data from column 11. The save writes 16 fixed records, then one REFL
+// record per peak:
+//   LATT (2i5)  LSCT (5i5)  LSPR (4f10.4,2f10.1)  ELAM (3f10.5)  GLOB (2i5)
+//   HWTC, PKSC (9i5)  CELC (6i5)  CELL, SDCE (6f11.6)  HWTH, PKSH (6f10.6)
+//   ZETT (f10.6)  3 x BKGR (5f10.1)
+//   REFL (3i4,f7.0,f9.4,4f8.4,f8.0): h k l, intensity, two-theta, mean FWHM,
+//        mean shape, FWHM and shape of the low-angle half, multiplicity.
+// The load separates the numbers of a record at blanks, so each number keeps
+// a blank before it: a real that would fill or overflow its field is written
+// in exponent form in the field after one blank (" .25E+7" for 2.5e6 in f7.0),
+// which the load reads back, and a peak without Miller indices (an index of
+// -100, which fills its 4 columns) is written as 0 0 0.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/axis_tables.h"
+#include "core/busy.h"
+#include "core/state.h"
+#include "indexing/state.h"
+#include "lib/convert.h"
+#include "lib/files.h"
+#include "lib/keyword_records.h"
+#include "lib/laue.h"
+#include "lib/message_boxes.h"
+#include "lib/strings.h"
 #include "patternfit/commands.h"
+#include "patternfit/state.h"
+#include "peaks/state.h"
+#include "platform/fmtio.h"
+#include "platform/system.h"
+#include "window/state.h"
 
 namespace patternfit {
 
-void SavePatternFitFile() {}
-void LoadPatternFitFile() {}
-void EditPatternFitFile() {}
-void ViewFitOutputFile() {}
+namespace fmt = platform::fmt;
+using peaks::NPEAKS;
+using peaks::PEAKS;
+
+namespace {
+
+constexpr int kFitFileUnit = 36;
+constexpr std::size_t kKeyFieldLength = 10;  // the key and six blanks
+constexpr int kIntWidth = 5;
+constexpr int kRealWidth = 10;
+constexpr int kCellWidth = 11;
+constexpr int kLowestWrittenIndex = -99;  // -100 would fill its i4 field
+constexpr int kLowestIndex = -100;
+constexpr int kHighestIndex = 99;
+constexpr int kLastLaueClass = 16;
+constexpr int kLastCentering = 7;
+
+// One number of a fixed record: an integer or a real with its decimals and
+// the value the load takes when the record is missing or unreadable.
+struct Item {
+    int* integer = nullptr;
+    float* real = nullptr;
+    int decimals = 0;
+    float fallback = 0.0f;
+};
+
+struct FixedRecord {
+    const char* key;
+    int width;    // of every field of the record
+    bool loaded;  // SDCE is written, never read
+    std::vector<Item> items;
+};
+
+Item integerItem(int& v, int fallback) {
+    return {&v, nullptr, 0, static_cast<float>(fallback)};
+}
+Item realItem(float& v, int decimals, float fallback) {
+    return {nullptr, &v, decimals, fallback};
+}
+
+// The fixed records in file order, with the load's defaults as they stand now.
+std::vector<FixedRecord> fixedRecords() {
+    auto ints = [](auto& t, int n) {
+        std::vector<Item> items;
+        for (int i = 1; i <= n; ++i) items.push_back(integerItem(t(i), 0));
+        return items;
+    };
+    auto reals = [](auto& t, int first, int n, int decimals, const std::vector<float>& fallback) {
+        std::vector<Item> items;
+        for (int i = 0; i < n; ++i)
+            items.push_back(realItem(t(first + i), decimals, fallback[static_cast<std::size_t>(i)]));
+        return items;
+    };
+    const std::vector<float> none(peaks::kBackgroundTerms, 0.0f);
+    const std::vector<float> profile = {core::MINU, core::MINV, core::MINW,
+                                        core::MINU, core::MINV, core::MINW};
+    const std::vector<float> shape = {core::DEFSHAPE(1), core::DEFSHAPE(2), core::DEFSHAPE(3),
+                                      core::DEFSHAPE(1), core::DEFSHAPE(2), core::DEFSHAPE(3)};
+    return {
+        {"LATT", kIntWidth, true, {integerItem(indexing::LAUECLASS, 1), integerItem(indexing::CENTERING, 1)}},
+        {"LSCT",
+         kIntWidth,
+         true,
+         {integerItem(LSCYCLES, 25), integerItem(LSBKGCYCLES, 2), integerItem(LSNTHPOINT, 1),
+          integerItem(FITPOSMODE, 2), integerItem(FITPROFMODE, 2)}},
+        {"LSPR",
+         kRealWidth,
+         true,
+         {realItem(LSMAXSHIFT, 4, 0.3f), realItem(LSNFWHM, 4, 6.0f), realItem(LSDAMPING, 4, 1.0f),
+          realItem(LSMINSEP, 4, 0.1f), realItem(LSMIN2TH, 1, 0.0f), realItem(LSMAX2TH, 1, 0.0f)}},
+        {"ELAM",
+         kRealWidth,
+         true,
+         {realItem(core::LAMBDA1, 5, 1.54058f), realItem(core::LAMBDA2, 5, 1.54433f),
+          realItem(core::ALPHA2RATIO, 5, 0.0f)}},
+        {"GLOB", kIntWidth, true, {integerItem(NBKGPAR, 0), integerItem(FITZEROC, 0)}},
+        {"HWTC", kIntWidth, true, ints(FITFWHMC, kProfileFlags)},
+        {"PKSC", kIntWidth, true, ints(FITPSC, kProfileFlags)},
+        {"CELC", kIntWidth, true, ints(FITCELLC, kCellParams)},
+        {"CELL", kCellWidth, true, reals(FITCELL, 1, kCellParams, 6, {10, 10, 10, 90, 90, 90})},
+        {"SDCE", kCellWidth, false, reals(FITCELLSD, 1, kCellParams, 6, none)},
+        {"HWTH", kRealWidth, true, reals(FITFWHM, 1, kProfileHalfParams, 6, profile)},
+        {"PKSH", kRealWidth, true, reals(FITPS, 1, kProfileHalfParams, 6, shape)},
+        {"ZETT", kRealWidth, true, {realItem(FITZERO, 6, 0.0f)}},
+        {"BKGR", kRealWidth, true, reals(FITBKGR, 1, 5, 1, none)},
+        {"BKGR", kRealWidth, true, reals(FITBKGR, 6, 5, 1, none)},
+        {"BKGR", kRealWidth, true, reals(FITBKGR, 11, 5, 1, none)},
+    };
+}
+
+// ---------------------------------------------------------------- writing
+
+std::string descriptor(char kind, int width, int decimals) {
+    return std::string(1, kind) + std::to_string(width) + "." + std::to_string(decimals);
+}
+
+std::string integerField(int v, int width) {
+    return fmt::Format("(i" + std::to_string(width) + ")", {v});
+}
+
+// v in fw.d, or in exponent form after a blank when the fixed form leaves no
+// blank in front (the most significant digits that fit).
+std::string realField(float v, int width, int decimals) {
+    const std::string fixed = fmt::Format("(" + descriptor('f', width, decimals) + ")", {v});
+    if (fixed.front() == ' ' || !std::isfinite(v)) return fixed;
+    for (int digits = width - 1; digits >= 1; --digits)
+        for (int e = 1; e <= 2; ++e) {
+            const std::string wide =
+                fmt::Format("(1x," + descriptor('e', width - 1, digits) + "e" + std::to_string(e) + ")", {v});
+            if (wide.find('*') == std::string::npos) return wide;
+        }
+    return fixed;
+}
+
+std::string recordText(const FixedRecord& r) {
+    std::string line = lib::padField(r.key, kKeyFieldLength);
+    for (const Item& item : r.items)
+        line += item.integer ? integerField(*item.integer, r.width)
+                             : realField(*item.real, r.width, item.decimals);
+    return line;
+}
+
+std::string reflectionText(int i) {
+    int h = 0, k = 0, l = 0;
+    lib::UnpackHklIndex(h, k, l, lib::SaturatingNint(PEAKS(7, i)));
+    if (std::min({h, k, l}) < kLowestWrittenIndex) h = k = l = 0;
+    return lib::padField("REFL", kKeyFieldLength) + integerField(h, 4) + integerField(k, 4) +
+           integerField(l, 4) + realField(PEAKS(2, i), 7, 0) + realField(PEAKS(1, i), 9, 4) +
+           realField(PEAKS(3, i), 8, 4) + realField(PEAKS(4, i), 8, 4) + realField(PEAKS(5, i), 8, 4) +
+           realField(PEAKS(6, i), 8, 4) + realField(PEAKS(8, i), 8, 0);
+}
+
+void fileBox(const char* caption, const char* text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
+
+// The file is put in place only once every record is written; a refused or
+// failed write keeps the old one.
+void writeFitFile() {
+    std::string path = lib::fieldText(core::FILEBASE) + ".fit";
+    std::string name;
+    if (lib::BrowseSaveFile(path, "All Files (*.*)", "fit", "Save Pattern Fit", name) == 0) {
+        fileBox("File Error", "Invalid file selection");
+        FITFILE.clear();
+        return;
+    }
+    core::DIR = path;
+    FITFILE = name;
+    if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
+        fmt::Ok) {
+        fileBox("File Error", "Error opening fit result file");
+        return;
+    }
+    bool written = true;
+    for (const FixedRecord& r : fixedRecords())
+        written = written && fmt::WriteLine(kFitFileUnit, recordText(r)) == fmt::Ok;
+    const int n = std::min(NPEAKS, peaks::kMaxPeaks);
+    for (int i = 1; i <= n && written; ++i)
+        written = fmt::WriteLine(kFitFileUnit, reflectionText(i)) == fmt::Ok;
+    if (!written) fmt::Abandon(kFitFileUnit);
+    if (!written || fmt::Close(kFitFileUnit) != fmt::Ok)
+        fileBox("File Error", "Error writing fit result file");
+}
+
+// ---------------------------------------------------------------- reading
+
+bool numericData(const std::string& data) {
+    return data.find_first_not_of("0123456789+,-./Ee ") == std::string::npos;
+}
+
+// The numbers of a record's data: comma-separated ones each read whole
+// (missing ones at the end 0), any other data in fixed columns of `width`.
+// Reals must be finite. False for a field that holds no number of its kind.
+bool readItems(const std::string& data, const FixedRecord& r, std::vector<int>& ints,
+               std::vector<float>& reals) {
+    const bool numeric = numericData(data);
+    std::string format = "(";
+    std::vector<fmt::In> places;
+    ints.assign(r.items.size(), 0);
+    reals.assign(r.items.size(), 0.0f);
+    for (std::size_t j = 0; j < r.items.size(); ++j) {
+        const int w = numeric ? static_cast<int>(lib::kPathLength) : r.width;
+        format += (j ? "," : "") + (r.items[j].integer ? "i" + std::to_string(w) : descriptor('f', w, 0));
+        if (r.items[j].integer)
+            places.emplace_back(ints[j]);
+        else
+            places.emplace_back(reals[j]);
+    }
+    format += ")";
+    if (fmt::ReadText(data, format, places) != fmt::Ok) return false;
+    return std::all_of(reals.begin(), reals.end(), [](float v) { return std::isfinite(v); });
+}
+
+// The next record of the key into its globals, or the record's defaults.
+void loadFixedRecord(const FixedRecord& r) {
+    std::string key = r.key;
+    std::string data;
+    std::vector<int> ints;
+    std::vector<float> reals;
+    const bool found = lib::FindDataRecord(key, data) == 1 && readItems(data, r, ints, reals);
+    for (std::size_t j = 0; j < r.items.size(); ++j) {
+        const Item& item = r.items[j];
+        if (item.integer)
+            *item.integer = found ? ints[j] : static_cast<int>(item.fallback);
+        else
+            *item.real = found ? reals[j] : item.fallback;
+    }
+}
+
+// The next REFL record into peak i; false when none is left or it cannot be read.
+bool loadReflection(int i) {
+    std::string key = "REFL";
+    std::string data;
+    if (lib::FindDataRecord(key, data) != 1) return false;
+    int empty = 0;
+    lib::CleanNumberLine(data, empty);
+    int h = 0, k = 0, l = 0;
+    float v[7] = {};
+    if (fmt::ReadText(data, "(3i260,7f260.0)", {h, k, l, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}) !=
+        fmt::Ok)
+        return false;
+    for (float x : v)
+        if (!std::isfinite(x)) return false;
+    for (int index : {h, k, l})
+        if (index < kLowestIndex || index > kHighestIndex) return false;
+    int code = 0;
+    lib::PackHklIndex(h, k, l, code);
+    const int rows[7] = {2, 1, 3, 4, 5, 6, 8};
+    for (int j = 0; j < 7; ++j) PEAKS(rows[j], i) = v[j];
+    PEAKS(7, i) = static_cast<float>(code);
+    return true;
+}
+
+// Codes outside their ranges take the values the fit works with.
+void clampCodes() {
+    if (FITPOSMODE != 1 && FITPOSMODE != 2) FITPOSMODE = 2;
+    if (indexing::LAUECLASS < 1 || indexing::LAUECLASS > kLastLaueClass) indexing::LAUECLASS = 1;
+    if (indexing::CENTERING < 1 || indexing::CENTERING > kLastCentering) indexing::CENTERING = 1;
+}
+
+// false when nothing was loaded (cancel or an unreadable file).
+bool readFitFile() {
+    std::string name;
+    if (lib::BrowseOpenFile(core::DIR, "Peak File (*.fit)", "fit", "Open Peak File", name) != 1) {
+        fileBox("File Error", "Invalid file selection");
+        FITFILE.clear();
+        return false;
+    }
+    FITFILE = name;
+    if (lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE)) < 1) {
+        fmt::WriteLine(fmt::Console, " Error opening fit result file ");
+        return false;
+    }
+    const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
+    for (const FixedRecord& r : fixedRecords()) {
+        if (!r.loaded) continue;
+        loadFixedRecord(r);
+        if (std::string(r.key) == "ELAM") {
+            core::CWAV(1) = core::LAMBDA1;
+            if (std::fabs(core::LAMBDA1 - core::LAMBDA2) < 0.001f) core::ALPHA2RATIO = 0.0f;
+        }
+    }
+    clampCodes();
+    NPEAKS = 0;
+    for (int i = 1; i <= peaks::kMaxPeaks && loadReflection(i); ++i) NPEAKS = i;
+    fmt::Write(fmt::Console, "(a,i5)", {"Reflections read: ", NPEAKS});
+    // Every x of the axis tables depends on the zero and the wavelength.
+    if (FITZERO != 0.0f || FITZERO != oldZero || core::CWAV(1) != oldWavelength) core::ComputeAxisTables();
+    LSBKGCYCLES = 0;
+    return true;
+}
+
+// Edit peak fit and View Output: the remembered file, else one chosen now,
+// in the external editor, waited for. The name is passed bare, so the editor
+// finds it in the current directory.
+void showInEditor(std::string& file, const char* description, const char* ext, const char* title) {
+    if (lib::fieldText(file).empty()) {
+        std::string name;
+        if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1) {
+            fileBox("File Error", "Invalid file selection");
+            return;
+        }
+        file = name;
+    }
+    // The file is the editor's one argument, never passed through a shell.
+    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(file));
+}
+
+}  // namespace
+
+void SavePatternFitFile() {
+    if (NPEAKS <= 0) {
+        fileBox("Error", "No peaks in list");
+        return;
+    }
+    const core::BusyScope busy;
+    writeFitFile();
+}
+
+void LoadPatternFitFile() {
+    bool loaded = false;
+    {
+        const core::BusyScope busy;
+        loaded = readFitFile();
+    }
+    if (loaded) RunGeneralPeakFit();
+}
+
+void EditPatternFitFile() {
+    showInEditor(FITFILE, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
+}
+
+void ViewFitOutputFile() {
+    showInEditor(FITOUTFILE, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
+}
 
 }  // namespace patternfit

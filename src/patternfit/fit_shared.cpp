@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/command_ids.h"
 #include "core/state.h"
 #include "lib/chebyshev.h"
 #include "lib/message_boxes.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
+#include "platform/win.h"
 #include "window/state.h"
 
 namespace patternfit {
@@ -41,6 +43,17 @@ float FitBackground(float x) {
     float y = 0.0f;
     for (int k = 1; k <= n; ++k) y += FITBKGR(k) * t[k - 1];
     return y;
+}
+
+void MarkProfilesShown(bool shown) {
+    if (window::HMENUMAIN)
+        platform::CheckMenuItem(
+            window::HMENUMAIN, core::kIdShowProfiles,
+            platform::MF_BYCOMMAND | (shown ? platform::MF_CHECKED : platform::MF_UNCHECKED));
+}
+
+void RepaintGraphicsWindow() {
+    if (window::HWNDGRAPH) platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace patternfit

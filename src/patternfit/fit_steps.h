@@ -21,6 +21,11 @@ int PointsInFitRange();
 // FITBKGR(1..NBKGPAR) over the Chebyshev terms of x on LSMIN2TH..LSMAX2TH; 0
 // without terms or with an empty range.
 float FitBackground(float x);
+// The check mark of "Show Individual Profiles" (when the menu exists).
+void MarkProfilesShown(bool shown);
+// Repaints the graphics window in its current plot mode and zoom, without
+// the redraw request.
+void RepaintGraphicsWindow();
 
 // ---------------------------------------------------------------- steps
 // Rows 3 to 6 of PEAKS from the Caglioti and shape laws, and INDCNT.

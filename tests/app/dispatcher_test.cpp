@@ -182,6 +182,12 @@ protected:
             intercept::AnswerDialog(290, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdSetWavelengths")
             intercept::AnswerDialog(440, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        if (handler == "SavePatternFitFile") intercept::AnswerBox(IDOK);      // "No peaks in list"
+        if (handler == "SaveIndividualProfiles") intercept::AnswerBox(IDOK);  // "Show Individual Profiles First"
+        if (handler == "LoadPatternFitFile" || handler == "EditPatternFitFile" || handler == "ViewFitOutputFile") {
+            intercept::AnswerOpenFile("");
+            intercept::AnswerBox(IDOK);  // "Invalid file selection"
+        }
         if (handler == "CmdPrintPeakList" || handler == "SavePeakList")
             intercept::AnswerBox(IDOK);  // "No peaks in list"
         if (handler == "LoadPeakList" || handler == "EditPeakFile") {

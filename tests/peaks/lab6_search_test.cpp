@@ -1,8 +1,8 @@
 // Peak Search on a real pattern, as a person runs it: the LaB6 standard of
 // the shared data folder opened through File > Open Pattern File > xy-file,
 // then Peak search > Peak Search with the start options. Every LaB6 line
-// from 100 to 411 must be found within two grid steps; peaks of the sample's
-// other phase and alpha2 shoulders may come as well.
+// from 100 to 411 must be found within two grid steps; alpha2 partners,
+// K-beta lines and noise maxima may come as well (the sample is LaB6 alone).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

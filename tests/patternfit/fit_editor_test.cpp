@@ -1,0 +1,132 @@
+// Edit peak fit and View Output: the remembered file or one chosen now, in
+// the external editor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "fit_fixture.h"
+#include "patternfit/commands.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "support/paths.h"
+
+namespace patternfittest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pf = patternfit;
+using namespace platform;
+
+class FitEditor : public FitProgram {
+protected:
+    void SetUp() override {
+        FitProgram::SetUp();
+        dir = testsupport::scratchPath("morvane_fiteditor");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        savedDir = GetCurrentDir();
+    }
+    void TearDown() override {
+        SetCurrentDir(savedDir);
+        fs::remove_all(dir);
+        FitProgram::TearDown();
+    }
+    // The next editor start: the file it was given.
+    static std::string& edited() {
+        static std::string file;
+        return file;
+    }
+    static void answerEditor() {
+        edited().clear();
+        intercept::AnswerEditor([](const std::string& file) { edited() = file; });
+    }
+    fs::path dir;
+    std::string savedDir;
+};
+
+TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
+    struct Case {
+        void (*command)();
+        std::string* name;
+        const char* title;
+        const char* filter;
+        const char* file;
+    };
+    const Case cases[] = {
+        {pf::EditPatternFitFile, &pf::FITFILE, "Open Pattern Fit File", "Pattern Fit File (*.fit)|*.fit",
+         "quartz.fit"},
+        {pf::ViewFitOutputFile, &pf::FITOUTFILE, "Open Fit Output File", "Pattern Fit File (*.out)|*.out",
+         "run.out"},
+    };
+    for (const Case& c : cases) {
+        *c.name = "";
+        core::DIR = "/nowhere/";
+        intercept::AnswerOpenFile((dir / c.file).string());
+        answerEditor();
+        c.command();
+        EXPECT_EQ(edited(), c.file);
+        EXPECT_EQ(*c.name, c.file);
+        EXPECT_EQ(core::DIR, dir.string() + "/");
+        const auto& request = intercept::FileRequests().back();
+        EXPECT_EQ(request.title, c.title);
+        EXPECT_EQ(request.filters, (std::vector<std::string>{c.filter, "All Files (*.*)|*.*"}));
+        // Afterwards no dialog: the remembered name.
+        const std::size_t asked = intercept::FileRequests().size();
+        answerEditor();
+        c.command();
+        EXPECT_EQ(edited(), c.file);
+        EXPECT_EQ(intercept::FileRequests().size(), asked);
+    }
+}
+
+TEST_F(FitEditor, ACancelShowsTheBoxAndStartsNothing) {
+    for (void (*command)() : {pf::EditPatternFitFile, pf::ViewFitOutputFile}) {
+        pf::FITFILE = pf::FITOUTFILE = "";
+        core::DIR = "/kept/";
+        intercept::AnswerOpenFile("");
+        intercept::AnswerBox(IDOK);
+        command();  // an editor start would fail the test: none is answered
+        EXPECT_EQ(pf::FITFILE, "");
+        EXPECT_EQ(pf::FITOUTFILE, "");
+        EXPECT_EQ(core::DIR, "/kept/");
+    }
+    ASSERT_EQ(intercept::Boxes().size(), 2u);
+    for (const auto& b : intercept::Boxes())
+        EXPECT_EQ(b.caption + ": " + b.text, "File Error: Invalid file selection");
+}
+
+TEST_F(FitEditor, TheRefinementLogOpensWithoutADialog) {
+    pf::FITOUTFILE = "%refine.out";
+    answerEditor();
+    pf::ViewFitOutputFile();
+    EXPECT_EQ(edited(), "%refine.out");
+    EXPECT_TRUE(intercept::FileRequests().empty());
+}
+
+// A real editor program: it is started with the bare name as its one
+// argument, in the current directory, and waited for.
+TEST_F(FitEditor, TheEditorGetsTheBareNameInTheCurrentDirectory) {
+    const fs::path script = dir / "edit tool.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > args.txt\n[ -f \"$1\" ] && echo found >> args.txt\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    { std::ofstream(dir / "quartz.fit") << "LATT         16    5\n"; }
+    ASSERT_TRUE(SetCurrentDir(dir.string()));
+    core::EDITOR = script.string();
+    pf::FITFILE = "quartz.fit";
+    intercept::Off();
+    pf::EditPatternFitFile();
+    intercept::On();
+    std::ifstream in(dir / "args.txt");
+    std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(args, "1|quartz.fit|found\n");
+}
+
+}  // namespace
+}  // namespace patternfittest
