@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/ini_file.h"
@@ -54,9 +54,10 @@ struct Line {
     int first, last;        // points at which the peak is evaluated
 };
 
-// Made by /usr/bin/python3 tools/pattern_fit_reference.py ../shared/data/patterns/xy/xrayutilities_LaB6_d500_si_psd.xye
-// (scipy.optimize.least_squares in double precision on the same points, with
-// the same model, windows and parameters; see the tool's header).
+// Made once (scipy.optimize.least_squares in double precision on the same
+// points, with the same model, windows and parameters; see the tool's header) by
+//   /usr/bin/python3 tools/pattern_fit_reference.py
+//   ../shared/data/patterns/xy/xrayutilities_LaB6_d500_si_psd.xye
 constexpr int kPoints = 17376;
 constexpr int kRefinedPoints = 14879;
 constexpr int kParameters = 35;
@@ -72,39 +73,29 @@ constexpr Value kBackground[] = {{253.330, 0.228}, {-232.222, 0.422}, {161.612, 
                                  {-61.200, 0.338}, {20.160, 0.258},   {-4.583, 0.238}};
 // two-theta without the zero, intensity and its e.s.d., first and last point of the window
 constexpr Line kLines[] = {
-    {21.35838, 551.75, 2.50, 1953, 2045},
-    {30.38555, 1062.69, 3.26, 3028, 3119},
-    {37.44269, 472.39, 2.21, 3868, 3959},
-    {43.50765, 245.20, 1.65, 4590, 4681},
-    {48.95869, 568.65, 2.35, 5239, 5330},
-    {53.99020, 305.86, 1.77, 5838, 5929},
-    {63.22007, 115.91, 1.16, 6935, 7029},
-    {67.54948, 158.78, 0.89, 7450, 7545},
-    {67.54948, 158.78, 0.89, 7450, 7545},
-    {71.74745, 223.17, 1.51, 7949, 8045},
-    {75.84613, 148.46, 1.27, 8436, 8534},
-    {79.87203, 24.97, 0.66, 8914, 9014},
-    {83.84791, 92.73, 1.04, 9386, 9489},
-    {87.79422, 199.08, 1.43, 9855, 9960},
-    {95.67412, 32.91, 0.73, 10789, 10901},
-    {99.64538, 85.92, 0.68, 11260, 11376},
-    {99.64538, 85.92, 0.68, 11260, 11376},
-    {103.66408, 73.54, 0.64, 11735, 11857},
-    {103.66408, 73.54, 0.64, 11735, 11857},
-    {107.75265, 64.04, 0.93, 12219, 12347},
-    {111.93705, 90.47, 1.07, 12714, 12848},
-    {116.24862, 203.71, 1.49, 13222, 13366},
-    {120.72690, 105.50, 1.16, 13750, 13904},
-    {130.41395, 74.59, 1.08, 14888, 15073},
-    {135.80609, 45.30, 0.60, 15518, 15726},
-    {135.80609, 45.30, 0.60, 15518, 15726},
-    {141.78214, 204.39, 1.11, 16211, 16455},
-    {141.78214, 204.39, 1.11, 16211, 16455},
+    {21.35838, 551.75, 2.50, 1953, 2045},    {30.38555, 1062.69, 3.26, 3028, 3119},
+    {37.44269, 472.39, 2.21, 3868, 3959},    {43.50765, 245.20, 1.65, 4590, 4681},
+    {48.95869, 568.65, 2.35, 5239, 5330},    {53.99020, 305.86, 1.77, 5838, 5929},
+    {63.22007, 115.91, 1.16, 6935, 7029},    {67.54948, 158.78, 0.89, 7450, 7545},
+    {67.54948, 158.78, 0.89, 7450, 7545},    {71.74745, 223.17, 1.51, 7949, 8045},
+    {75.84613, 148.46, 1.27, 8436, 8534},    {79.87203, 24.97, 0.66, 8914, 9014},
+    {83.84791, 92.73, 1.04, 9386, 9489},     {87.79422, 199.08, 1.43, 9855, 9960},
+    {95.67412, 32.91, 0.73, 10789, 10901},   {99.64538, 85.92, 0.68, 11260, 11376},
+    {99.64538, 85.92, 0.68, 11260, 11376},   {103.66408, 73.54, 0.64, 11735, 11857},
+    {103.66408, 73.54, 0.64, 11735, 11857},  {107.75265, 64.04, 0.93, 12219, 12347},
+    {111.93705, 90.47, 1.07, 12714, 12848},  {116.24862, 203.71, 1.49, 13222, 13366},
+    {120.72690, 105.50, 1.16, 13750, 13904}, {130.41395, 74.59, 1.08, 14888, 15073},
+    {135.80609, 45.30, 0.60, 15518, 15726},  {135.80609, 45.30, 0.60, 15518, 15726},
+    {141.78214, 204.39, 1.11, 16211, 16455}, {141.78214, 204.39, 1.11, 16211, 16455},
 };
 // The least-squares minimum.
 constexpr double kSplitRwp = 0.074011;
 constexpr double kSplitZero = -0.005535;
-constexpr double kSplitTwoTheta[] = {21.35838, 30.38555, 37.44269, 43.50765, 48.95868, 53.99019, 63.22006, 67.54947, 67.54947, 71.74744, 75.84613, 79.87202, 83.84791, 87.79422, 95.67411, 99.64537, 99.64537, 103.66407, 103.66407, 107.75264, 111.93704, 116.24861, 120.72688, 130.41393, 135.80607, 135.80607, 141.78212, 141.78212};
+constexpr double kSplitTwoTheta[] = {21.35838,  30.38555,  37.44269,  43.50765,  48.95868,  53.99019,
+                                     63.22006,  67.54947,  67.54947,  71.74744,  75.84613,  79.87202,
+                                     83.84791,  87.79422,  95.67411,  99.64537,  99.64537,  103.66407,
+                                     103.66407, 107.75264, 111.93704, 116.24861, 120.72688, 130.41393,
+                                     135.80607, 135.80607, 141.78212, 141.78212};
 constexpr Value kSplitShape[2] = {{0.61614, 0.00503}, {0.55576, 0.00565}};
 // Where a refinement with the height ratios held comes to rest.
 constexpr double kHeldRwp = 0.074032;
@@ -147,13 +138,19 @@ double shiftRatio(const std::string& line) {
 
 class RealPatternRefinement : public FitProgram {
 protected:
+    // Opening a pattern makes its folder the current one; the test goes back
+    // before it removes its folder, to the temporary folder when an earlier
+    // test left the process in a folder it has removed.
     void SetUp() override {
         FitProgram::SetUp();
-        cwd_ = fs::current_path();
+        std::error_code ec;
+        cwd_ = fs::current_path(ec);
+        if (ec || !fs::is_directory(cwd_)) cwd_ = fs::temp_directory_path();
     }
     void TearDown() override {
-        fs::current_path(cwd_);
-        if (!dir_.empty()) fs::remove_all(dir_);
+        std::error_code ec;
+        fs::current_path(cwd_, ec);
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
         FitProgram::TearDown();
     }
     // Opens a copy of the pattern in a scratch folder, which becomes the
@@ -299,7 +296,8 @@ TEST_F(RealPatternRefinement, TiedHalvesConvergeToTheIndependentFit) {
     double twoTheta[kLineCount];
     for (int j = 0; j < kLineCount; ++j) twoTheta[j] = kLines[j].twoTheta;
     expectPositions(twoTheta, kZero.value);
-    for (int j = 1; j <= NPEAKS; ++j) EXPECT_NEAR(PEAKS(2, j), kLines[j - 1].intensity, kLines[j - 1].esd) << j;
+    for (int j = 1; j <= NPEAKS; ++j)
+        EXPECT_NEAR(PEAKS(2, j), kLines[j - 1].intensity, kLines[j - 1].esd) << j;
     EXPECT_NEAR(pf::FITCELL(1), kCell.value, kCell.esd);
     EXPECT_NEAR(pf::FITZERO, kZero.value, kZero.esd);
     for (int k = 0; k < 3; ++k) {
