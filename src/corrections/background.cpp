@@ -1,9 +1,6 @@
 #include "corrections/background.h"
 
-#include <algorithm>
-
 #include "core/command_ids.h"
-#include "core/state.h"
 #include "corrections/state.h"
 #include "platform/win.h"
 #include "window/state.h"
@@ -15,8 +12,6 @@ bool IsExcluded(float twoTheta) {
         if (EXCLLOW(k) < twoTheta && twoTheta < EXCLHIGH(k)) return true;
     return false;
 }
-
-int ColumnPoints(int count) { return std::clamp(count, 0, core::kPoints); }
 
 void EnableMenuItems(std::initializer_list<int> ids) {
     for (int id : ids)

@@ -11,9 +11,6 @@ namespace corrections {
 // so they exclude nothing); every pair is tested, whatever NEXCL says.
 bool IsExcluded(float twoTheta);
 
-// A point count limited to the columns' capacity.
-int ColumnPoints(int count);
-
 void EnableMenuItems(std::initializer_list<int> ids);
 
 // The items of a background in column 2: Scale Background, Scale To

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/commands.h"
+#include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/dialog_frame.h"
@@ -33,7 +34,7 @@ constexpr float kNoRatio = 1.0e30f;
 constexpr int kShareWidth = 8;
 constexpr int kShareDecimals = 2;
 
-int backgroundPoints() { return ColumnPoints(core::MSTEP(2)); }
+int backgroundPoints() { return ColumnPoints(2); }
 
 float twoTheta(int i) { return core::CMIN(2) + static_cast<float>(i - 1) * core::CDIF(2); }
 

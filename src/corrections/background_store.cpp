@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/commands.h"
+#include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "files/pattern_formats.h"
@@ -107,7 +108,7 @@ void cutToPattern() {
     int c = 0;
     float first = start;
     float last = start;
-    for (int j = 1; j <= ColumnPoints(MSTEP(kBackground)); ++j) {
+    for (int j = 1; j <= ColumnPoints(kBackground); ++j) {
         const float x = start + static_cast<float>(j - 1) * step;
         if (x < lo) continue;
         if (x > hi) break;
@@ -195,7 +196,7 @@ bool saveBackground() {
     }
     // The shown two-theta range; both x limits 0 mean the whole pattern.
     const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
-    for (int i = 1; i <= ColumnPoints(MSTEP(1)); ++i) {
+    for (int i = 1; i <= ColumnPoints(1); ++i) {
         const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
         if (!whole && (x < display::XPLOTLO || x > display::XPLOTHI)) continue;
         fmt::Write(kBxyUnit, kBxyRecord,
@@ -215,7 +216,7 @@ void ClearBackground() {
 }
 
 void ApplyRefinedBackground() {
-    const int n = ColumnPoints(MSTEP(1));
+    const int n = ColumnPoints(1);
     const int terms = std::clamp(BKGNTERMS, 0, peaks::kBackgroundTerms);
     std::array<float, peaks::kBackgroundTerms> t{};
     for (int i = 1; i <= n; ++i) {

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/commands.h"
+#include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/dialog_frame.h"
@@ -48,7 +49,7 @@ float crystallinityPercent() {
     float b = 0.0f;
     // The first point's step reaches back to the grid's extension before it.
     float previous = scatteringVariable(CMIN(1) - CDIF(1));
-    for (int i = 1; i <= ColumnPoints(core::MSTEP(1)); ++i) {
+    for (int i = 1; i <= ColumnPoints(1); ++i) {
         const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
         const float s = scatteringVariable(x);
         const float ds = s - previous;
