@@ -206,7 +206,10 @@ def lines(name, limit=150.0, count=25, errors=True):
         if errors:
             tth += 0.01 * (((7 * i) % 5) - 2) / 2.0
         out.append(tth)
-    return out
+    # A peak list is in ascending two-theta, and TREOR90 takes its lines in the
+    # order given: where two lines lie closer than their errors, the errors
+    # would swap them.
+    return sorted(out)
 
 
 def main():

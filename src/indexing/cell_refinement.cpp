@@ -16,6 +16,7 @@
 #include "indexing/reflections.h"
 #include "indexing/state.h"
 #include "lib/cell_geometry.h"
+#include "lib/laue.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
@@ -82,15 +83,14 @@ int cellCodes(int laueClass, std::array<int, kCellParams + 1>& code) {
     return npar;
 }
 
-// 1/d of (h, k, l) and its derivatives by a, b, c (per Angstrom) and alpha,
-// beta, gamma (per degree), from the direct metric G: d(1/d) = -(x' dG x) / (2/d)
-// with x = G^-1 (h, k, l). False when the cell has no volume.
-bool inverseSpacing(const lib::Cell& cell, int h, int k, int l, double& q, std::array<double, kCellParams>& der) {
+// 1/d of (h, k, l) from the direct metric G (q^2 = h' G^-1 h), and its
+// derivatives by the cell from the routine the whole-pattern fit uses. False
+// when the cell has no volume.
+bool inverseSpacing(const lib::Cell& cell, int laueClass, int h, int k, int l, double& q,
+                    std::array<double, kCellParams>& der) {
     const double a = cell[0], b = cell[1], c = cell[2];
     const double ca = std::cos(cell[3] * kRadiansPerDegree), cb = std::cos(cell[4] * kRadiansPerDegree),
                  cg = std::cos(cell[5] * kRadiansPerDegree);
-    const double sa = std::sin(cell[3] * kRadiansPerDegree), sb = std::sin(cell[4] * kRadiansPerDegree),
-                 sg = std::sin(cell[5] * kRadiansPerDegree);
     const double g[3][3] = {{a * a, a * b * cg, a * c * cb}, {a * b * cg, b * b, b * c * ca}, {a * c * cb, b * c * ca, c * c}};
     const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
                        g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
@@ -103,21 +103,17 @@ bool inverseSpacing(const lib::Cell& cell, int h, int k, int l, double& q, std::
             inv[i][j] = (g[i1][j1] * g[i2][j2] - g[i1][j2] * g[i2][j1]) / det;
         }
     const double hkl[3] = {static_cast<double>(h), static_cast<double>(k), static_cast<double>(l)};
-    double x[3];
     double q2 = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        x[i] = inv[i][0] * hkl[0] + inv[i][1] * hkl[1] + inv[i][2] * hkl[2];
-        q2 += hkl[i] * x[i];
-    }
+    for (int i = 0; i < 3; ++i) q2 += hkl[i] * (inv[i][0] * hkl[0] + inv[i][1] * hkl[1] + inv[i][2] * hkl[2]);
     if (!(q2 > 0.0)) return false;
     q = std::sqrt(q2);
-    const double f = -1.0 / (2.0 * q);
-    der[0] = f * (2.0 * a * x[0] * x[0] + 2.0 * b * cg * x[0] * x[1] + 2.0 * c * cb * x[0] * x[2]);
-    der[1] = f * (2.0 * b * x[1] * x[1] + 2.0 * a * cg * x[0] * x[1] + 2.0 * c * ca * x[1] * x[2]);
-    der[2] = f * (2.0 * c * x[2] * x[2] + 2.0 * a * cb * x[0] * x[2] + 2.0 * b * ca * x[1] * x[2]);
-    der[3] = f * (-2.0 * b * c * sa * kRadiansPerDegree * x[1] * x[2]);
-    der[4] = f * (-2.0 * a * c * sb * kRadiansPerDegree * x[0] * x[2]);
-    der[5] = f * (-2.0 * a * b * sg * kRadiansPerDegree * x[0] * x[1]);
+    std::int32_t packed = 0;
+    lib::PackHklIndex(h, k, l, packed);
+    std::array<float, kCellParams> d{};
+    // A class outside 1..16 refines every cell parameter, as 1bar does.
+    const int cls = laueClass >= 1 && laueClass <= lib::kLaueClassCount ? laueClass : lib::kLaue1bar;
+    lib::CellDSpacingDerivatives(cls, packed, cell, d);
+    for (int i = 0; i < kCellParams; ++i) der[i] = d[i];
     return true;
 }
 
@@ -199,7 +195,7 @@ void RefineUnitCell() {
             const IndexLine& e = lines[i];
             double q = 0.0;
             std::array<double, kCellParams> der{};
-            const bool ok = inverseSpacing(cell, e.h, e.k, e.l, q, der);
+            const bool ok = inverseSpacing(cell, LAUECLASS, e.h, e.k, e.l, q, der);
             const double arg = 0.5 * q * lambda;
             if (!ok || !(arg < 1.0)) {
                 if (!skippedNoted)

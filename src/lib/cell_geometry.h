@@ -29,4 +29,12 @@ void ComputeReciprocalMetric(const Cell& cell, std::array<float, 6>& coefficient
 // (also NaN, and for (0, 0, 0)).
 float InverseDSpacing(const std::array<float, 6>& coefficients, std::int32_t h, std::int32_t k, std::int32_t l);
 
+// The partial derivatives of 1/d of the reflection with the packed index
+// (lib/laue.h) by a, b, c (1/Angstrom^2) and by alpha, beta, gamma (per
+// degree). The angle derivatives are computed only for the Laue classes with a
+// free angle (1bar, the three 2/m settings, 3barR, 3mR); for every other class
+// they are 0. The cell must have a volume and the reflection must not be 000.
+void CellDSpacingDerivatives(std::int32_t laueClass, std::int32_t packedIndex, const Cell& cell,
+                             std::array<float, 6>& result);
+
 }  // namespace lib

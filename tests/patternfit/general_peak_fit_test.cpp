@@ -130,11 +130,20 @@ TEST_F(GeneralPeakFit, RefineWithoutBackgroundCyclesKeepsThePeakList) {
     PEAKS(1, 1) = 30.0f;
     PEAKS(1, 2) = 40.0f;
     pf::LSBKGCYCLES = 0;
+    // The refinement log goes to the current directory.
+    const fs::path dir = testsupport::scratchPath("morvane_wpf_refine");
+    fs::create_directories(dir);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
     press(kRefine);
+    fs::current_path(cwd);
+    fs::remove_all(dir);
     EXPECT_EQ(NPEAKS, 2);
-    EXPECT_EQ(PEAKS(1, 1), 30.0f);
+    EXPECT_EQ(PEAKS(1, 1), 30.0f) << "-100 -100 -100 (row 7 is 0) lies beyond 180 degrees";
     EXPECT_EQ(countLines("Number of parameters:     3"), 1);  // background, two intensities
-    EXPECT_EQ(peaks::BKGPAR(1), 90.0f);
+    // The flat counts of 100 are the background the fit stores.
+    EXPECT_NEAR(peaks::BKGPAR(1), 100.0f, 1e-3f);
+    EXPECT_EQ(peaks::BKGPAR(1), pf::FITBKGR(1));
     EXPECT_EQ(corrections::BKGNTERMS, 1);
     EXPECT_EQ(corrections::BKGMIN2TH, 10.0f);
     EXPECT_EQ(display::PLOTSELECT, 4);

@@ -20,7 +20,10 @@ using ::testing::Contains;
 
 // Two-theta lines from tools/powder_lines.py NAME (Cu K-alpha1, the first 25,
 // -0.01 .. +0.01 degree errors): baddeleyite P2_1/c, monazite P2_1/n,
-// chalcanthite P-1.
+// chalcanthite and kyanite P-1. Kyanite has three pairs of lines closer than
+// their errors, which swap them: the program takes its lines in the order
+// given, so the list must be ascending, or the merge of observed and
+// calculated lines counts two of the test lines as unindexed (NIX is 1).
 const std::vector<double> kBaddeleyite = {17.4300, 24.0549, 24.4356, 28.1717, 31.4459, 34.1393, 34.3982,
                                           35.2756, 35.8802, 38.3632, 38.5422, 38.8122, 39.4033, 39.9552,
                                           40.6934, 41.1296, 41.3763, 43.7781, 44.8082, 45.4762, 45.4907,
@@ -33,6 +36,10 @@ const std::vector<double> kChalcanthite = {8.4659,  15.4358, 15.5782, 16.1513, 1
                                            18.6529, 18.7510, 18.9750, 20.7166, 22.1682, 22.2493, 22.3868,
                                            23.9540, 24.9076, 25.1274, 25.5816, 25.7627, 26.9220, 27.3351,
                                            27.9970, 28.2815, 29.0831, 29.2396};
+const std::vector<double> kKyanite = {11.7355, 13.1938, 14.9898, 16.2278, 18.7609, 19.5201, 20.0370,
+                                      20.5990, 20.6352, 22.9409, 23.5876, 23.5914, 23.6060, 23.6647,
+                                      25.8202, 26.5463, 27.9446, 27.9729, 27.9836, 27.9913, 28.2695,
+                                      29.5270, 29.5357, 30.2593, 30.2653};
 
 struct LowSymmetryCase {
     const char* name;
@@ -102,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(PublishedCells, LowSymmetryPatternTest,
                                                            &kChalcanthite,
                                                            " ** TRICLINIC TEST *",
                                                            {5.96810, 6.12240, 10.72230, 77.40, 82.35, 72.67},
+                                                           31,
+                                                           "TRICLINIC P"},
+                                           LowSymmetryCase{"kyanite",
+                                                           &kKyanite,
+                                                           " ** TRICLINIC TEST *",
+                                                           {5.57240, 7.12620, 7.85200, 73.97, 89.99, 78.89},
                                                            31,
                                                            "TRICLINIC P"}));
 
