@@ -4,13 +4,14 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dispatcher.h"
+#include "app/startup.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
-#include "dialogs/pattern_format_dialog.h"
 #include "display/state.h"
 #include "fourier/state.h"
 #include "multi/state.h"
@@ -158,7 +159,9 @@ protected:
     void SetUp() override {
         intercept::Off();
         intercept::On();
-        dialogs::RegisterPatternFormatDialogTemplate();
+        // The program's dialogs and calls upward, as at start-up: whether an
+        // earlier test started the program must not matter.
+        app::RegisterCallbacks();
         core::InitProgramDefaults();
         for (int k = 1; k <= core::kRecentFiles; ++k) core::OLDFILE(k).clear();
     }
@@ -224,6 +227,23 @@ protected:
         if (handler == "CmdEditSummaryFile" || handler == "CmdEditScript")
             intercept::AnswerEditor([](const std::string&) {});
         if (handler == "CmdRunScript") intercept::AnswerBox(IDOK);  // "Error opening script file"
+        // The commands that open with their own dialog: Cancel there.
+        static const std::vector<std::pair<std::string, int>> firstDialogs = {
+            {"CmdShowInformationDialog", 1220}, {"CmdCreateScript", 451},
+            {"CmdAlpha2Stripping", 1060},       {"CmdCylinderAbsorptionCorrection", 1365},
+            {"CmdFlatPlateAbsorptionCorrection", 1360}, {"CmdZeroShift", 266},
+            {"CmdExcludeRegions", 1210},        {"CmdAddPolynomial", 230},
+            {"CmdLpCorrection", 1401},          {"CmdScalePattern", 238},
+            {"CmdSmoothPattern", 241},          {"CmdSavitzkyGolayFilter", 244},
+            {"CmdChebyshevFit", 1080},          {"CmdConvertPattern", 300},
+            {"CmdEnergyAngleConversion", 1383}, {"CmdDisplaceMultiplePatterns", 946},
+            {"CmdPeakSearchOptions", 260},      {"CmdSinglePeakFitOptions", 401},
+            {"CmdMultiplePeakFitOptions", 370}, {"RunGeneralPeakFit", 970},
+            {"CmdRunTreor90", 330},             {"CmdRunIto", 1330},
+            {"CmdUnitCellRefinement", 490},
+        };
+        for (const auto& [name, dialog] : firstDialogs)
+            if (handler == name) intercept::AnswerDialog(dialog, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         if (handler == "CmdAutoDivergenceCorrection") {
             intercept::AnswerBox(IDCANCEL);  // not the forward correction
             intercept::AnswerBox(IDCANCEL);  // nor the reverse one

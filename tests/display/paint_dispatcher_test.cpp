@@ -37,6 +37,7 @@ protected:
         display::PICKMODE = 1;
         display::CLICKPENDING = 1;
         display::PLOTXSTEP = 0.01f;
+        display::MANUALPEAKDLGPROC = nullptr;  // a started program registers the real dialog
     }
     void TearDown() override {
         display::PlotPainters() = saved;

@@ -20,7 +20,7 @@ using ::testing::Contains;
 
 // Two-theta lines from tools/powder_lines.py NAME (Cu K-alpha1, the first 25,
 // -0.01 .. +0.01 degree errors): baddeleyite P2_1/c, monazite P2_1/n,
-// chalcanthite and kyanite P-1. Kyanite has three pairs of lines closer than
+// gypsum C2/c, chalcanthite and kyanite P-1. Kyanite has three pairs of lines closer than
 // their errors, which swap them: the program takes its lines in the order
 // given, so the list must be ascending, or the merge of observed and
 // calculated lines counts two of the test lines as unindexed (NIX is 1).
@@ -32,6 +32,10 @@ const std::vector<double> kMonazite = {17.0514, 18.4474, 18.9310, 21.2664, 21.63
                                        26.9826, 28.3684, 28.7848, 29.1247, 29.8983, 30.2784, 30.7315,
                                        31.1367, 31.2207, 33.5955, 34.4908, 35.8669, 36.6621, 36.8641,
                                        37.3850, 37.6951, 38.4204, 38.4670};
+const std::vector<double> kGypsum = {11.6344, 16.5180, 18.6912, 20.7366, 23.3810, 23.4095, 25.0327,
+                                     28.1205, 29.1239, 31.0943, 31.1667, 32.0937, 32.7676, 33.3365,
+                                     33.3617, 34.5171, 34.6058, 35.3989, 35.9606, 36.2655, 36.6178,
+                                     37.3933, 37.9097, 39.3374, 39.5567};
 const std::vector<double> kChalcanthite = {8.4659,  15.4358, 15.5782, 16.1513, 16.9684, 17.2011, 18.3115,
                                            18.6529, 18.7510, 18.9750, 20.7166, 22.1682, 22.2493, 22.3868,
                                            23.9540, 24.9076, 25.1274, 25.5816, 25.7627, 26.9220, 27.3351,
@@ -103,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(PublishedCells, LowSymmetryPatternTest,
                                                            &kMonazite,
                                                            " ** MONOCLINIC TEST ",
                                                            {6.46500, 6.78800, 7.01630, 90.0, 90.0, 103.43},
+                                                           34,
+                                                           "MONOCLINIC P"},
+                                           // The C-centred cell is found whole, as the
+                                           // lattice of its own cell (every line of C
+                                           // lies on it): tools/reduced_cell.py 6.284
+                                           // 15.200 6.523 90 127.41 90 gives 5.67746,
+                                           // 6.28400, 15.20000, 90, 90, 65.8679 (here
+                                           // its obtuse twin 180 - 65.8679), V 494.90.
+                                           LowSymmetryCase{"gypsum",
+                                                           &kGypsum,
+                                                           " ** MONOCLINIC TEST ",
+                                                           {5.67746, 6.28400, 15.20000, 90.0, 90.0, 114.1321},
                                                            34,
                                                            "MONOCLINIC P"},
                                            LowSymmetryCase{"chalcanthite",

@@ -120,6 +120,9 @@ class BitmapExport : public GraphicsWindow {
 protected:
     void SetUp() override {
         GraphicsWindow::SetUp();
+        // No bitmap saved yet in this session: the proposal has no folder.
+        window::BMPPATH.clear();
+        window::BMPTITLE.clear();
         startDir = fs::current_path();
         dir = fs::temp_directory_path() / ("morvane_bmp_" + std::to_string(::getpid()));
         fs::remove_all(dir);

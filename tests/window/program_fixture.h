@@ -30,6 +30,9 @@ protected:
             startDir_ = std::filesystem::temp_directory_path();
             std::filesystem::current_path(startDir_);
         }
+        // The interaction logs (boxes, file requests) start empty for each test.
+        platform::intercept::Off();
+        platform::intercept::On();
         platform::ResetQuit();
         platform::UnregisterAllWindowClasses();
         ASSERT_EQ(app::StartWindowEnvironment(), window::kStarted);
