@@ -100,17 +100,33 @@ std::vector<std::string> storedRecords() {
     return out;
 }
 
+// Whether every record of the rewrite in progress was written.
+bool rewriteWritten = true;
+
 // Loads fileName and opens it again for rewriting; false after the console
-// line " error opening <name>" + purpose.
+// line " error opening <name>" + purpose. The new text takes the old one's
+// place only when the rewrite is finished whole (finishRewrite).
 bool openForRewrite(const std::string& fileName, const char* purpose) {
     const std::string name = fieldText(fileName);
-    if (LoadDataFile(name) > 0 && fmt::Open(kDataFileUnit, name, fmt::Mode::Write) == fmt::Ok) return true;
+    rewriteWritten = true;
+    if (LoadDataFile(name) > 0 && fmt::Open(kDataFileUnit, name, fmt::Mode::Replace) == fmt::Ok) return true;
     fmt::Write(fmt::Console, "(a,a,a)", {" error opening ", name, purpose});
     return false;
 }
 
 void writeRecord(const std::string& record) {
-    fmt::Write(kDataFileUnit, "(a)", {fmt::Padded(fieldText(columns(record)), kDataRecordLength)});
+    if (rewriteWritten)
+        rewriteWritten = fmt::Write(kDataFileUnit, "(a)", {fmt::Padded(fieldText(columns(record)), kDataRecordLength)}) ==
+                         fmt::Ok;
+}
+
+// Puts the rewritten file in place; false, with the old file kept and the
+// console line " error writing <name>", when a write or the replacement failed.
+bool finishRewrite(const std::string& fileName) {
+    if (!rewriteWritten) fmt::Abandon(kDataFileUnit);
+    if (rewriteWritten && fmt::Close(kDataFileUnit) == fmt::Ok) return true;
+    fmt::Write(fmt::Console, "(a,a)", {" error writing ", fieldText(fileName)});
+    return false;
 }
 
 std::string newKey(const std::string& record) { return columns(record).substr(0, 4); }
@@ -312,8 +328,7 @@ std::int32_t UpdateDataFileRecords(const std::string& fileName, std::int32_t cou
     }
     // No stored record of the first key: the block goes at the end.
     if (n > 0 && !blockWritten) writeBlock();
-    fmt::Close(kDataFileUnit);
-    return written;
+    return finishRewrite(fileName) ? written : 0;
 }
 
 std::int32_t AddDataFileRecords(const std::string& fileName, std::int32_t count,
@@ -330,8 +345,7 @@ std::int32_t AddDataFileRecords(const std::string& fileName, std::int32_t count,
         writeRecord(newRecords[i]);
         ++written;
     }
-    fmt::Close(kDataFileUnit);
-    return written;
+    return finishRewrite(fileName) ? written : 0;
 }
 
 std::int32_t DeleteDataFileRecords(const std::string& fileName, const std::string& key) {
@@ -344,8 +358,7 @@ std::int32_t DeleteDataFileRecords(const std::string& fileName, const std::strin
         writeRecord(stored);
         ++written;
     }
-    fmt::Close(kDataFileUnit);
-    return written;
+    return finishRewrite(fileName) ? written : 0;
 }
 
 }  // namespace lib

@@ -153,6 +153,19 @@ TEST_F(KeywordRecordsTest, AddAndDelete) {
     EXPECT_EQ(lines(f), (std::vector<std::string>{"LATT      3"}));
 }
 
+// A rewrite never leaves a half-written file: a target that may not be
+// written is refused whole, and the old records stay.
+TEST_F(KeywordRecordsTest, ARewriteOfAReadOnlyFileKeepsItWhole) {
+    const std::string f = file("ro.fit", {"LATT      1", "ZETT      0.5"});
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(lib::UpdateDataFileRecords(f, 1, {"LATT      3"}), 0);
+    EXPECT_EQ(lib::DeleteDataFileRecords(f, "ZETT"), 0);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{"LATT      1", "ZETT      0.5"}));
+    ASSERT_EQ(console_.records.size(), 2u);
+    EXPECT_EQ(console_.records[0], " error opening " + f + " for updating\r\n");
+    fs::permissions(f, fs::perms::owner_all);
+}
+
 TEST_F(KeywordRecordsTest, RewritesRefuseWhatTheyCannotLoad) {
     const std::string empty = file("empty.fit", {});
     EXPECT_EQ(lib::UpdateDataFileRecords(empty, 1, {"LATT      3"}), 0);
