@@ -111,10 +111,8 @@ int writeOutputFile(const WriterMessages& messages, int count,
         showFileBox(kOpenErrorCaption, messages.openError);
         return 0;
     }
-    bool written = true;
-    for (int k = 1; k <= count && written; ++k) written = fmt::WriteLine(kWriterUnit, line(k)) == fmt::Ok;
-    if (!written) fmt::Abandon(kWriterUnit);
-    if (!written || fmt::Close(kWriterUnit) != fmt::Ok) {
+    for (int k = 1; k <= count; ++k) fmt::WriteLine(kWriterUnit, line(k));
+    if (fmt::Close(kWriterUnit) != fmt::Ok) {
         showFileBox("File Error", messages.writeError);
         return 0;
     }

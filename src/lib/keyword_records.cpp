@@ -100,31 +100,24 @@ std::vector<std::string> storedRecords() {
     return out;
 }
 
-// Whether every record of the rewrite in progress was written.
-bool rewriteWritten = true;
-
 // Loads fileName and opens it again for rewriting; false after the console
 // line " error opening <name>" + purpose. The new text takes the old one's
 // place only when the rewrite is finished whole (finishRewrite).
 bool openForRewrite(const std::string& fileName, const char* purpose) {
     const std::string name = fieldText(fileName);
-    rewriteWritten = true;
     if (LoadDataFile(name) > 0 && fmt::Open(kDataFileUnit, name, fmt::Mode::Replace) == fmt::Ok) return true;
     fmt::Write(fmt::Console, "(a,a,a)", {" error opening ", name, purpose});
     return false;
 }
 
 void writeRecord(const std::string& record) {
-    if (rewriteWritten)
-        rewriteWritten = fmt::Write(kDataFileUnit, "(a)", {fmt::Padded(fieldText(columns(record)), kDataRecordLength)}) ==
-                         fmt::Ok;
+    fmt::Write(kDataFileUnit, "(a)", {fmt::Padded(fieldText(columns(record)), kDataRecordLength)});
 }
 
 // Puts the rewritten file in place; false, with the old file kept and the
 // console line " error writing <name>", when a write or the replacement failed.
 bool finishRewrite(const std::string& fileName) {
-    if (!rewriteWritten) fmt::Abandon(kDataFileUnit);
-    if (rewriteWritten && fmt::Close(kDataFileUnit) == fmt::Ok) return true;
+    if (fmt::Close(kDataFileUnit) == fmt::Ok) return true;
     fmt::Write(fmt::Console, "(a,a)", {" error writing ", fieldText(fileName)});
     return false;
 }

@@ -75,11 +75,10 @@ bool saveFittedPatterns() {
         fileBox("File error", "Error opening xy file");
         return false;
     }
-    bool written = true;
+    // A failed write makes the close fail and keeps the old file.
     const int n = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    for (int i = 1; i <= n && written; ++i) written = fmt::WriteLine(kFitUnit, fittedRecord(i)) == fmt::Ok;
-    if (!written) fmt::Abandon(kFitUnit);
-    if (!written || fmt::Close(kFitUnit) != fmt::Ok) {
+    for (int i = 1; i <= n; ++i) fmt::WriteLine(kFitUnit, fittedRecord(i));
+    if (fmt::Close(kFitUnit) != fmt::Ok) {
         fileBox("File Error", "Error writing xy file");
         return false;
     }

@@ -191,15 +191,11 @@ void writeFitFile() {
         fileBox("File Error", "Error opening fit result file");
         return;
     }
-    bool written = true;
-    for (const FixedRecord& r : fixedRecords())
-        written = written && fmt::WriteLine(kFitFileUnit, recordText(r)) == fmt::Ok;
+    // A failed write makes the close fail and keeps the old file.
+    for (const FixedRecord& r : fixedRecords()) fmt::WriteLine(kFitFileUnit, recordText(r));
     const int n = std::min(NPEAKS, peaks::kMaxPeaks);
-    for (int i = 1; i <= n && written; ++i)
-        written = fmt::WriteLine(kFitFileUnit, reflectionText(i)) == fmt::Ok;
-    if (!written) fmt::Abandon(kFitFileUnit);
-    if (!written || fmt::Close(kFitFileUnit) != fmt::Ok)
-        fileBox("File Error", "Error writing fit result file");
+    for (int i = 1; i <= n; ++i) fmt::WriteLine(kFitFileUnit, reflectionText(i));
+    if (fmt::Close(kFitFileUnit) != fmt::Ok) fileBox("File Error", "Error writing fit result file");
 }
 
 // ---------------------------------------------------------------- reading

@@ -95,16 +95,16 @@ bool writeTable(const std::string& file, const ProfileTable& t) {
         box("File Error", "File open error");
         return false;
     }
-    bool written = fmt::Write(kProfileFileUnit, "(a)", {kHeader}) == fmt::Ok;
+    // A failed write makes the close fail and keeps the old file.
+    fmt::Write(kProfileFileUnit, "(a)", {kHeader});
     std::vector<fmt::Out> row;
-    for (std::size_t i = 0; i < t.x.size() && written; ++i) {
+    for (std::size_t i = 0; i < t.x.size(); ++i) {
         row.assign({t.x[i], lib::SaturatingNint(t.obs[i]), lib::SaturatingNint(t.calc[i]),
                     lib::SaturatingNint(t.background[i])});
         for (const auto& p : t.profiles) row.emplace_back(lib::SaturatingNint(p[i]));
-        written = fmt::Write(kProfileFileUnit, "(f8.3,13i8)", row) == fmt::Ok;
+        fmt::Write(kProfileFileUnit, "(f8.3,13i8)", row);
     }
-    if (!written) fmt::Abandon(kProfileFileUnit);
-    if (!written || fmt::Close(kProfileFileUnit) != fmt::Ok) {
+    if (fmt::Close(kProfileFileUnit) != fmt::Ok) {
         box("File Error", "File write error");
         return false;
     }

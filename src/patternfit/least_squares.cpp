@@ -39,26 +39,16 @@ constexpr const char* kCycleFormat = "(a,i5,3(a,f10.4),a,i5)";
 
 void box(const char* caption, const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
 
-// The log: every record checked, the file put in place only when all were
-// written.
+// The log, put in place only at its close: a failed write makes the close
+// fail, and the old log then stays as it was.
 class RefinementLog {
 public:
     bool open() { return fmt::Open(kLogUnit, kLogName, fmt::Mode::Replace) == fmt::Ok; }
-    void line(std::string_view format, std::initializer_list<fmt::Out> values) {
-        if (written_) written_ = fmt::Write(kLogUnit, format, values) == fmt::Ok;
-    }
-    void text(std::string_view t) {
-        if (written_) written_ = fmt::WriteLine(kLogUnit, t) == fmt::Ok;
-    }
-    // Closes the log; a failed write or replacement is reported, the old log
-    // then stays as it was.
+    void line(std::string_view format, std::initializer_list<fmt::Out> values) { fmt::Write(kLogUnit, format, values); }
+    void text(std::string_view t) { fmt::WriteLine(kLogUnit, t); }
     void close() {
-        if (!written_) fmt::Abandon(kLogUnit);
-        if (!written_ || fmt::Close(kLogUnit) != fmt::Ok) box("File error", "Error writing output file");
+        if (fmt::Close(kLogUnit) != fmt::Ok) box("File error", "Error writing output file");
     }
-
-private:
-    bool written_ = true;
 };
 
 // The working storage of one call.

@@ -132,6 +132,9 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual int put(std::string_view record) = 0;  // Ok or Error
+    // A statement on this sink failed (a bad format or item as well as a
+    // failed put).
+    virtual void statementFailed() {}
 };
 
 class ConsoleSink : public Sink {
@@ -168,6 +171,10 @@ public:
             return Error;
         }
         return Ok;
+    }
+    // A Replace file is put in place only when every statement on it succeeded.
+    void statementFailed() override {
+        if (unit_->save) unit_->failed = true;
     }
 
 private:
@@ -794,7 +801,10 @@ template <class Body>
 int onSink(int unit, Body body) {
     pump();
     auto sink = sinkFor(unit);
-    return sink ? body(*sink) : Error;
+    if (!sink) return Error;
+    const int status = body(*sink);
+    if (status == Error) sink->statementFailed();
+    return status;
 }
 
 template <class Body>

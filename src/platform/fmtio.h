@@ -148,7 +148,9 @@ enum class Mode {
     // written under a unique name in the same folder, flushed to disk and
     // renamed over the target, so a failure leaves the old file whole. The
     // target must be absent or a regular file with a write bit (a link is
-    // followed; its permissions are kept).
+    // followed; its permissions are kept). Any statement on the unit that
+    // fails (a write error, a bad format or item) makes the Close fail and
+    // keeps the old file.
     Replace,
 };
 

@@ -57,11 +57,8 @@ void CmdCreateScript() {
         lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Error opening script file");
         return;
     }
-    bool written = true;
-    for (const std::string& line : scriptLines())
-        written = written && fmt::WriteLine(kScriptUnit, lib::fieldText(line)) == fmt::Ok;
-    if (!written) fmt::Abandon(kScriptUnit);
-    if (!written || fmt::Close(kScriptUnit) != fmt::Ok)
+    for (const std::string& line : scriptLines()) fmt::WriteLine(kScriptUnit, lib::fieldText(line));
+    if (fmt::Close(kScriptUnit) != fmt::Ok)
         lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Error writing script file");
 }
 

@@ -207,16 +207,16 @@ public:
         for (int k = 0; k < n; ++k) header.emplace_back(fmt::Padded(names[k], kNameLength));
         const std::string headerFormat = fmt::Format("('(a8,1x,',i3,'(a8,1x))')", {n});
         const std::string rowFormat = fmt::Format("('(f8.4,',i3,'i9)')", {n});
-        bool written = fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(headerFormat, header))) == fmt::Ok;
+        // A failed write makes the close fail and keeps the old file.
+        fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(headerFormat, header)));
         std::vector<fmt::Out> row;
-        for (int i = 1; i <= rows_ && written; ++i) {
+        for (int i = 1; i <= rows_; ++i) {
             row.clear();
             row.emplace_back(at(1, i));
             for (int k = 1; k <= n; ++k) row.emplace_back(tableCount(at(k + 1, i)));
-            written = fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(rowFormat, row))) == fmt::Ok;
+            fmt::WriteLine(kSumUnit, lib::fieldText(fmt::Format(rowFormat, row)));
         }
-        if (!written) fmt::Abandon(kSumUnit);
-        if (!written || fmt::Close(kSumUnit) != fmt::Ok) {
+        if (fmt::Close(kSumUnit) != fmt::Ok) {
             box("File Error", "Error writing sum file");
             return false;
         }

@@ -138,20 +138,19 @@ void CmdAddToSummaryFile() {
     }
     std::vector<fmt::Out> header{fmt::Padded("     tth", static_cast<int>(kAngleWidth))};
     for (const std::string& name : names) header.emplace_back(fmt::Padded(name, static_cast<int>(kNameLength)));
-    bool written =
-        fmt::Write(kSumFileUnit, fmt::Format("('(a8,',i3,'(1x,a8))')", {n + 1}), header) == fmt::Ok;
+    // A failed write makes the close fail and keeps the old file.
+    fmt::Write(kSumFileUnit, fmt::Format("('(a8,',i3,'(1x,a8))')", {n + 1}), header);
     const std::string format = rowFormat(n + 1);
     std::vector<fmt::Out> out;
-    for (std::size_t i = 1; i <= rows.size() && written; ++i) {
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
         out.clear();
         out.emplace_back(rows[i - 1].x);
         for (const int v : rows[i - 1].values) out.emplace_back(v);
         out.emplace_back(tableCount(i <= static_cast<std::size_t>(core::kPoints) ? core::PATTERN(1, static_cast<int>(i))
                                                                                : 0.0f));
-        written = fmt::Write(kSumFileUnit, format, out) == fmt::Ok;
+        fmt::Write(kSumFileUnit, format, out);
     }
-    if (!written) fmt::Abandon(kSumFileUnit);
-    if (!written || fmt::Close(kSumFileUnit) != fmt::Ok) {
+    if (fmt::Close(kSumFileUnit) != fmt::Ok) {
         fileError("Error writing summary file");
         return;
     }

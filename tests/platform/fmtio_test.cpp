@@ -401,6 +401,21 @@ TEST_F(FmtIo, FileRecordsEndWithCrLf) {
     EXPECT_EQ(fmt::Open(7, path("no/such/dir.txt"), fmt::Mode::Write), fmt::Error);
 }
 
+TEST_F(FmtIo, AReplacementWithAFailedStatementKeepsTheOldFile) {
+    ASSERT_EQ(fmt::Open(7, path("kept.txt"), fmt::Mode::Write), fmt::Ok);
+    ASSERT_EQ(fmt::WriteLine(7, "old"), fmt::Ok);
+    ASSERT_EQ(fmt::Close(7), fmt::Ok);
+    ASSERT_EQ(fmt::Open(7, path("kept.txt"), fmt::Mode::Replace), fmt::Ok);
+    EXPECT_EQ(fmt::WriteLine(7, "new"), fmt::Ok);
+    EXPECT_EQ(fmt::Write(7, "(i3,f5.1)", {1, 2}), fmt::Error);  // an item of the wrong kind
+    EXPECT_EQ(fmt::Close(7), fmt::Error);
+    EXPECT_EQ(readBytes("kept.txt"), "old\r\n");
+    // A file unit of another mode writes what it made, as before.
+    ASSERT_EQ(fmt::Open(7, path("plain.txt"), fmt::Mode::Write), fmt::Ok);
+    EXPECT_EQ(fmt::Write(7, "(i3,f5.1)", {1, 2}), fmt::Error);
+    EXPECT_EQ(fmt::Close(7), fmt::Ok);
+}
+
 TEST_F(FmtIo, LinesEndAtLfWithTheCrDropped) {
     writeBytes("in.txt", "first line  \r\n2.5,3\n\r\n\n  7   8\r\nlast");
     ASSERT_EQ(fmt::Open(3, path("in.txt"), fmt::Mode::Read), fmt::Ok);
