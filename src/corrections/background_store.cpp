@@ -190,7 +190,9 @@ bool saveBackground() {
     lib::GetOrAddExtension(name, ext, kExtensionLength);
     std::string file = name;
     lib::JoinDirectoryAndName(file, core::DIR);
-    if (fmt::Open(kBxyUnit, file, fmt::Mode::Write) != fmt::Ok) {
+    // The old file is replaced only once the new one is wholly written; a
+    // read-only target is refused.
+    if (fmt::Open(kBxyUnit, file, fmt::Mode::Replace) != fmt::Ok) {
         fileError("File open error");
         return false;
     }
@@ -202,7 +204,10 @@ bool saveBackground() {
         fmt::Write(kBxyUnit, kBxyRecord,
                    {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
     }
-    fmt::Close(kBxyUnit);
+    if (fmt::Close(kBxyUnit) != fmt::Ok) {
+        fileError("File write error");
+        return false;
+    }
     return true;
 }
 

@@ -103,7 +103,9 @@ void SavePeakList() {
     }
     core::DIR = path;
     PEAKFILE = name;
-    if (fmt::Open(kPeakFileUnit, lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE), fmt::Mode::Write) !=
+    // The old file is replaced only once the new one is wholly written; a
+    // read-only target is refused.
+    if (fmt::Open(kPeakFileUnit, lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE), fmt::Mode::Replace) !=
         fmt::Ok) {
         fileBox("File Error", "Error opening output file");
         core::BUSY = 0;
@@ -111,7 +113,11 @@ void SavePeakList() {
     }
     const int n = std::min(NPEAKS, kMaxPeaks);
     for (int i = 1; i <= n; ++i) fmt::WriteLine(kPeakFileUnit, PeakFileLine(i));
-    fmt::Close(kPeakFileUnit);
+    if (fmt::Close(kPeakFileUnit) != fmt::Ok) {
+        fileBox("File Error", "Error writing output file");
+        core::BUSY = 0;
+        return;
+    }
     core::BUSY = 0;
     repaintGraphics();
 }

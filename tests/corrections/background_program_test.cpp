@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -241,6 +242,22 @@ TEST_F(BackgroundProgram, ScriptModeReadsTheLastUserBackgroundFile) {
     corrections::LoadUserBackground();
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(core::BUSY, 0);
+}
+
+// A file that may not be written keeps what it held.
+TEST_F(BackgroundProgram, SaveBackgroundOverAReadOnlyFileKeepsIt) {
+    openRamp();
+    loadXy(write("bkg.xy", xyText(10, 0.02, 3501, [](int i) { return 50 + i % 7; })));
+    const std::string target = write("kept.bxy", "old\r\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    intercept::AnswerSaveFile(target);
+    intercept::AnswerBox(IDOK);
+    choose(1196);
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(lastBox().text, "File open error");
+    EXPECT_EQ(fileLines(target), (std::vector<std::string>{"old\r"}));
+    std::filesystem::permissions(target, std::filesystem::perms::owner_all);
 }
 
 TEST_F(BackgroundProgram, SaveBackgroundWritesTheShownRangeAndReadsBack) {

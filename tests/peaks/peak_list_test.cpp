@@ -195,6 +195,23 @@ TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
     EXPECT_EQ(core::BUSY, 0);
 }
 
+// A peak file that may not be written keeps what it held: the save refuses
+// it before writing anything.
+TEST_F(PeakFileCommands, SaveOverAReadOnlyFileKeepsIt) {
+    twoPeaks();
+    const fs::path target = folder / "kept.pks";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    intercept::AnswerSaveFile(target.string());
+    intercept::AnswerBox(platform::IDOK);
+    peaks::SavePeakList();
+    EXPECT_EQ(lastBox().caption, "File Error");
+    EXPECT_EQ(lastBox().text, "Error opening output file");
+    EXPECT_EQ(read(target), "old\r\n");
+    EXPECT_EQ(core::BUSY, 0);
+    fs::permissions(target, fs::perms::owner_all);
+}
+
 TEST_F(PeakFileCommands, SavedListLoadsBackWhole) {
     twoPeaks();
     intercept::AnswerSaveFile((folder / "run.pks").string());
