@@ -31,6 +31,21 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
                      int LLIM, int& h, int& k, int& l, float& value, int& HKLFLAG) {
     HKLFLAG = 1;
     const auto done = [&HKLFLAG] { HKLFLAG = 0; };
+    // h back to 0 on the next k, or on the next l with k back to 0; false
+    // past the last row.
+    const auto nextRow = [&] {
+        h = 0;
+        if (k < KLIM) {
+            ++k;
+            return true;
+        }
+        if (l < LLIM) {
+            k = 0;
+            ++l;
+            return true;
+        }
+        return false;
+    };
     switch (code) {
         case 2:
         case 4:
@@ -48,16 +63,8 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
         case 3:
             if (h < HLIM) {
                 ++h;
-            } else {
-                h = 0;
-                if (k < KLIM) {
-                    ++k;
-                } else if (l < LLIM) {
-                    k = 0;
-                    ++l;
-                } else {
-                    return done();
-                }
+            } else if (!nextRow()) {
+                return done();
             }
             break;
         case 5:
@@ -65,16 +72,8 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
                 h = -h;
             } else if (std::abs(h) < HLIM) {
                 h = std::abs(h) + 1;
-            } else {
-                h = 0;
-                if (k < KLIM) {
-                    ++k;
-                } else if (l < LLIM) {
-                    k = 0;
-                    ++l;
-                } else {
-                    return done();
-                }
+            } else if (!nextRow()) {
+                return done();
             }
             break;
         case 6:

@@ -67,7 +67,7 @@ protected:
     // what its dialog showed in the fit range is kept.
     void load(const std::string& name) {
         intercept::AnswerOpenFile(path(name));
-        intercept::AnswerDialog(970, [](Handle d) { PressDlgButton(d, IDCANCEL); });
+        intercept::AnswerDialog(kPeakFitDialog, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         pf::LoadPatternFitFile();
     }
     void onePeak(int i, float twoTheta, float intensity, int h, int k, int l) {

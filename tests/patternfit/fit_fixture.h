@@ -14,6 +14,11 @@
 
 namespace patternfittest {
 
+// Dialog 970 ("General peak fit") and its two action buttons.
+inline constexpr int kPeakFitDialog = 970;
+inline constexpr int kRefine = 1034;
+inline constexpr int kCalculate = 1035;
+
 class FitProgram : public windowtest::StartedProgram {
 protected:
     void SetUp() override {

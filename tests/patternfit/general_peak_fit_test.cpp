@@ -30,8 +30,6 @@ using namespace platform;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-constexpr int kRefine = 1034;
-constexpr int kCalculate = 1035;
 
 class GeneralPeakFit : public FitProgram {
 protected:
@@ -42,7 +40,7 @@ protected:
     }
     // Runs the command with the dialog answered by action.
     static void run(std::function<void(Handle)> action) {
-        intercept::AnswerDialog(970, std::move(action));
+        intercept::AnswerDialog(kPeakFitDialog, std::move(action));
         pf::RunGeneralPeakFit();
     }
     static void press(int button) {
@@ -197,7 +195,7 @@ TEST_F(GeneralPeakFit, CalculatedPatternOverARealPattern) {
     indexing::CENTERING = 1;
     core::CWAV(1) = 1.5406f;
     pf::NBKGPAR = 0;  // the automatic background
-    intercept::AnswerDialog(970, [](Handle d) {
+    intercept::AnswerDialog(kPeakFitDialog, [](Handle d) {
         SetDlgItemText(d, 1032, "20");
         SetDlgItemText(d, 1033, "60");
         PressDlgButton(d, kCalculate);

@@ -31,7 +31,6 @@ using namespace platform;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-constexpr int kRefine = 1034;
 constexpr int kOpenXy = 645;
 constexpr int kGeneralPeakFit = 710;
 constexpr int kCycles = 25;
@@ -192,7 +191,7 @@ protected:
             pf::FITPSC(7) = 1;
         pf::NBKGPAR = kBackgroundTerms;
         pf::LSCYCLES = kCycles;
-        intercept::AnswerDialog(970, [](Handle d) {
+        intercept::AnswerDialog(kPeakFitDialog, [](Handle d) {
             SetDlgItemText(d, 1032, kMinTwoTheta);
             SetDlgItemText(d, 1033, kMaxTwoTheta);
             PressDlgButton(d, kRefine);

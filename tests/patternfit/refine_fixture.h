@@ -48,7 +48,7 @@ protected:
     }
     // "General peak fit" with Refine pressed in its dialog.
     static void refineThroughTheDialog() {
-        platform::intercept::AnswerDialog(970, [](platform::Handle d) { platform::PressDlgButton(d, 1034); });
+        platform::intercept::AnswerDialog(kPeakFitDialog, [](platform::Handle d) { platform::PressDlgButton(d, kRefine); });
         patternfit::RunGeneralPeakFit();
     }
     std::filesystem::path folder, previous;
