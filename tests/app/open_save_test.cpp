@@ -394,6 +394,34 @@ TEST_F(OpenSaveTest, SaveXyWritesTheCurrentColumnOnItsOwnGrid) {
     EXPECT_TRUE(newBoxes().empty());
 }
 
+// Only File > Open moves the current directory: saves into another folder set
+// DIR there and leave the current directory where the open put it, so
+// treor.out, ito.out and %refine.out stay beside the opened pattern.
+TEST_F(OpenSaveTest, SavesLeaveTheCurrentDirectoryWhereTheOpenPutIt) {
+    openThePattern();
+    ASSERT_EQ(GetCurrentDir() + "/", folder());
+    fs::create_directories(dir_ / "elsewhere");
+    const struct {
+        int command;
+        const char* file;
+    } saves[] = {{650, "elsewhere/out.xy"}, {651, "elsewhere/out.xyw"}, {578, "elsewhere/fit.xy"}};
+    for (const auto& save : saves) {
+        core::DIR = folder();
+        confirmFormat();
+        intercept::AnswerSaveFile(path(save.file));
+        choose(save.command);
+        EXPECT_TRUE(fs::exists(path(save.file))) << save.file;
+        EXPECT_EQ(core::DIR, path("elsewhere") + "/") << save.file;
+        EXPECT_EQ(GetCurrentDir() + "/", folder()) << save.file;
+    }
+    // The next menu open makes its folder current.
+    write("elsewhere/b.xy", kPatternLines);
+    intercept::AnswerOpenFile(path("elsewhere/b.xy"));
+    choose(645);
+    EXPECT_EQ(GetCurrentDir(), path("elsewhere"));
+    EXPECT_TRUE(newBoxes().empty());
+}
+
 TEST_F(OpenSaveTest, SavedNameWithAnotherExtensionKeepsItAndOneWithoutGetsTheFormats) {
     openThePattern();
     confirmFormat();
