@@ -414,6 +414,26 @@ TEST_F(OpenSaveTest, SavesLeaveTheCurrentDirectoryWhereTheOpenPutIt) {
         EXPECT_EQ(core::DIR, path("elsewhere") + "/") << save.file;
         EXPECT_EQ(GetCurrentDir() + "/", folder()) << save.file;
     }
+    // The peak list saved there too, then TREOR90's input written: it reads
+    // the peak file from its folder and writes treor90.tre beside the pattern.
+    peaks::NPEAKS = 3;
+    const float angles[] = {21.357f, 30.384f, 37.441f};
+    for (int k = 1; k <= 3; ++k) {
+        peaks::PEAKS(1, k) = angles[k - 1];
+        peaks::PEAKS(2, k) = 100.0f * static_cast<float>(k);
+    }
+    intercept::AnswerSaveFile(path("elsewhere/lab6.pks"));
+    choose(631);
+    ASSERT_TRUE(fs::exists(path("elsewhere/lab6.pks")));
+    EXPECT_EQ(GetCurrentDir() + "/", folder());
+    intercept::AnswerDialog(330, [](Handle d) { PressDlgButton(d, 336); });
+    choose(671);
+    EXPECT_FALSE(fs::exists(path("elsewhere/treor90.tre")));
+    const std::vector<std::string> treor = lines(path("treor90.tre"));
+    ASSERT_GE(treor.size(), 4u);
+    EXPECT_EQ(treor[1].substr(0, 11), "   21.3570 ");
+    EXPECT_EQ(treor[3].substr(0, 11), "   37.4410 ");
+
     // The next menu open makes its folder current.
     write("elsewhere/b.xy", kPatternLines);
     intercept::AnswerOpenFile(path("elsewhere/b.xy"));
