@@ -132,7 +132,7 @@ void CmdAddToSummaryFile() {
     } else {
         // Rows beyond the table, points beyond its rows and points at other
         // angles would be lost or paired with the wrong two-theta.
-        if (lines.size() - 1 > static_cast<std::size_t>(kSumRows)) {
+        if (lines.size() > static_cast<std::size_t>(kSumRows) + 1) {  // the header and the rows
             fileError("Summary file has more rows than the table holds");
             return;
         }

@@ -286,6 +286,18 @@ TEST_F(ScriptFiles, AddRefusesWhatTheTableCannotTake) {
         EXPECT_EQ(script::NSUMFILES, 1) << c.box;
         EXPECT_EQ(core::BUSY, 0);
     }
+    // A file emptied in the editor after Open has no rows for the pattern.
+    write("t.sum", table(10, 10.0f, 0.02f));
+    command(kCloseSum);
+    intercept::AnswerOpenFile(path("t.sum"));
+    command(kOpenSum);
+    write("t.sum", "");
+    setColumn(1, 10.0f, 0.02f, 10, [](int i) { return static_cast<float>(i); });
+    intercept::AnswerBox(IDOK);
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().back().text, "Pattern has more points than the summary table");
+    EXPECT_EQ(read("t.sum"), "");
+
     // The full table takes a pattern on its own grid.
     command(kCloseSum);
     write("t.sum", table(20000, 5.0f, 0.005f));
