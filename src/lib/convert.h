@@ -23,4 +23,17 @@ inline std::int32_t SaturatingInt(float value) { return SaturatingInt(static_cas
 inline std::int32_t SaturatingNint(double value) { return SaturatingInt(std::round(value)); }
 inline std::int32_t SaturatingNint(float value) { return SaturatingInt(static_cast<double>(std::round(value))); }
 
+// The nearest integer (halves away from zero) when it lies in [low, high],
+// the int32 range by default; false, with `result` untouched, for a value
+// outside it or NaN. For input that must be refused rather than clamped.
+inline bool CheckedNint(double value, std::int32_t& result,
+                        std::int32_t low = std::numeric_limits<std::int32_t>::min(),
+                        std::int32_t high = std::numeric_limits<std::int32_t>::max()) {
+    if (std::isnan(value)) return false;
+    const double rounded = std::round(value);
+    if (!(rounded >= static_cast<double>(low) && rounded <= static_cast<double>(high))) return false;
+    result = static_cast<std::int32_t>(rounded);
+    return true;
+}
+
 }  // namespace lib

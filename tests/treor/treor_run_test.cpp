@@ -159,10 +159,10 @@ TEST_F(TreorRunTest, InvalidCardEndsWithFormat300AndNoSummary) {
     EXPECT_EQ(out[1].substr(0, 12), "TEST PATTERN");
     EXPECT_EQ(out[1].size(), 80u);
     EXPECT_EQ(out[2], "       27.366199");
-    const std::vector<std::string> tail(out.end() - 3, out.end());
+    const std::vector<std::string> tail(out.end() - 4, out.end());
     EXPECT_EQ(tail, (std::vector<std::string>{" **ERROR** PROGRAM CONTROL CARD INVALID.",
                                               " PROBABLY MISSING COMMA OR DELIMITER KEYWORD",
-                                              " OR UNIDENTIFIED KEYWORD."}));
+                                              " OR UNIDENTIFIED KEYWORD.", " CARD: MERIT=10, MERIT=12, END*"}));
     EXPECT_FALSE(platform::fmt::IsOpen(treor::STATE.TROUT));
 }
 
@@ -204,6 +204,9 @@ TEST_F(TreorRunTest, PendingInterruptEndsTheRunBeforeTheFirstPass) {
     const std::vector<std::string> out = output();
     EXPECT_THAT(out, Not(Contains(HasSubstr("CUBIC TEST"))));
     EXPECT_THAT(out, Not(Contains(HasSubstr("SOLUTIONS"))));
+    // The output ends mid-run; its last line says why.
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), " RUN INTERRUPTED BY THE USER (CTRL+I).");
 }
 
 // Lines of no cell: every pass ends without a cell, and the monoclinic end
