@@ -143,6 +143,20 @@ TEST_F(IndexRuns, TreorRefusesAValueItsCardCannotHold) {
     EXPECT_EQ(r[10], "D1=-9.99999,");
 }
 
+// The top of the two-theta range is a peak: 180.0 is written, a value just
+// above it is not.
+TEST_F(IndexRuns, APeakAtExactlyOneHundredEightyIsWritten) {
+    write("edge.pks", "25.0 100\n180.0 50\n180.001 20\n");
+    peaks::PEAKFILE = "edge.pks";
+    answerTreor(kTreorSave);
+    ix::CmdRunTreor90();
+    const auto r = records("treor90.tre");
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[1], "   25.0000");
+    EXPECT_EQ(r[2], "  180.0000");
+    EXPECT_EQ(r[3], "");
+}
+
 TEST_F(IndexRuns, TreorMissingPeakFileAndDebugMode) {
     peaks::PEAKFILE = "none.pks";
     intercept::AnswerBox(platform::IDOK);

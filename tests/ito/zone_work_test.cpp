@@ -278,6 +278,43 @@ TEST_F(ZoneWork, RowScoreOfARectangularTable) {
     EXPECT_FLOAT_EQ(quality, 1.0f / (0.2f * 0.25f * 0.1f * 2.0f));
 }
 
+// The sparse-row cut-off: 4 calculated rows on 1 observed row (after the
+// axial rows) are still scored, by the product of the observed rows'
+// chances and the binomial coefficient C(4, 1).
+TEST_F(ZoneWork, FourCalculatedRowsOnOneObservedRowAreScored) {
+    ito::State& st = ito::STATE;
+    st.EVAL.fill(0.0f);
+    st.IRECT = 1;
+    // Observed: the axial rows (2,0), (0,2) and the row (2,2); calculated
+    // only: (2,4), (4,2), (6,2). No longer direction meets another point.
+    st.EVAL(11, 1) = 0.2f;
+    st.EVAL(9, 3) = 0.25f;
+    st.EVAL(11, 3) = 0.1f;
+    st.EVAL(11, 5) = -0.3f;
+    st.EVAL(13, 3) = -0.3f;
+    st.EVAL(15, 3) = -0.3f;
+    float quality = 0;
+    int no = 0, nc = 0;
+    ito::mkeval(2, 2, 0, quality, no, nc);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(nc, 4);
+    // By hand: 1 / (0.2 * 0.25 * 0.1 * C(4, 1)) = 50.
+    EXPECT_NEAR(quality, 50.0f, 1e-3f);
+}
+
+// The refinement of a zone reaches up to 16.5 (qa + qb + fmaas): a line at
+// 16 (qa + qb) belongs to the zone, the next point beyond the limit does not.
+TEST_F(ZoneWork, ZoneLinesReachSixteenAndAHalfTimesTheZoneSum) {
+    // Points of q = 100 h^2 + 150 k^2; 4000 is (4, 4), 4150 is (2, 5), beyond 4125.
+    setLines({100, 150, 250, 400, 550, 600, 900, 1000, 1350, 1500, 1600, 2400, 4000, 4150});
+    setCel({100, 150, 0, 7.5f, 3.0f, 0, 1.0f, 2.0f});
+    ito::evalu8();  // short evaluation: one refinement, EVAL of the zone
+    const ito::State& st = ito::STATE;
+    EXPECT_GT(st.EVAL(9 + 4, 1 + 4), 0.0f) << "q 4000 lies between 12.5 and 16.5 times 250";
+    EXPECT_EQ(st.EVAL(9 + 2, 1 + 5), 0.0f) << "q 4150 lies beyond 16.5 times 250";
+    EXPECT_LT(st.EVAL(9 + 3, 1 + 4), 0.0f) << "q 3300, calculated, no line";
+}
+
 // ----------------------------------------------------------------- threed
 
 class LatticeSearch : public ZoneWork {

@@ -198,6 +198,28 @@ TEST_F(TreorRunTest, ContinueWithoutAFurtherProblemEndsNormally) {
     EXPECT_EQ(output().back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
 }
 
+// A stored trial is refined in three cycles: under the first "CYCLE
+// RESULTS" and its two empty lines stand three lines of the six constants.
+TEST_F(TreorRunTest, AStoredTrialIsRefinedInThreeCycles) {
+    ASSERT_EQ(run(writeInput(kNaCl, kCards)), treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    std::size_t at = 0;
+    while (at < out.size() && out[at] != " CYCLE RESULTS") ++at;
+    ASSERT_LT(at + 3, out.size());
+    const auto isCycleLine = [](const std::string& l) {
+        if (l.size() != 60) return false;
+        for (std::size_t f = 0; f < 60; f += 10) {
+            if (l[f + 3] != '.' && l[f + 2] != '.' && l[f + 1] != '.') return false;
+        }
+        return true;
+    };
+    std::size_t cycles = 0;
+    for (std::size_t i = at + 3; i < out.size() && isCycleLine(out[i]); ++i) ++cycles;
+    EXPECT_EQ(out[at + 1], "");
+    EXPECT_EQ(out[at + 2], "");
+    EXPECT_EQ(cycles, 3u);
+}
+
 TEST_F(TreorRunTest, PendingInterruptEndsTheRunBeforeTheFirstPass) {
     pendingKey = 'I';
     EXPECT_EQ(run(writeInput(kNaCl, kCards)), treor::kStatusInterrupted);
