@@ -256,50 +256,44 @@ TEST_F(ZoneWork, FullEvaluationKeepsATrueZone) {
     EXPECT_EQ(ito::STATE.CEL(5), 3.0f);
 }
 
-TEST_F(ZoneWork, RowScoreOfARectangularTable) {
-    ito::State& st = ito::STATE;
-    st.EVAL.fill(0.0f);
-    st.IRECT = 1;
-    // Unchanged zone of the quartered table: points with even h and k. Rows
-    // (2,0) and (0,2) observed, (2,2) observed, (2,4) calculated only.
-    st.EVAL(11, 1) = 0.2f;
-    st.EVAL(9, 3) = 0.25f;
-    st.EVAL(11, 3) = 0.1f;
-    st.EVAL(11, 5) = -0.3f;
-    float quality = 0;
-    int no = 0, nc = 0;
-    ito::mkeval(2, 2, 0, quality, no, nc);
-    // Directions (j 2, i 2), i, j = 0..4: observed rows (2,0), (0,2), (2,2);
-    // (2,4) calculated; the longer directions (4,0), (0,4), (4,4) find the
-    // cleared rows; so 3 observed and 4 calculated, less 2 axial rows each:
-    // no 1, nc 2; j = nc - no = 1: product 0.2 * 0.25 * 0.1 * 2.
-    EXPECT_EQ(no, 1);
-    EXPECT_EQ(nc, 2);
-    EXPECT_FLOAT_EQ(quality, 1.0f / (0.2f * 0.25f * 0.1f * 2.0f));
-}
-
-// The sparse-row cut-off: 4 calculated rows on 1 observed row (after the
-// axial rows) are still scored, by the product of the observed rows'
-// chances and the binomial coefficient C(4, 1).
-TEST_F(ZoneWork, FourCalculatedRowsOnOneObservedRowAreScored) {
-    ito::State& st = ito::STATE;
-    st.EVAL.fill(0.0f);
-    st.IRECT = 1;
-    // Observed: the axial rows (2,0), (0,2) and the row (2,2); calculated
-    // only: (2,4), (4,2), (6,2). No longer direction meets another point.
-    st.EVAL(11, 1) = 0.2f;
-    st.EVAL(9, 3) = 0.25f;
-    st.EVAL(11, 3) = 0.1f;
-    st.EVAL(11, 5) = -0.3f;
-    st.EVAL(13, 3) = -0.3f;
-    st.EVAL(15, 3) = -0.3f;
-    float quality = 0;
-    int no = 0, nc = 0;
-    ito::mkeval(2, 2, 0, quality, no, nc);
-    EXPECT_EQ(no, 1);
-    EXPECT_EQ(nc, 4);
-    // By hand: 1 / (0.2 * 0.25 * 0.1 * C(4, 1)) = 50.
-    EXPECT_NEAR(quality, 50.0f, 1e-3f);
+// Scores of rectangular tables of the unchanged zone of the quartered
+// table (points with even h and k), by hand. Directions (j 2, i 2), i, j =
+// 0..4; an observed row is cleared, so its longer directions find nothing;
+// 2 axial rows come off each count.
+TEST_F(ZoneWork, RowScoresOfRectangularTables) {
+    struct Point {
+        int h, k;
+        float value;
+    };
+    struct Case {
+        std::vector<Point> calculatedOnly;
+        int no, nc;
+        float quality;
+    };
+    const Case cases[] = {
+        // (2,4) calculated: 3 observed and 4 calculated rows, so no 1, nc 2;
+        // j = nc - no = 1: product 0.2 * 0.25 * 0.1 * 2.
+        {{{2, 4, -0.3f}}, 1, 2, 1.0f / (0.2f * 0.25f * 0.1f * 2.0f)},
+        // (2,4), (4,2), (6,2) calculated: no 1, nc 4 is still scored (the
+        // cut-off is nc above 4 no), with C(4, 1): 1 / (0.005 * 4) = 50.
+        {{{2, 4, -0.3f}, {4, 2, -0.3f}, {6, 2, -0.3f}}, 1, 4, 50.0f},
+    };
+    for (const Case& c : cases) {
+        ito::State& st = ito::STATE;
+        st.EVAL.fill(0.0f);
+        st.IRECT = 1;
+        // Observed: the axial rows (2,0), (0,2) and the row (2,2).
+        st.EVAL(11, 1) = 0.2f;
+        st.EVAL(9, 3) = 0.25f;
+        st.EVAL(11, 3) = 0.1f;
+        for (const Point& p : c.calculatedOnly) st.EVAL(9 + p.h, 1 + p.k) = p.value;
+        float quality = 0;
+        int no = 0, nc = 0;
+        ito::mkeval(2, 2, 0, quality, no, nc);
+        EXPECT_EQ(no, c.no) << c.nc;
+        EXPECT_EQ(nc, c.nc);
+        EXPECT_NEAR(quality, c.quality, c.quality * 1e-5f) << c.nc;
+    }
 }
 
 // The refinement of a zone reaches up to 16.5 (qa + qb + fmaas): a line at
