@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/convert.h"
 #include "platform/fmtio.h"
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -324,7 +325,7 @@ void ParseKeywordCard(std::string& IFILD, lib::Table<int, kIntKeywords>& NFILD,
         } else if (number >= firstReal) {
             RFILD(number - firstReal + 1) = realValue;
         } else {
-            NFILD(number) = static_cast<int>(realValue);
+            NFILD(number) = lib::SaturatingInt(realValue);
             code = 4;
         }
         item.clear();
@@ -429,8 +430,8 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     const float w2 = s.WAVE * s.WAVE;
     s.LAMBDA6 = w2 * w2 * w2 * 0.015625f;
     s.AMINHEX = s.AMIN * 4.0f / 3.0f;
-    s.ID2 = static_cast<int>(s.D2 * 100000.0f + 0.5f);
-    s.ID1 = static_cast<int>(s.D1 * 100000.0f + 0.5f);
+    s.ID2 = lib::SaturatingInt(s.D2 * 100000.0f + 0.5f);
+    s.ID1 = lib::SaturatingInt(s.D1 * 100000.0f + 0.5f);
     if (s.HALFVOLMODE == 1) {
         s.VOLFULL = s.VOLMAX;
         s.VOLMAX = s.VOLMAX / 2.0f;
@@ -445,7 +446,7 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
             s.USE = i - 1;
             break;
         }
-        s.IC(i) = static_cast<int>(s.T1(i) * 100000.0f + 0.5f);
+        s.IC(i) = lib::SaturatingInt(s.T1(i) * 100000.0f + 0.5f);
     }
     if (s.USE < 1) {
         Print("(' **ERROR** NO TEST LINE WITH SINE SQUARE THETA BELOW 0.327.')");
