@@ -260,6 +260,20 @@ TEST_F(ZoneWork, FullEvaluationKeepsATrueZone) {
 // table (points with even h and k), by hand. Directions (j 2, i 2), i, j =
 // 0..4; an observed row is cleared, so its longer directions find nothing;
 // 2 axial rows come off each count.
+// The quality of the true zone with every chance probability 0.5: the
+// unchanged zone wins with its 7 rows observed and 7 calculated beyond the
+// 3 axial ones, so 1 / (0.5^10 C(7, 7)) = 1024
+// (tools/ito_zone_evaluation_reference.py 0.5).
+TEST_F(ZoneWork, QualityOfATrueZoneIsOneOverItsRowProduct) {
+    setLines(kZoneLines, 3.0f);
+    ito::STATE.PROB.fill(0.5f);
+    setCel({150, 100, 40, 0, 3.0f, 0, 1.0f, 1.0f});
+    ito::evalu8();
+    expectZoneInCel(100, 150, 40, 0.05f);
+    EXPECT_NEAR(ito::STATE.CEL(4), 1024.0f, 0.01f);
+    EXPECT_EQ(ito::STATE.CEL(6), 0.0f);
+}
+
 TEST_F(ZoneWork, RowScoresOfRectangularTables) {
     struct Point {
         int h, k;
