@@ -79,7 +79,9 @@ LAUE_HKL = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (1, -1, 0), (0, 1, 1), (
 
 
 def fit(model, obs, x, steps=40):
+    """Gauss-Newton; the fitted parameters and inv(J'J) of the last step."""
     n = len(x)
+    inv = None
     for _ in range(steps):
         m = model(x)
         r = [o - v for o, v in zip(obs, m)]
@@ -95,7 +97,7 @@ def fit(model, obs, x, steps=40):
         jtr = [sum(jac[i][p] * r[i] for i in range(len(obs))) for p in range(n)]
         inv = inverse(jtj)
         x = [x[p] + sum(inv[p][q] * jtr[q] for q in range(n)) for p in range(n)]
-    return x
+    return x, inv
 
 
 def laue_table():
@@ -111,7 +113,7 @@ def laue_table():
         for k in range(6):
             if code[k]:
                 first[code[k] - 1] = start[k]
-        x = fit(lambda x: [general_two_theta(cell_of(x), hkl) for hkl in LAUE_HKL], obs, first)
+        x, _ = fit(lambda x: [general_two_theta(cell_of(x), hkl) for hkl in LAUE_HKL], obs, first)
         data = "".join("%.4f %d %d %d\\n" % (t, *hkl) for t, hkl in zip(obs, LAUE_HKL))
         print("    {%d, \"%s\"," % (laue, data))
         print("     {%s}," % ", ".join("%.6ff" % v for v in start))
@@ -131,22 +133,7 @@ def model(x):
     return [two_theta(x[:4], hkl) - x[4] for hkl in HKL]
 
 
-x = [CELL[0] * 1.005, CELL[1] * 0.995, CELL[2] * 1.004, CELL[3], 0.0]
-for _ in range(30):
-    m = model(x)
-    r = [o - v for o, v in zip(obs, m)]
-    jac = [[0.0] * 5 for _ in HKL]
-    for j in range(5):
-        up, dn = x[:], x[:]
-        up[j] += 1e-6
-        dn[j] -= 1e-6
-        mu, md = model(up), model(dn)
-        for i in range(len(HKL)):
-            jac[i][j] = (mu[i] - md[i]) / 2e-6
-    jtj = [[sum(jac[i][p] * jac[i][q] for i in range(len(HKL))) for q in range(5)] for p in range(5)]
-    jtr = [sum(jac[i][p] * r[i] for i in range(len(HKL))) for p in range(5)]
-    inv = inverse(jtj)
-    x = [x[p] + sum(inv[p][q] * jtr[q] for q in range(5)) for p in range(5)]
+x, inv = fit(model, obs, [CELL[0] * 1.005, CELL[1] * 0.995, CELL[2] * 1.004, CELL[3], 0.0], 30)
 r = [o - v for o, v in zip(obs, model(x))]
 n, npar = len(HKL), 5
 s = math.sqrt(sum(v * v for v in r) / (n - npar))
