@@ -49,18 +49,10 @@ TEST_F(PatternPlotTest, TwoThetaTitleStandsClearOfEveryTickLabel) {
         display::XPLOTMIN = c.lo;
         display::XPLOTMAX = c.hi;
         display::YPLOTMIN = display::YPLOTMAX = 0.0f;
-        platform::Handle bitmap = platform::CreateMemoryDC(c.width, c.height, kDpi);
-        platform::SetMapMode(bitmap, platform::MM_HIMETRIC);
-        display::PLOTMODE = 1;
-        display::PaintGraphicsWindow(bitmap);
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(bitmap, w, h);
-        platform::DeleteDC(bitmap);
-        ASSERT_EQ(w, c.width);
-        ASSERT_EQ(h, c.height);
         const std::filesystem::path folder = std::filesystem::path(platform::ProgramFileName()).parent_path() / "grabs";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(writePng((folder / c.png).string(), pixels, w, h));
+        const int w = c.width, h = c.height;
+        const std::vector<std::uint32_t> pixels = paintedPicture(w, h, folder / c.png);
         ASSERT_EQ(display::XPLOTMIN, c.lo == 0.0f ? 20.0f : c.lo);
         ASSERT_EQ(display::XPLOTMAX, c.hi == 0.0f ? 150.0f : c.hi);
 
