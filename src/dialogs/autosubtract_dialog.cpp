@@ -5,6 +5,7 @@
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
+#include "dialogs/template_parts.h"
 
 namespace dialogs {
 
@@ -77,19 +78,20 @@ DialogTemplate AutosubtractDialogTemplate() {
     dialog.controls = {
         {-1, ControlKind::Static, "Smoothing window"},
         {kWindowField, ControlKind::Edit, ""},
-        {-1, ControlKind::Static, "steps"},
+        {-1, ControlKind::Unit, "steps"},
         {-1, ControlKind::Static, "Smoothing cycles"},
         {kCyclesField, ControlKind::Edit, ""},
         {103, ControlKind::GroupBox, "Final Scaling"},
         {kFirstRule, ControlKind::Radio, "Minimum", true},
+        // Each rule's values on its button's row.
         {1179, ControlKind::Radio, "Scaled with maximum deviation"},
+        parts::Beside({kDeviationField, ControlKind::Edit, ""}),
+        parts::Unit("%"),
         {kLastRule, ControlKind::Radio, "Scaled in interval"},
-        {-1, ControlKind::Static, "%"},
-        {kDeviationField, ControlKind::Edit, ""},
-        {kLowField, ControlKind::Edit, ""},
-        {-1, ControlKind::Static, "-"},
-        {kHighField, ControlKind::Edit, ""},
-        {-1, ControlKind::Static, "deg."},
+        parts::Beside({kLowField, ControlKind::Edit, ""}),
+        parts::Unit("-"),
+        parts::Beside({kHighField, ControlKind::Edit, ""}),
+        parts::Unit("deg."),
         // OK is a plain push button here, not the default one.
         {IDOK, ControlKind::Button, "OK"},
         {kSubtractButton, ControlKind::Button, "Subtract"},

@@ -6,6 +6,7 @@
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/ok_cancel_dialog.h"
+#include "dialogs/template_parts.h"
 #include "lib/dialog_fields.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -158,9 +159,10 @@ DialogTemplate ExcludedRegionsDialogTemplate() {
                             {
                                 {kRegionList, ControlKind::ListBox, ""},
                                 {102, ControlKind::GroupBox, ""},
+                                // The limits on one row: lower - upper.
                                 {kLowerField, ControlKind::Edit, ""},
-                                {103, ControlKind::Static, "-"},
-                                {kUpperField, ControlKind::Edit, ""},
+                                {103, ControlKind::Unit, "-"},
+                                parts::Beside({kUpperField, ControlKind::Edit, ""}),
                                 {kChangeButton, ControlKind::Button, "Change", false, true},
                                 {kAddButton, ControlKind::Button, "Add"},
                                 {kInsertButton, ControlKind::Button, "Insert", false, true},

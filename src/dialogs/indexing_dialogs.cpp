@@ -243,8 +243,9 @@ DialogTemplate solutionsTemplate() {
     dialog.id = kIndexingSolutionsDialog;
     dialog.caption = "Indexing solutions";
     dialog.controls = {
+        // The headings' tabs stand at the list's tab stops.
+        Group(""),
         Label("No.\ta\tb\tc\talpha\tbeta\tgamma\tvolume\tFOM\tNIX"),
-        Group(""),  // the list below the header, across the dialog
         List(kSolutionList),
         DefButton(IDOK, "OK"),
         Button(IDCANCEL, "Cancel"),

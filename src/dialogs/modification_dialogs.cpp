@@ -221,13 +221,13 @@ void RegisterModificationDialogTemplates() {
                                                 {kNewField, ControlKind::Edit, ""},
                                                 {105, ControlKind::Static, "Start"},
                                                 {kStartField, ControlKind::Edit, ""},
-                                                {110, ControlKind::Static, "Degrees"},
+                                                {110, ControlKind::Unit, "Degrees"},
                                                 {107, ControlKind::Static, "Stop"},
                                                 {kStopField, ControlKind::Edit, ""},
-                                                {111, ControlKind::Static, "Degrees"},
+                                                {111, ControlKind::Unit, "Degrees"},
                                                 {109, ControlKind::Static, "Step"},
                                                 {kStepField, ControlKind::Edit, ""},
-                                                {112, ControlKind::Static, "Degrees"},
+                                                {112, ControlKind::Unit, "Degrees"},
                                             }));
 }
 

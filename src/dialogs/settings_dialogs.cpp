@@ -28,6 +28,7 @@ constexpr int kWavelengthDecimals = 6;
 constexpr float kDefaultRatio = 0.0f;
 constexpr int kInformationReadLength = 79;  // the 80-character text fields
 using parts::kAngstrom;
+using parts::Unit;
 
 // The text fields of the "Information" dialog in their reading order.
 struct InformationField {
@@ -112,14 +113,14 @@ DialogTemplate WavelengthDialogTemplate() {
     dialog.id = kWavelengthDialog;
     dialog.caption = "Wavelength(s)";
     dialog.controls = {
-        label("Pattern, alpha1"), edit(kAlpha1Field), label(kAngstrom),
-        label("Pattern, alpha2"), edit(kAlpha2Field), label(kAngstrom),
+        label("Pattern, alpha1"), edit(kAlpha1Field), Unit(kAngstrom),
+        label("Pattern, alpha2"), edit(kAlpha2Field), Unit(kAngstrom),
         label("Alpha 1/2 ratio"), edit(kRatioField),
     };
     for (int k = 1; k <= core::kExtraPatterns; ++k) {
         dialog.controls.push_back(label("Multi-Pattern " + std::to_string(k)));
         dialog.controls.push_back(edit(kRatioField + k));
-        dialog.controls.push_back(label(kAngstrom));
+        dialog.controls.push_back(Unit(kAngstrom));
     }
     dialog.controls.push_back({IDOK, ControlKind::DefButton, "OK"});
     dialog.controls.push_back({IDCANCEL, ControlKind::Button, "Cancel"});

@@ -20,7 +20,9 @@ namespace {
 constexpr int kResultWidth = 10;
 // Decimals of SPFRESULT(1..9): position, intensity, three FWHMs, three shapes, size.
 constexpr std::array<int, peaks::kSinglePeakResults> kResultDecimals = {3, 1, 3, 3, 3, 3, 3, 3, 0};
+using parts::Beside;
 using parts::kAngstrom;
+using parts::Unit;
 
 // In the order they are read: the fit options, the size constant, the
 // instrumental width of each model, the model last.
@@ -49,7 +51,12 @@ LResult closeOptions(Handle dialog, int choice) {
 ControlTemplate label(const std::string& text) { return {-1, ControlKind::Static, text}; }
 ControlTemplate edit(int id) { return {id, ControlKind::Edit, ""}; }
 ControlTemplate group(int id, const std::string& text) { return {id, ControlKind::GroupBox, text}; }
-ControlTemplate value(int id) { return {id, ControlKind::Static, ""}; }
+// A result, as wide as its formatted text.
+ControlTemplate value(int id) {
+    ControlTemplate c{id, ControlKind::Static, ""};
+    c.width = kResultWidth;
+    return c;
+}
 
 void showResults(Handle dialog) {
     for (int k = 1; k <= peaks::kSinglePeakResults; ++k) {
@@ -88,10 +95,13 @@ DialogTemplate resultsTemplate() {
     dialog.id = kSinglePeakFitResultsDialog;
     dialog.caption = "Single Peak Fit Results";
     dialog.controls = {
-        group(101, "Position / intensity"), value(421), value(422),
-        group(102, "FWHM"), label("Left"), label("Average"), label("Right"), value(423), value(424), value(425),
-        group(118, "Peak shape"), label("Left"), label("Average"), label("Right"), value(426), value(427), value(428),
-        group(119, "Scherrer equation"), label("Particle size"), value(429), label(kAngstrom),
+        // Each group box is a row of values under a row of column labels.
+        group(101, "Position / intensity"), value(421), Beside(value(422)),
+        group(102, "FWHM"), label("Left"), Beside(label("Average")), Beside(label("Right")),
+        value(423), Beside(value(424)), Beside(value(425)),
+        group(118, "Peak shape"), label("Left"), Beside(label("Average")), Beside(label("Right")),
+        value(426), Beside(value(427)), Beside(value(428)),
+        group(119, "Scherrer equation"), label("Particle size"), Beside(value(429)), Unit(kAngstrom),
         {IDOK, ControlKind::DefButton, "OK"},
         {IDCANCEL, ControlKind::Button, "Cancel"},
     };

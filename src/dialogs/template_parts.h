@@ -13,6 +13,10 @@ inline constexpr const char* kAngstrom = "\xC5";
 inline platform::ControlTemplate Label(const std::string& text) {
     return {-1, platform::ControlKind::Static, text};
 }
+// The unit after a field, on the field's row to its right.
+inline platform::ControlTemplate Unit(const std::string& text) {
+    return {-1, platform::ControlKind::Unit, text};
+}
 inline constexpr int kNumberWidth = 10;  // characters shown by a number field
 inline constexpr int kFileWidth = 24;    // and by a file-name field
 inline platform::ControlTemplate Edit(int id, int width = kNumberWidth) {

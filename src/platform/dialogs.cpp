@@ -2,8 +2,10 @@
 // their controls read and written by id.
 //
 // Layout: a vertical form; a static followed by a field makes one labelled
-// row, with the field's unit to its right where one follows; a group box holds the controls after it up to the next group box; the
-// push buttons stand in one row at the bottom. Enter presses button 1 (or the
+// row; units and controls marked beside join the row of the control before
+// them, to its right; a group box holds the controls after it up to the next
+// group box; the push buttons stand in one row at the bottom. A dialog is at
+// least as wide as its caption needs in the title bar. Enter presses button 1 (or the
 // push button that has the focus), Escape and the close box button 2; both
 // reach the dialog procedure as WM_COMMAND, and only EndDialog ends a dialog.
 #include <QApplication>
@@ -23,10 +25,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 
 #include "platform/dialogs.h"
@@ -130,10 +136,101 @@ void notify(Handle dialog, int id, unsigned code) {
     SendMessage(dialog, WM_COMMAND, static_cast<WParam>(static_cast<unsigned>(id) | (code << 16)), 0);
 }
 
+// The resource script sets its dialogs in 8-point MS Sans Serif; the
+// system's sans serif stands in, at the same size, so that the dialog units
+// of the list boxes' tab stops hold the fields written for them.
+constexpr int kDialogPointSize = 8;
+
+// A static with tabs heads the list box after it, on a row of its own.
+bool isListHeader(const ControlTemplate& c) {
+    return c.kind == ControlKind::Static && c.label.find('\t') != std::string::npos;
+}
+
+// Rows of a list box and its column headings start this far right of the
+// list's inner edge.
+constexpr int kRowIndent = 2;
+
+QTextOption tabbedLine(const QList<qreal>& stops) {
+    QTextOption layout;
+    layout.setTabArray(stops);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return layout;
+}
+
+qreal tabbedWidth(const QString& text, const QFont& font, const QList<qreal>& stops) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(tabbedLine(stops));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0.0;
+}
+
+// Draws the tab characters of a row as jumps to the list's tab stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(QList<qreal> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    int rowWidth(const QString& text, const QFont& font) const {
+        return kRowIndent + static_cast<int>(std::ceil(tabbedWidth(text, font, stops_))) + kRowIndent;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        painter->save();
+        const bool selected = o.state & QStyle::State_Selected;
+        painter->setPen(o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(o.rect.adjusted(kRowIndent, 0, 0, 0)), text, tabbedLine(stops_));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(rowWidth(index.data().toString(), option.font));
+        return size;
+    }
+
+private:
+    QList<qreal> stops_;
+};
+
+// The column headings of a list box: a static whose tabs jump to the tab
+// stops of the list after it, counted from where the list's rows begin.
+class ListHeader : public QLabel {
+public:
+    ListHeader(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+    QListWidget* list = nullptr;
+    QList<qreal> stops;  // set with the list's tab stops
+
+    QSize sizeHint() const override {
+        QSize size = QLabel::sizeHint();
+        if (list && !stops.isEmpty())
+            size.setWidth(list->frameWidth() + kRowIndent +
+                          static_cast<int>(std::ceil(tabbedWidth(text(), font(), stops))));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!list || stops.isEmpty()) return QLabel::paintEvent(e);
+        const int origin =
+            list->viewport()->mapTo(window(), QPoint(kRowIndent, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(QRectF(origin, 0, width() - origin, height()), text(), tabbedLine(stops));
+    }
+};
+
 struct Builder {
     DialogWidget* dlg;
     Handle dialog;
+    const DialogTemplate* templ;
     QButtonGroup* radios = nullptr;
+    ListHeader* header = nullptr;  // a tabbed static waiting for the list it heads
 
     QWidget* make(const ControlTemplate& c) {
         QWidget* w = nullptr;
@@ -141,9 +238,17 @@ struct Builder {
         switch (c.kind) {
             case ControlKind::Static:
             case ControlKind::Unit: {
-                auto* l = new QLabel(withoutMnemonic(c.label), dlg);
+                QLabel* l = nullptr;
+                if (isListHeader(c)) {
+                    header = new ListHeader(withoutMnemonic(c.label), dlg);
+                    l = header;
+                } else {
+                    l = new QLabel(withoutMnemonic(c.label), dlg);
+                }
+                if (c.width > 0) l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QLatin1Char('0')) * c.width);
                 w = l;
-                radios = nullptr;  // a static ends a radio group
+                // A static ends a radio group; a unit stands on a row inside it.
+                if (c.kind == ControlKind::Static) radios = nullptr;
                 break;
             }
             case ControlKind::Edit: {
@@ -187,6 +292,8 @@ struct Builder {
             case ControlKind::GroupBox: w = new QGroupBox(DecodeProgramText(c.label), dlg); break;
             case ControlKind::ListBox: {
                 auto* l = new QListWidget(dlg);
+                if (header) header->list = l;
+                header = nullptr;
                 Handle h = dialog;
                 QObject::connect(l, &QListWidget::itemSelectionChanged, l, [h, id] { notify(h, id, kSelChange); });
                 QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h, id] { notify(h, id, kDblClk); });
@@ -202,6 +309,7 @@ struct Builder {
             }
         }
         if (c.disabled) w->setEnabled(false);
+        w->setProperty(kTemplateIndexProperty, static_cast<int>(&c - templ->controls.data()));
         if (id >= 0) {
             WindowRecord& rec = AddWindowRecord(WindowKind::Control, dialog);
             rec.outer = w;
@@ -214,7 +322,7 @@ struct Builder {
         return w;
     }
 
-    void build(const DialogTemplate& t) {
+    void build() {
         auto* top = new QVBoxLayout(dlg);
         auto* columns = new QHBoxLayout;
         top->addLayout(columns);
@@ -224,7 +332,21 @@ struct Builder {
         column->addLayout(form);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        const auto& cs = t.controls;
+        const auto& cs = templ->controls;
+        auto onRow = [&cs](size_t next) {
+            return next < cs.size() && (cs[next].kind == ControlKind::Unit || cs[next].beside);
+        };
+        // The controls that follow on the row, right of the ones placed; a
+        // unit keeps its own width, the others share the room.
+        auto rowAfter = [&](QWidget* first, int firstStretch, size_t& i) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(first, firstStretch);
+            while (onRow(i + 1)) {
+                const ControlTemplate& next = cs[++i];
+                row->addWidget(make(next), next.kind == ControlKind::Unit ? 0 : 1);
+            }
+            return row;
+        };
         for (size_t i = 0; i < cs.size(); ++i) {
             const ControlTemplate& c = cs[i];
             if (c.kind == ControlKind::GroupBox) {
@@ -240,30 +362,33 @@ struct Builder {
                 radios = nullptr;
             } else if (c.kind == ControlKind::Button || c.kind == ControlKind::DefButton) {
                 buttons->addWidget(make(c));
-            } else if (c.kind == ControlKind::Static && i + 1 < cs.size() && isField(cs[i + 1].kind)) {
+            } else if (c.kind == ControlKind::Static && !isListHeader(c) && i + 1 < cs.size() &&
+                       isField(cs[i + 1].kind) && !cs[i + 1].beside) {
                 auto* label = static_cast<QLabel*>(make(c));
                 QWidget* field = make(cs[++i]);
                 label->setText(DecodeProgramText(c.label));
                 label->setBuddy(field);
-                auto onRow = [&cs](size_t next) {
-                    return next < cs.size() && (cs[next].kind == ControlKind::Unit || cs[next].beside);
-                };
-                if (onRow(i + 1)) {
-                    auto* row = new QHBoxLayout;
-                    row->addWidget(field, 1);
-                    while (onRow(i + 1)) row->addWidget(make(cs[++i]));
-                    form->addRow(label, row);
-                } else {
-                    form->addRow(label, field);
-                }
+                if (onRow(i + 1)) form->addRow(label, rowAfter(field, 1, i));
+                else form->addRow(label, field);
             } else {
-                form->addRow(make(c));
+                QWidget* w = make(c);
+                if (onRow(i + 1)) form->addRow(rowAfter(w, c.kind == ControlKind::Unit ? 0 : 1, i));
+                else form->addRow(w);
             }
         }
         column->addStretch(1);
         top->addLayout(buttons);
     }
 };
+
+// The title bar shows the caption in the bold dialog font between a margin
+// and the close box, each about a title bar's height wide.
+int captionBarWidth(const QWidget* dlg, const QString& caption) {
+    QFont bold = dlg->font();
+    bold.setBold(true);
+    const int bar = dlg->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dlg);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 2 * bar;
+}
 
 Handle buildDialog(const DialogTemplate& t, Handle owner, DialogProc proc) {
     WindowRecord& rec = AddWindowRecord(WindowKind::Dialog, owner);
@@ -273,11 +398,16 @@ Handle buildDialog(const DialogTemplate& t, Handle owner, DialogProc proc) {
     rec.title = t.caption;
     auto* dlg = new DialogWidget(h, t.id, DialogParent(owner));
     dlg->setWindowTitle(DecodeProgramText(t.caption));
+    QFont font = dlg->font();
+    font.setPointSize(kDialogPointSize);
+    dlg->setFont(font);
     rec.outer = dlg;
     rec.client = dlg;
-    Builder{dlg, h}.build(t);
+    Builder{dlg, h, &t}.build();
     // The size is known at WM_INITDIALOG, where dialogs centre themselves.
     dlg->adjustSize();
+    const int captionWidth = captionBarWidth(dlg, dlg->windowTitle());
+    if (dlg->width() < captionWidth) dlg->resize(captionWidth, dlg->height());
     if (WindowRecord* r = FindWindowRecord(h)) r->created = true;
     return h;
 }
@@ -347,6 +477,12 @@ std::string ControlText(Handle ctl) {
 using namespace internal;
 
 void RegisterDialogTemplate(const DialogTemplate& tmpl) { templates()[tmpl.id] = tmpl; }
+
+std::vector<int> DialogTemplateIds() {
+    std::vector<int> ids;
+    for (const auto& [id, t] : templates()) ids.push_back(id);
+    return ids;
+}
 
 const DialogTemplate* FindDialogTemplate(int id) {
     auto it = templates().find(id);
@@ -480,49 +616,40 @@ auto withList(Handle dialog, int id, ListFn onList, ComboFn onCombo, decltype(on
 }
 }  // namespace
 
-namespace {
-
-// Draws the tab characters of a row as jumps to the list's tab stops.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    TabStopDelegate(QList<qreal> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem o(option);
-        initStyleOption(&o, index);
-        const QString text = o.text;
-        o.text.clear();
-        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
-        QTextOption layout;
-        layout.setTabArray(stops_);
-        layout.setWrapMode(QTextOption::NoWrap);
-        layout.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        painter->save();
-        const bool selected = o.state & QStyle::State_Selected;
-        painter->setPen(o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRectF(o.rect.adjusted(2, 0, 0, 0)), text, layout);
-        painter->restore();
-    }
-
-private:
-    QList<qreal> stops_;
-};
-
-}  // namespace
-
 bool ListBoxSetTabStops(Handle dialog, int id, const std::vector<int>& stops) {
     auto* l = qobject_cast<QListWidget*>(control(dialog, id));
     if (!l) return false;
-    // A dialog unit across is a quarter of the average character width.
-    const qreal unit = l->fontMetrics().averageCharWidth() / 4.0;
+    // A dialog unit across is a quarter of the dialog font's average
+    // character width, which Windows takes over the 52 letters, rounded.
+    const QFontMetrics metrics(l->window()->font());
+    const int average =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     QList<qreal> pixels;
-    for (int stop : stops) pixels.append(stop * unit);
+    for (int stop : stops) pixels.append(std::round(stop * average / 4.0));
     l->setItemDelegate(new TabStopDelegate(pixels, l));
+    for (QLabel* label : l->window()->findChildren<QLabel*>())
+        if (auto* header = dynamic_cast<ListHeader*>(label); header && header->list == l) {
+            header->stops = pixels;
+            header->updateGeometry();
+            header->update();
+        }
     return true;
 }
 
 int ListBoxAddString(Handle dialog, int id, const std::string& text) {
     QString s = DecodeProgramText(text);
+    // A list with tab stops is made wide enough for its rows.
+    if (auto* l = qobject_cast<QListWidget*>(control(dialog, id)))
+        if (auto* tabs = dynamic_cast<TabStopDelegate*>(l->itemDelegate())) {
+            const int need = tabs->rowWidth(s, l->font()) + 2 * l->frameWidth() +
+                             l->verticalScrollBar()->sizeHint().width();
+            if (need > l->minimumWidth()) {
+                l->setMinimumWidth(need);
+                // The group box around the list and then the dialog grow at once.
+                for (QWidget* w = l->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+                    if (QLayout* layout = w->layout()) layout->activate();
+            }
+        }
     return withList(
         dialog, id, [&](QListWidget* l) { l->addItem(s); return l->count() - 1; },
         [&](QComboBox* c) { c->addItem(s); return c->count() - 1; }, -1);

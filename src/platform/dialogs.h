@@ -20,7 +20,7 @@ using DialogProc = LResult (*)(Handle dialog, unsigned message, WParam wParam, L
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 enum class ControlKind {
-    Static,      // label text
+    Static,      // label text; one with tabs heads the list box after it, its tabs at the list's stops
     Unit,        // the unit after a field ("Degrees"), on the field's row to its right
     Edit,        // one-line edit field
     MultiEdit,   // multi-line edit field
@@ -39,9 +39,9 @@ struct ControlTemplate {
     std::string label;
     bool group = false;     // first control of a group (radio buttons)
     bool disabled = false;
-    int width = 0;          // optional width hint in characters (edit fields)
+    int width = 0;          // optional width hint in characters (edit fields, statics)
     bool newColumn = false; // a group box that starts a new column of the dialog
-    bool beside = false;    // a button or check box on the row of the labelled field before it
+    bool beside = false;    // a control on the row of the control before it, to its right
 };
 
 struct DialogTemplate {
@@ -52,6 +52,8 @@ struct DialogTemplate {
 
 void RegisterDialogTemplate(const DialogTemplate& tmpl);
 const DialogTemplate* FindDialogTemplate(int id);
+// The ids of every registered template, in ascending order.
+std::vector<int> DialogTemplateIds();
 
 // Modal: runs until EndDialog and returns its result; -1 when the template is
 // missing.

@@ -22,6 +22,9 @@ QWidget* MenuOwner();
 
 // The widget that shows a window's client area, or nullptr.
 QWidget* ClientWidget(Handle window);
+// Each widget of a dialog carries, under this property, the index of its
+// control in the dialog's template.
+inline constexpr const char* kTemplateIndexProperty = "templateIndex";
 // Every window keeps a backing image of its client area: paints and XOR
 // drawing go into it and the widget shows it. Resized with the window (the
 // old content kept at top-left, the rest white). nullptr for no window.

@@ -288,8 +288,11 @@ void PlotIntegerAxis(float length, float vstart, float vend, float scale, float 
                            anchor);
         }
     }
-    // 1.2 text heights below the labels: the pattern window's bottom margin holds the title whole.
-    PlotVectorText(length / 2.0f, -2.0f * ticklen - 1.2f * textheight, title, 1.2f * textheight, 0.0f, 6);
+    // The title stands left of the axis, its right end two ticks before the
+    // start, centred on the labels' row. No label can be there (the first
+    // reaches at most a quarter text height left of the start), and the frame's
+    // bottom margin, too low for a row of its own below the labels, is spared.
+    PlotVectorText(-2.0f * ticklen, -2.0f * ticklen - 0.5f * textheight, title, 1.2f * textheight, 0.0f, 4);
 }
 
 void ChooseAxisTicks(float length, float vmin, float vmax, int& n, float& first, float& step) {

@@ -31,7 +31,7 @@ void PlotLabelledAxis(float length, float vstart, float vend, float scale, float
                       float angle, const std::string& title);
 
 // A horizontal axis from the origin labelled in whole numbers, with full ticks
-// down at both ends and the title centred below.
+// down at both ends and the title left of its start, on the labels' row.
 void PlotIntegerAxis(float length, float vstart, float vend, float scale, float ticklen, float textheight,
                      const std::string& title);
 // The frame axis of the pattern plot is the integer axis.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
@@ -381,9 +382,12 @@ TEST(AutosubtractTemplate, CaptionLabelsAndButtons) {
     EXPECT_EQ(find(IDOK).kind, ControlKind::Button) << "not the default button";
     EXPECT_EQ(find(1184).label, "Subtract");
     EXPECT_EQ(find(IDCANCEL).label, "Cancel");
-    for (const char* text : {"Smoothing window", "steps", "Smoothing cycles", "%", "-", "deg."}) {
+    // The labels, and the units on their fields' rows.
+    for (const auto& [text, kind] : {std::pair{"Smoothing window", ControlKind::Static}, {"steps", ControlKind::Unit},
+                                     {"Smoothing cycles", ControlKind::Static}, {"%", ControlKind::Unit},
+                                     {"-", ControlKind::Unit}, {"deg.", ControlKind::Unit}}) {
         bool found = false;
-        for (const ControlTemplate& c : t.controls) found |= c.kind == ControlKind::Static && c.label == text;
+        for (const ControlTemplate& c : t.controls) found |= c.kind == kind && c.label == text;
         EXPECT_TRUE(found) << text;
     }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,9 +17,11 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
+#include "display/paint_dispatcher.h"
 #include "display/pattern_plot.h"
 #include "display/state.h"
 #include "graphics_test_fixture.h"
+#include "png_picture.h"
 #include "lib/convert.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
@@ -103,6 +107,24 @@ inline std::vector<DrawOp> textOps(const std::vector<DrawOp>& ops) {
     for (const DrawOp& op : ops)
         if (op.kind == DrawOp::Text) out.push_back(op);
     return out;
+}
+
+// Paints the current plot mode (the pattern plot) into a memory bitmap of
+// width by height pixels through the paint callback, as the graphics window
+// does, and writes it as the PNG `path`.
+inline std::vector<std::uint32_t> paintedPicture(int width, int height, const std::filesystem::path& path) {
+    platform::Handle bitmap = platform::CreateMemoryDC(width, height, kDpi);
+    platform::SetMapMode(bitmap, platform::MM_HIMETRIC);
+    display::PLOTMODE = 1;
+    display::PaintGraphicsWindow(bitmap);
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(bitmap, w, h);
+    platform::DeleteDC(bitmap);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    pixels.resize(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+    EXPECT_TRUE(writePng(path.string(), pixels, width, height)) << path;
+    return pixels;
 }
 
 class PatternPlotTest : public GraphicsTest {

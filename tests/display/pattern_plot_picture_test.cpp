@@ -19,23 +19,10 @@ namespace {
 
 using namespace displaytest;
 
-// Paints the pattern plot into an 800 by 600 memory bitmap through the paint
-// callback, as the graphics window does, and writes it as `name` next to the
+// The pattern plot in an 800 by 600 bitmap, written as `name` next to the
 // test program.
 std::vector<std::uint32_t> paintPicture(const std::string& name) {
-    platform::Handle bitmap = platform::CreateMemoryDC(kWidth, kHeight, kDpi);
-    platform::SetMapMode(bitmap, platform::MM_HIMETRIC);
-    display::PLOTMODE = 1;
-    display::PaintGraphicsWindow(bitmap);
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(bitmap, w, h);
-    platform::DeleteDC(bitmap);
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-    pixels.resize(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFF);
-    const std::filesystem::path png = std::filesystem::path(platform::ProgramFileName()).parent_path() / name;
-    EXPECT_TRUE(writePng(png.string(), pixels, kWidth, kHeight)) << png;
-    return pixels;
+    return paintedPicture(kWidth, kHeight, std::filesystem::path(platform::ProgramFileName()).parent_path() / name);
 }
 
 TEST_F(PatternPlotTest, PaintedPictureOfASyntheticPattern) {

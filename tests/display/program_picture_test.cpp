@@ -71,19 +71,21 @@ TEST_F(ProgramPictureTest, OpenedXyFileIsPaintedInItsFrameWithLabelledAxes) {
     // everywhere.
     displaytest::expectPatternInItsFrame(pixels, width, height, 80);
 
-    // The x-axis title, centred below the axis labels, stands wholly inside
-    // the window: ink under the frame's middle, none in the last two rows.
+    // The x-axis title stands left of the axis start on the labels' row,
+    // wholly inside the window: ink left of the frame below its lower edge
+    // (past the axis ticks, 0.45 cm), none in the first two columns or the
+    // last two rows.
     ASSERT_EQ(height, 560);
-    const int middle = (display::PLOTAREA(1) + display::PLOTAREA(2)) / 2;
-    auto inkInRow = [&](int y) {
-        for (int x = middle - 30; x <= middle + 30; ++x)
-            if (displaytest::dark(pixels[static_cast<std::size_t>(y) * width + x])) return true;
+    const int below = -display::PLOTAREA(3) + static_cast<int>(0.45f * 96.0f / 2.54f) + 1;
+    auto ink = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (displaytest::dark(pixels[static_cast<std::size_t>(y) * width + x])) return true;
         return false;
     };
-    bool title = false;
-    for (int y = height - 20; y < height - 2; ++y) title = title || inkInRow(y);
-    EXPECT_TRUE(title);
-    EXPECT_FALSE(inkInRow(height - 1) || inkInRow(height - 2)) << "the title's lower part is cut off";
+    EXPECT_TRUE(ink(2, display::PLOTAREA(1) - 8, below, height - 3));
+    EXPECT_FALSE(ink(0, 1, below, height - 1)) << "the title's left part is cut off";
+    EXPECT_FALSE(ink(0, display::PLOTAREA(1), height - 2, height - 1)) << "the title's lower part is cut off";
 }
 
 }  // namespace

@@ -196,7 +196,8 @@ TEST_F(Axes, IntegerAxisStepsAndLabels) {
             EXPECT_TRUE(containsRun(axis, label)) << j;
             expectedOps += label.size();
         }
-        const auto title = textAlone(5.0f, -0.76f, "2|q", 0.36f, 0.0f, 6);  // 2 ticks + 1.2 text heights below
+        // Right-middle anchored two ticks left of the start, half a text height below the labels' top.
+        const auto title = textAlone(-0.4f, -0.55f, "2|q", 0.36f, 0.0f, 4);
         EXPECT_TRUE(containsRun(axis, title));
         EXPECT_EQ(axis.size(), expectedOps + title.size());
     }
@@ -206,8 +207,9 @@ TEST_F(Axes, IntegerAxisOverAHugeRangeDrawsNoTicks) {
     begin();
     plot::PlotIntegerAxis(10.0f, 0.0f, 1e9f, 1e-8f, 0.2f, 0.3f, "2|q");
     const std::vector<DrawOp> axis = ops();
-    const auto title = textAlone(5.0f, -0.85f, "2|q", 0.36f, 0.0f, 6);
+    const auto title = textAlone(-0.4f, -0.55f, "2|q", 0.36f, 0.0f, 4);
     EXPECT_EQ(axis.size(), 6 + title.size());
+    EXPECT_TRUE(containsRun(axis, title));
 }
 
 struct MarkerCase {
