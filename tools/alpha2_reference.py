@@ -4,8 +4,9 @@
 The stripping takes off, at each point i above the starting points, the
 weighted sum of the already stripped counts interpolated at the alpha1
 positions whose alpha2 histogram steps fall on i. Every estimate is linear in
-the stripped counts below i, so the whole stripping is one lower-triangular
-linear system (I + C) y = observed, C holding the interpolation weights. The
+the stripped counts below i (and in that of i itself, for a position between
+i - 1 and i), so the whole stripping is one lower-triangular linear system
+(I + C) y = observed, C holding the interpolation weights. The
 two clamps (a negative estimate counts 0, a result below 1 becomes 1) are met
 by an active set: solve, find the first point whose clamp state is wrong, take
 the clamp states from there on from the solution, solve again. No Python loop
