@@ -1,8 +1,10 @@
 // Speed of the alpha2 stripping of 20,000 points from 5 to 150 degrees with
 // the 9-step histogram and the spline (a natural spline over the points
-// below each point, rebuilt for every point), beside the same work done by
-// scipy's CubicSpline in tools/alpha2_reference.py, timed in the same run on
-// the same counts; the ratio is the counter ratio_ours_to_scipy.
+// below each point, rebuilt for every point), beside the same stripping in
+// tools/alpha2_reference.py (scipy's natural CubicSpline basis, the whole
+// stripping solved as one sparse triangular system, no Python loop per
+// point), timed in the same run on the same counts; the ratio is the counter
+// ratio_ours_to_scipy.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
 //   -DMORVANE_BUILD_TESTS=OFF cmake --build build-bench --target bench_alpha2_stripping_bench &&

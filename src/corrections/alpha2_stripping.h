@@ -7,12 +7,8 @@ inline constexpr int kAlpha2Choices = 6;  // 3, 5, 7, 9, 15 or 25 histogram step
 inline constexpr int kAlpha2Steps = 25;   // entries of a table row
 inline constexpr int kFewestAlpha2Start = 5;
 
-// Whether the tables hold a row for histogram choice 1..6: the rows of 15
-// and 25 steps are not given.
-bool Alpha2ChoiceAvailable(int choice);
-
-// The stripping itself with the stored settings (choice available, start
-// count at least 5): column 1 in place, from low to high angle.
+// The stripping itself with the stored settings (choice 1..6, start count at
+// least 5): column 1 in place, from low to high angle.
 void StripAlpha2();
 
 }  // namespace corrections

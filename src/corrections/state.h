@@ -23,6 +23,7 @@ inline lib::Table<float, core::kColumns> OLDCDIF;
 inline lib::Table<float, core::kColumns> OLDCMAX;
 inline lib::Table<float, core::kColumns> OLDCWAV;
 inline lib::Table<int, core::kColumns> OLDMSTEP;
+inline float OLDALPHA2RATIO = 0.0f;  // ALPHA2RATIO before the last modification
 
 // ---------------------------------------------------------------- modifications
 inline float TRUNCLOW = 0.0f;   // truncation limits, degrees two-theta
@@ -42,9 +43,9 @@ inline float EDWAVE = lib::kCuKAlpha1;    // wavelength of the energy/angle conv
 inline float EDTWOTHETA = 90.0f;   // two-theta of the energy/angle conversion
 inline int EDDIRECTION = 0;        // 1 energy to angle, 2 angle to energy
 inline float A2RATIO = 0.5f;       // alpha2 stripping: intensity ratio
-inline int A2HISTSTEP = 4;         // alpha2 stripping: history step
+inline int A2HISTSTEP = 4;         // alpha2 stripping: histogram choice (9 steps)
 inline int A2NSTART = 5;           // alpha2 stripping: start points
-inline int A2INTERP = 1;           // alpha2 stripping: interpolation
+inline int A2INTERP = 1;           // alpha2 stripping: interpolation (linear)
 inline std::string A2WEIGHTFILE;   // alpha2 stripping: weight file
 inline std::string CALFILE;        // calibration file: directory and name
 inline int SMOOTHFACTOR = 0;       // smoothing window

@@ -32,6 +32,8 @@ void SavePatternForUndo() {
         OLDMSTEP(k) = MSTEP(k);
         for (int j = 1; j <= points(MSTEP(k)); ++j) OLDPATTERN(k, j) = PATTERN(k, j);
     }
+    // The K-alpha2 ratio belongs to the pattern: a stripping sets it to 0.
+    OLDALPHA2RATIO = ALPHA2RATIO;
     UNDOAVAIL = 1;
 }
 
@@ -46,10 +48,12 @@ void CmdUndoModification() {
         for (int j = 1; j <= points(MSTEP(k)); ++j) PATTERN(k, j) = OLDPATTERN(k, j);
     }
     // The reset empties the peak list, clears the fit over the restored
-    // MSTEP(1) and sets every wavelength to its start value; the snapshot's
-    // wavelengths belong to its grids and go back in after it.
+    // MSTEP(1) and sets every wavelength and the K-alpha2 ratio to their start
+    // values; the snapshot's wavelengths belong to its grids and its ratio to
+    // its pattern, so they go back in after it.
     InitProgramDefaults();
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
+    ALPHA2RATIO = OLDALPHA2RATIO;
     // The reset emptied the extra-pattern set: its commands leave the menu.
     for (int id : {kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
                    kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns})

@@ -9,7 +9,8 @@
 namespace corrections {
 
 // Copies the nine columns (points 1..MSTEP of each) with their grids and
-// wavelengths into the snapshot; UNDOAVAIL 1. Each snapshot replaces the last.
+// wavelengths, and ALPHA2RATIO, into the snapshot; UNDOAVAIL 1. Each snapshot
+// replaces the last.
 void SavePatternForUndo();
 
 // What the work of a modification changed.

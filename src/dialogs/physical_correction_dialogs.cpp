@@ -41,8 +41,6 @@ constexpr int kWeightFileField = 1072;
 constexpr int kBrowseButton = 1073;
 constexpr int kWeightFileLength = 79;
 using parts::kAngstrom;
-// The histograms of 15 and 25 steps have no table rows: their buttons are off.
-constexpr int kFirstMissingHistogram = 1066;
 
 using corrections::FLATPLATE;
 
@@ -159,8 +157,6 @@ LResult DlgProcAlpha2Stripping(Handle dialog, unsigned message, WParam wParam, L
                              kFirstInterpolation + corrections::A2INTERP - 1);
             workingHistogram = corrections::A2HISTSTEP;
             workingInterpolation = corrections::A2INTERP;
-            for (int id = kFirstMissingHistogram; id <= kLastHistogram; ++id)
-                EnableDlgItem(dialog, id, false);
             CenterOverFrame(dialog);
             break;
         }

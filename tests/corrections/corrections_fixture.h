@@ -10,7 +10,9 @@
 
 #include "core/start_values.h"
 #include "core/state.h"
+#include "dialogs/physical_correction_dialogs.h"
 #include "platform/dialogs.h"
+#include "script/state.h"
 #include "window/graphics_fixture.h"
 #include "window/state.h"
 
@@ -49,6 +51,20 @@ protected:
     // and plot mode 1 set.
     static void forgetRedraw() { display::PLOTMODE = 0; }
     static bool redrawRequested() { return display::PLOTMODE == 1; }
+};
+
+// The same with the templates of the physical-correction dialogs, leaving
+// script mode off.
+class PhysicalCorrectionDialogs : public Corrections {
+protected:
+    void SetUp() override {
+        Corrections::SetUp();
+        dialogs::RegisterPhysicalCorrectionDialogTemplates();
+    }
+    void TearDown() override {
+        script::SCRIPTMODE = 0;
+        Corrections::TearDown();
+    }
 };
 
 }  // namespace correctionstest

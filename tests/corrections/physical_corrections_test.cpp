@@ -27,16 +27,8 @@ namespace {
 using namespace platform;
 using corrections::FLATPLATE;
 
-class PhysicalCorrections : public correctionstest::Corrections {
+class PhysicalCorrections : public correctionstest::PhysicalCorrectionDialogs {
 protected:
-    void SetUp() override {
-        Corrections::SetUp();
-        dialogs::RegisterPhysicalCorrectionDialogTemplates();
-    }
-    void TearDown() override {
-        script::SCRIPTMODE = 0;
-        Corrections::TearDown();
-    }
     static void lp(int choice) {
         intercept::AnswerDialog(1401, [choice](Handle d) {
             CheckRadioButton(d, 1402, 1409, 1401 + choice);
@@ -393,12 +385,11 @@ TEST_F(Alpha2, SplineModeAgreesWithScipy) {
     for (const auto& c : cases) EXPECT_NEAR(core::PATTERN(1, c.i), c.y, 1e-3f * c.y) << c.i;
 }
 
-TEST_F(Alpha2, DialogAndRefusedChoices) {
+TEST_F(Alpha2, DialogAndStoredChoices) {
     setColumn(1, 20.0f, 0.5f, 50, [](int) { return 300.0f; });
-    // Spline chosen, then Cancel: nothing stored.
+    // Spline chosen, then Cancel: nothing stored. All six histograms are offered.
     intercept::AnswerDialog(1060, [](Handle d) {
-        EXPECT_FALSE(IsDlgItemEnabled(d, 1066));
-        EXPECT_FALSE(IsDlgItemEnabled(d, 1067));
+        for (int id = 1062; id <= 1067; ++id) EXPECT_TRUE(IsDlgItemEnabled(d, id)) << id;
         EXPECT_EQ(IsDlgButtonChecked(d, 1065), BST_CHECKED);
         PressDlgButton(d, 1071);
         PressDlgButton(d, IDCANCEL);
@@ -420,18 +411,25 @@ TEST_F(Alpha2, DialogAndRefusedChoices) {
     core::CWAV(1) = 1.7890f;
     intercept::AnswerDialog(1060, [](Handle d) { PressDlgButton(d, IDOK); });
     corrections::CmdAlpha2Stripping();
-    EXPECT_EQ(lastConsoleLine(), "Alpha2 tables are for Cu K-alpha radiation");
-    // The 15-step choice (a stored value only a script could leave) is refused.
-    corrections::A2HISTSTEP = 5;
-    corrections::UNDOAVAIL = 0;
-    const float kept = core::PATTERN(1, 20);
-    intercept::AnswerDialog(1060, [](Handle d) { PressDlgButton(d, IDOK); });
-    intercept::AnswerBox(IDOK);
-    corrections::CmdAlpha2Stripping();
-    EXPECT_EQ(intercept::Boxes().back().caption, "Alpha2 stripping");
-    EXPECT_EQ(intercept::Boxes().back().text, "This choice is not available");
-    EXPECT_EQ(core::PATTERN(1, 20), kept);
-    EXPECT_EQ(corrections::UNDOAVAIL, 0);
+    const std::vector<std::string> lines = consoleLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Alpha2 tables are for Cu K-alpha radiation");
+    // A stored 15- or 25-step choice (a script could leave one) strips: a
+    // constant of 300 becomes 200 past the start.
+    core::CWAV(1) = 1.5406f;
+    for (int choice : {5, 6}) {
+        setColumn(1, 20.0f, 0.5f, 50, [](int) { return 300.0f; });
+        corrections::A2HISTSTEP = choice;
+        corrections::UNDOAVAIL = 0;
+        intercept::AnswerDialog(1060, [choice](Handle d) {
+            EXPECT_EQ(IsDlgButtonChecked(d, 1061 + choice), BST_CHECKED);
+            PressDlgButton(d, IDOK);
+        });
+        corrections::CmdAlpha2Stripping();
+        EXPECT_EQ(corrections::A2HISTSTEP, choice);
+        EXPECT_NEAR(core::PATTERN(1, 20), 200.0f, 1e-3f) << choice;
+        EXPECT_EQ(corrections::UNDOAVAIL, 1);
+    }
 }
 
 }  // namespace

@@ -120,6 +120,19 @@ TEST_F(Undo, TwoModificationsAndUndoGiveTheStateAfterTheFirst) {
     EXPECT_EQ(core::PATTERN(1, 1), 200.0f);
 }
 
+TEST_F(Undo, KAlpha2RatioComesBackWithTheSnapshot) {
+    // The ratio belongs to the pattern: the start-value reset inside Undo
+    // leaves it to the snapshot, whatever the modification did to it.
+    for (float ratio : {0.5f, 0.0f, 0.4321f}) {
+        core::ALPHA2RATIO = ratio;
+        doubleColumnOne();
+        core::ALPHA2RATIO = 0.25f;
+        corrections::CmdUndoModification();
+        EXPECT_EQ(core::ALPHA2RATIO, ratio);
+        EXPECT_EQ(core::LAMBDA2, 1.54433f) << "the other profile wavelengths take their start values";
+    }
+}
+
 TEST_F(Undo, CancelledModificationKeepsTheEarlierSnapshot) {
     doubleColumnOne();
     forgetRedraw();
