@@ -28,6 +28,7 @@
 #include "lib/keyword_records.h"
 #include "lib/laue.h"
 #include "lib/message_boxes.h"
+#include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "patternfit/commands.h"
 #include "patternfit/state.h"
@@ -138,19 +139,7 @@ std::string integerField(int v, int width) {
     return fmt::Format("(i" + std::to_string(width) + ")", {v});
 }
 
-// v in fw.d, or in exponent form after a blank when the fixed form leaves no
-// blank in front (the most significant digits that fit).
-std::string realField(float v, int width, int decimals) {
-    const std::string fixed = fmt::Format("(" + descriptor('f', width, decimals) + ")", {v});
-    if (fixed.front() == ' ' || !std::isfinite(v)) return fixed;
-    for (int digits = width - 1; digits >= 1; --digits)
-        for (int e = 1; e <= 2; ++e) {
-            const std::string wide =
-                fmt::Format("(1x," + descriptor('e', width - 1, digits) + "e" + std::to_string(e) + ")", {v});
-            if (wide.find('*') == std::string::npos) return wide;
-        }
-    return fixed;
-}
+std::string realField(float v, int width, int decimals) { return lib::SeparatedRealField(v, width, decimals); }
 
 std::string recordText(const FixedRecord& r) {
     std::string line = lib::padField(r.key, kKeyFieldLength);
