@@ -405,6 +405,19 @@ TEST_F(RefinementLog, AFadingPeakIsDroppedWithItsNumbers) {
     }
     EXPECT_EQ(withFive, 3) << "cycles 1 to 3 solve for all five";
     EXPECT_GE(withOne, 2) << "a later solve and the final line for the background alone";
+    // Cycle 1 takes the intensities from 50 and 60 down near 0; the solves
+    // of cycles 2 and 3 hold both (numbers 4 and 5, the last value lines)
+    // at their floor of exactly 1, cycle 3 before it drops them.
+    std::size_t at = 0;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        while (at < log.size() && log[at].rfind("Cycle", 0) != 0) ++at;
+        ASSERT_LT(at + 5, log.size()) << cycle;
+        if (cycle > 1) {
+            for (std::size_t line : {at + 4, at + 5})
+                EXPECT_EQ(log[line].substr(0, 12), "      1.0000") << log[line];
+        }
+        ++at;
+    }
 }
 
 TEST_F(RefinementLog, ADroppedPeakLeavesASharedNumberToItsPartner) {
