@@ -288,6 +288,24 @@ TEST_F(MarkedPeakTest, FitMovesTheMarkAndAddPutsItIntoTheList) {
     EXPECT_EQ(peaks::MANFWHM, 0.0f);
 }
 
+TEST_F(MarkedPeakTest, FitThatDoesNotSettleSaysSoAndKeepsItsResult) {
+    // A peak with tails heavier than a Lorentzian at 30 degrees, as in the
+    // one-by-one case.
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        core::PATTERN(1, i) = static_cast<float>(50.0 + 500.0 / std::pow(1.0 + 4.0 * (x - 30.0) * (x - 30.0) / 0.01, 0.6));
+    }
+    display::PICKXY(1) = 30.01f;
+    intercept::AnswerBox(IDOK);
+    const std::size_t boxes = intercept::Boxes().size();
+    press(358);
+    const std::string status = StatusBarGetText(window::HWNDSTATUS, 1);
+    ASSERT_EQ(status.substr(0, 14), "Cycle 201  Rw ");
+    peakstest::expectFitWarning(false, boxes, "", "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")");
+    EXPECT_NEAR(display::PICKXY(1), 30.0f, 1e-3f);
+    EXPECT_GT(peaks::MANINT, 0.0f);
+}
+
 TEST_F(MarkedPeakTest, OnTheDAxisTheMarkStaysInD) {
     core::XAXISMODE = 2;
     const auto d = [](double twoTheta) { return 0.5 * 1.5406 / std::sin(twoTheta / 2.0 / 57.29578); };
