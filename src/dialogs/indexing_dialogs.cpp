@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
@@ -12,6 +14,7 @@
 #include "lib/convert.h"
 #include "lib/dialog_fields.h"
 #include "lib/files.h"
+#include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
 #include "patternfit/state.h"
@@ -89,6 +92,48 @@ const Fields<10>& itoFields() {
     return all;
 }
 
+// The TREOR90 numbers that reach a keyword card, with the width of their
+// card field: the front end writes VOL, MERIT and NIX as integers of 5, 3
+// and 2 columns and WAVE, D1 and D2 in f8.5. A value too wide would be
+// written as asterisks, which TREOR90 rejects as an invalid card.
+struct CardField {
+    int id;
+    const char* label;
+    float fallback;
+    int width;
+    int decimals;  // -1: an integer field
+    const char* lowest;
+    const char* highest;
+};
+constexpr CardField kTreorCardFields[] = {
+    {342, "Wavelength", kDefaultWave, 8, 5, "-9.99999", "99.99999"},
+    {343, "Max. volume", 0.0f, 5, -1, "-9999", "99999"},
+    {345, "Tolerance d1", 0.0f, 8, 5, "-9.99999", "99.99999"},
+    {346, "Tolerance d2", 0.0f, 8, 5, "-9.99999", "99.99999"},
+    {348, "Required FOM", 0.0f, 3, -1, "-99", "999"},
+    {347, "Unindexed lines", 1.0f, 2, -1, "-9", "99"},
+};
+
+bool fitsCard(const CardField& f, float value) {
+    if (f.decimals >= 0) return lib::FormatReal(value, f.width, f.decimals).find('*') == std::string::npos;
+    int highest = 1;
+    for (int k = 0; k < f.width; ++k) highest *= 10;
+    std::int32_t n = 0;
+    return lib::CheckedNint(value, n, -(highest / 10 - 1), highest - 1);
+}
+
+// False, after the dialog's box naming the first field, when a number of the
+// dialog cannot be written on its TREOR90 card; nothing is stored then.
+bool treorCardsHold(Handle dialog) {
+    for (const CardField& f : kTreorCardFields) {
+        if (fitsCard(f, lib::GetDlgItemReal(dialog, f.id, f.fallback))) continue;
+        lib::ShowWarningBox(dialog, "TREOR90 Input",
+                            std::string(f.label) + " must lie between " + f.lowest + " and " + f.highest);
+        return false;
+    }
+    return true;
+}
+
 struct IndexingInput {
     int offset;  // 0 TREOR90, 1000 ITO
     const Fields<10>& fields;
@@ -114,6 +159,7 @@ LResult indexingInput(const IndexingInput& in, Handle dialog, unsigned message, 
             break;
         case kRunButton:
         case kSaveButton:
+            if (in.offset == 0 && !treorCardsHold(dialog)) break;  // the dialog stays open
             ReadFields(dialog, in.fields);
             return CloseDialog(dialog, in.flag, loWord(wParam) - in.offset == kRunButton ? 1 : 2);
         default:

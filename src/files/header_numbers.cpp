@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lib/convert.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 
@@ -45,7 +46,7 @@ std::string exponentCount(std::int32_t count) {
     const bool negative = count < 0;
     double magnitude = std::fabs(static_cast<double>(count));
     const int mantissaDecimals = negative ? 3 : 4;
-    int exponent = magnitude > 0.0 ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
+    int exponent = magnitude > 0.0 ? lib::SaturatingInt(std::floor(std::log10(magnitude))) : 0;
     double mantissa = magnitude / std::pow(10.0, exponent);
     const double scale = std::pow(10.0, mantissaDecimals);
     if (std::round(mantissa * scale) / scale >= 10.0) {

@@ -11,6 +11,7 @@
 #include "indexing/index_runs.h"
 #include "indexing/state.h"
 #include "ito/routines.h"
+#include "lib/convert.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
@@ -50,10 +51,6 @@ std::string card(const char* format, std::initializer_list<fmt::Out> values) {
     std::string text = fmt::Format(format, values);
     lib::RemoveBlanks(text);
     return text;
-}
-
-int nearest(float v) {
-    return static_cast<int>(v < 0.0f ? v - 0.5f : v + 0.5f);
 }
 
 void showIoMaximized() {
@@ -139,9 +136,9 @@ void CmdRunTreor90() {
     writeRecord("");
     writeRecord(card("('CHOICE=',i1,',')", {TREORCHOICE}));
     writeRecord(card("('WAVE=',f8.5,',')", {TREORWAVE}));
-    writeRecord(card("('VOL=',i5,',')", {nearest(TREORVOL)}));
+    writeRecord(card("('VOL=',i5,',')", {lib::SaturatingNint(TREORVOL)}));
     writeRecord(card("('NIX=',I2,',')", {TREORNIX}));
-    writeRecord(card("('MERIT=',I3,',')", {nearest(TREORMERIT)}));
+    writeRecord(card("('MERIT=',I3,',')", {lib::SaturatingNint(TREORMERIT)}));
     writeRecord(card("('D1=',f8.5,',')", {TREORD1}));
     writeRecord(card("('D2=',f8.5,',')", {TREORD2}));
     writeRecord("END*");
@@ -201,9 +198,14 @@ void CmdRunIto() {
 
     INDEXOUTFILE = "ito.out";
     int status = 0;
-    ito::itomain(status, static_cast<int>(window::HWNDFRAME), lib::fieldText(ITOFILE), INDEXOUTFILE);
+    const std::string reason =
+        ito::itomain(status, static_cast<int>(window::HWNDFRAME), lib::fieldText(ITOFILE), INDEXOUTFILE);
     if (status != 0) {
-        fileBox("ITO could not read its input file or write its output file");
+        if (reason.rfind("Error opening", 0) == 0) {
+            fileBox(reason);
+        } else {
+            lib::ShowWarningBox(window::HWNDFRAME, "ITO", reason);
+        }
         return;
     }
     RunEditorOn(INDEXOUTFILE);

@@ -1,6 +1,7 @@
 #include "ito/cards.h"
 
 #include <cmath>
+#include <string>
 
 #include "ito/routines.h"
 #include "ito/state.h"
@@ -12,13 +13,17 @@ namespace fmt = platform::fmt;
 std::string readCard() {
     itonoop();
     std::string card;
-    if (fmt::ReadLine(STATE.ITOINP, card) != fmt::Ok) throw CardFailure{};
+    if (fmt::ReadLine(STATE.ITOINP, card) != fmt::Ok) throw CardFailure{"ITO's input file ends before its end card"};
+    ++STATE.NCARDS;
     if (card.size() > static_cast<std::size_t>(kCardColumns)) card.resize(kCardColumns);
     return card;
 }
 
 void readFields(const std::string& card, std::string_view format, std::span<const fmt::In> places) {
-    if (fmt::ReadText(card, format, places) != fmt::Ok) throw CardFailure{};
+    if (fmt::ReadText(card, format, places) != fmt::Ok) {
+        throw CardFailure{"ITO could not read a number on card " + std::to_string(STATE.NCARDS) +
+                          " of its input file"};
+    }
 }
 
 void readFields(const std::string& card, std::string_view format, std::initializer_list<fmt::In> places) {

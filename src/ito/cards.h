@@ -13,8 +13,10 @@ namespace ito {
 inline constexpr int kCardColumns = 80;  // columns read of any record
 
 // Thrown when a card cannot be read (end of the input, a field that is not a
-// number); the driver ends the run with ierr = 1.
-struct CardFailure {};
+// number); the driver ends the run with ierr = 1 and hands `reason` on.
+struct CardFailure {
+    std::string reason;
+};
 
 // The next card of the input file, cut to its first 80 columns.
 std::string readCard();

@@ -6,6 +6,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 #include "lib/units.h"
 
 namespace ito {
@@ -16,11 +17,12 @@ constexpr float kAvogadroScale = 0.6025f;  // g/cm3 from a weight per A^3
 constexpr float kLeastWeight = 0.1f;
 constexpr float kDensityBound = 1000.0f;
 constexpr float kLeastZ = 1.0f;
+constexpr int kMaxFormulaUnits = 1000000;  // far beyond any cell; keeps m + 3 an int
 constexpr float kRhombohedralHint = 6.0f;  // lattice types below this are centred
 
 float root(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
 float ratio(float x, float y) { return y != 0.0f ? x / y : 0.0f; }
-int nint(float x) { return static_cast<int>(x + 0.5f); }
+int nint(float x) { return lib::SaturatingInt(x + 0.5f); }
 float direct(float q) { return q > 0.0f ? 100.0f / std::sqrt(q) : 0.0f; }
 
 void heading() {
@@ -169,7 +171,8 @@ void untcel(float wmol, float dobs, float& volume, int printRow) {
         print("('+',68x,'   dcalc=z*',f8.4)", {d1});
         return;
     }
-    const int m = static_cast<int>(ratio(dobs, d1)) - 1;
+    // Bounded so that the four candidates after it stay in the int range.
+    const int m = std::clamp(lib::SaturatingInt(ratio(dobs, d1)), 0, kMaxFormulaUnits) - 1;
     float best = kDensityBound;
     int z = 0;  // stays 0 when no candidate comes within the bound
     for (int cand = m; cand <= m + 3; ++cand) {

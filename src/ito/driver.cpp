@@ -37,7 +37,7 @@ void testout(int ntst, int s) {
     print("('0test output **',i3,' **   mainly from subroutine  **',a8,'**')", {s, name});
 }
 
-void itomain(int& ierr, int /*hwnd*/, const std::string& infile, const std::string& outfile) {
+std::string itomain(int& ierr, int /*hwnd*/, const std::string& infile, const std::string& outfile) {
     STATE = State{};
     State& st = STATE;
     st.ITOINP = kInputUnit;
@@ -45,12 +45,12 @@ void itomain(int& ierr, int /*hwnd*/, const std::string& infile, const std::stri
     st.ITOOUT = kOutputUnit;
     if (fmt::Open(kInputUnit, lib::fieldText(infile), fmt::Mode::Read) != fmt::Ok) {
         ierr = 1;
-        return;
+        return "Error opening ITO input file";
     }
     if (fmt::Open(kOutputUnit, lib::fieldText(outfile), fmt::Mode::Write) != fmt::Ok) {
         fmt::Close(kInputUnit);
         ierr = 1;
-        return;
+        return "Error opening ITO output file";
     }
     st.ITONH = 4;
     int NSTMAX = kStoreRows;
@@ -58,6 +58,7 @@ void itomain(int& ierr, int /*hwnd*/, const std::string& infile, const std::stri
 
     int nz1 = 0, nz2 = 0, nr = 0, nsolmx = 0, ntst = 0;
     float wmol = 0.0f, dobs = 0.0f, prntmr = 0.0f, prntln = 0.0f;
+    std::string reason;
     try {
         for (;;) {
             st.ROSTER.fill(0.0f);
@@ -71,10 +72,17 @@ void itomain(int& ierr, int /*hwnd*/, const std::string& infile, const std::stri
             }
             latphase(LATGIV, nr, nsolmx, wmol, dobs, prntmr, prntln, ntst);
         }
-    } catch (const CardFailure&) {
+    } catch (const CardFailure& failure) {
         ierr = 1;
+        // A skipped problem leaves its remaining cards to be read as the next
+        // problem, so its reason is the cause of the failure that follows.
+        reason = st.SKIPREASON.empty() ? failure.reason : st.SKIPREASON;
+        std::string record = "0the run ends here: " + reason;
+        lib::LowcaseString(record);  // the report is in lower case
+        printText(record);
     }
     closeFiles();
+    return reason;
 }
 
 }  // namespace ito

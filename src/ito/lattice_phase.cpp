@@ -9,6 +9,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 
 namespace ito {
 
@@ -46,11 +47,11 @@ void copyRow(int from, int to) {
 }
 
 std::string_view bravais(float code) {
-    const int t = std::clamp(static_cast<int>(code + 0.5f), 1, kTypes);
+    const int t = std::clamp(lib::SaturatingInt(code + 0.5f), 1, kTypes);
     return std::string_view(kBravais + t - 1, 1);
 }
 
-int linesKey(float lines) { return static_cast<int>(lines + 0.5f); }
+int linesKey(float lines) { return lib::SaturatingInt(lines + 0.5f); }
 
 // Moves the best of rows p..nr to row p: more lines indexed, then a higher
 // figure of merit; the lower row keeps a tie.
@@ -93,7 +94,7 @@ void printVerdict(int i, bool refined) {
         return;
     }
     if (!refined && R(i, 7) <= st.QEQTOL) {
-        v.emplace_back(static_cast<int>(R(i, 7)));
+        v.emplace_back(lib::SaturatingInt(R(i, 7)));
         v.emplace_back(R(i, 8));
         v.emplace_back(R(i, 9));
         print("(1x,i5,6f8.1,i1,23x,f8.0,' is the same as lattice',f6.0)", v);

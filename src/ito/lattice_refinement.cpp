@@ -10,6 +10,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 
 namespace ito {
 
@@ -49,7 +50,7 @@ bool fulfils(int type, int h, int k, int l) {
 int indexLimit(float Qc, float q) {
     if (!(q > 0.0f)) return 0;
     const float r = std::sqrt(Qc / q);
-    return std::min(static_cast<int>(r) + 1, kMaxIndex);
+    return lib::SaturatingInt(std::fmin(r, static_cast<float>(kMaxIndex - 1))) + 1;
 }
 
 void printCel() {
@@ -72,7 +73,7 @@ float spacingOf(float q) { return q > 0.0f ? 100.0f / std::sqrt(q) : 0.0f; }
 
 void refpar(int ncycle, int allsw, int hklsw, int chartsw, int fullsw) {
     State& st = STATE;
-    const int t = static_cast<int>(0.5f + st.CEL(9));
+    const int t = lib::SaturatingInt(0.5f + st.CEL(9));
     const float entry = st.CEL(7);
     st.NLIN = allsw == 0 ? 20 : st.NOBS;
     const float Qc = st.OBSPT(st.NLIN) + kCeilingMargin;

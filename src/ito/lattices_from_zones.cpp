@@ -8,6 +8,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 #include "lib/table.h"
 
 namespace ito {
@@ -24,7 +25,7 @@ constexpr float kEndCap = static_cast<float>(kHistogramBins);
 
 // Truncation toward zero of a value kept inside [-limit, limit] first.
 int clampedTrunc(float x, float limit) {
-    return static_cast<int>(std::clamp(x, -limit, limit));
+    return lib::SaturatingInt(std::clamp(x, -limit, limit));
 }
 
 // The six-bin windows at positions from..to that beat the running threshold.
@@ -112,7 +113,7 @@ void processCombination(int n, int previousNC, int& NC) {
     State& st = STATE;
     const float a = st.ROSTER(n, 1), b = st.ROSTER(n, 2), c = st.ROSTER(n, 3);
     const float e = st.ROSTER(n, 5), f = st.ROSTER(n, 6);
-    NC = static_cast<int>(st.ROSTER(n, 8) + 0.5f);
+    NC = lib::SaturatingInt(st.ROSTER(n, 8) + 0.5f);
     const float product = (4.0f * a * c - e * e) * (4.0f * a * b - f * f);
     if (!(product >= 0.0f) || !(a > 0.0f)) return;  // no positive lattice
     const float S = std::sqrt(product);

@@ -199,6 +199,7 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
         printText(" this problem is skipped");
         st.NOBS = 0;
         st.QMINABC = 0.0f;
+        st.SKIPREASON = "ITO skipped a problem whose lines are to be read from another unit";
         return;
     }
 
@@ -291,6 +292,10 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
             "you cannot expect reliable  results.");
         printEmpty();
         printText(" this problem is skipped");
+        // Values below 0.1 are not lines, and a card of them ends the list.
+        st.SKIPREASON = st.NOBS == 0 ? "ITO found no line of at least 0.1: a smaller value ends its line list"
+                                     : "ITO skipped a problem: it needs 20 lines of at least 0.1 and had " +
+                                           std::to_string(st.NOBS);
         return;
     }
 
@@ -315,6 +320,7 @@ void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, 
         printText(" 0.005 degrees two theta in your observations.");
         printText(" see: j.w. visser, j. appl. cryst. 2 (1969) 89-95.");
         printText(" the program cannot handle this case without some modification. this problem is skipped.");
+        st.SKIPREASON = "ITO skipped a problem whose unit cell would be too large for it";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 
 namespace ito {
 
@@ -49,7 +50,7 @@ void prtgrd(int& icol, float& value, int& mode) {
             for (int i = end - 6; i <= end; ++i) item(i) = '*';
             item(end - 3) = kOriginMark;
         } else {
-            const long f = static_cast<long>(0.5f + 10.0f * value);
+            const long f = lib::SaturatingInt64(0.5f + 10.0f * value);
             item(end - 1) = static_cast<char>('0' + f % 10);
             item(end - 2) = '.';
             long g = f / 10;

@@ -213,6 +213,7 @@ void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, 
             }
             continue;
         }
+        st.SKIPREASON.clear();
 
         if (lzerck > 0) zerchk();
         if (st.nq2 < nq1) std::swap(st.nq2, nq1);

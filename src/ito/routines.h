@@ -14,7 +14,9 @@ namespace ito {
 // outfile. ierr 0 for a run that reached the end card, 1 when a file could not
 // be opened or created, a numeric field could not be read or the input ended
 // before the end card (both files are then closed). hwnd is not used.
-void itomain(int& ierr, int hwnd, const std::string& infile, const std::string& outfile);
+// ierr 1 for a failed run; the result then says why, in one line for the
+// caller's box (empty after a run that reached the end card).
+std::string itomain(int& ierr, int hwnd, const std::string& infile, const std::string& outfile);
 // Test-output section switch and the hook called before every card read.
 void testout(int ntst, int s);
 void itonoop();

@@ -41,6 +41,8 @@ struct State {
     int IPRSAV = 0;  // intermediate results requested for the problem
     int IPRINT = 0;  // intermediate results printed in the current section
     int ITEST = 0;   // test output printed in the current section
+    int NCARDS = 0;  // cards read so far, for the message of a card that cannot be read
+    std::string SKIPREASON;  // why the last skipped problem was refused, for the caller
 
     // Parameter cards.
     float tol2 = 0.0f;         // zone-search tolerance, q units

@@ -7,6 +7,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 #include "lib/table.h"
 
 namespace ito {
@@ -139,8 +140,8 @@ void evalu8() {
     State& st = STATE;
     float qa = st.CEL(1), qb = st.CEL(2), fmaas = st.CEL(3);
     float centredFlag = st.CEL(6);
-    const int nr = static_cast<int>(st.CEL(7) + 0.1f);
-    const int mode = static_cast<int>(st.CEL(8) + 0.1f);
+    const int nr = lib::SaturatingInt(st.CEL(7) + 0.1f);
+    const int mode = lib::SaturatingInt(st.CEL(8) + 0.1f);
     Formulations HULP;
     RowCounts NOAR, NCAR;
     HULP.fill(0.0f);

@@ -9,6 +9,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 
 namespace ito {
 
@@ -90,7 +91,7 @@ void searchZones(int& nr, int NSTMAX, ZoneStore& STORE) {
         float qa = st.ROSTER(i, 1), qb = st.ROSTER(i, 2);
         finzon(qa, qb);
         for (int m = 1; m <= kZonesPerPair; ++m) {
-            const int hits = static_cast<int>(st.CEL(m + kZonesPerPair) + 0.5f);
+            const int hits = lib::SaturatingInt(st.CEL(m + kZonesPerPair) + 0.5f);
             if (hits == 0) break;
             if (full()) return;
             ++nr;

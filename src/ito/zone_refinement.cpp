@@ -8,6 +8,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 #include "lib/table.h"
 
 namespace ito {
@@ -24,7 +25,7 @@ constexpr float kLowestPoint = 1.0f;          // the origin and points below it 
 int indexLimit(float qlim, float q) {
     const float r = qlim / q;
     if (!(r > 0.0f)) return 0;
-    return static_cast<int>(std::min(std::sqrt(r), static_cast<float>(kMaxZoneIndex)));
+    return lib::SaturatingInt(std::fmin(std::sqrt(r), static_cast<float>(kMaxZoneIndex)));
 }
 
 float det3(const lib::Table<float, 4, 6>& R, int replaced) {
@@ -57,7 +58,7 @@ void printEvalTable() {
 int tenthOf(float q) {
     const State& st = STATE;
     const float t = st.QSTEP > 0.0f ? q / st.QSTEP + 0.99f : 1.0f;
-    return std::clamp(static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(kTenths))), 1, kTenths);
+    return std::clamp(lib::SaturatingInt(std::clamp(t, 0.0f, static_cast<float>(kTenths))), 1, kTenths);
 }
 
 void refzon(int print, float& qa, float& qb, float& fmaas, float& qlim, int nr) {

@@ -8,6 +8,7 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
+#include "lib/convert.h"
 #include "lib/table.h"
 
 namespace ito {
@@ -26,7 +27,7 @@ constexpr int kResults = 5;
 
 // Truncation of a value that may lie far above the table, kept defined.
 int truncatedBelow(float x, int ceiling) {
-    return x >= static_cast<float>(ceiling) ? ceiling : static_cast<int>(x);
+    return x >= static_cast<float>(ceiling) ? ceiling : lib::SaturatingInt(x);
 }
 
 }  // namespace
@@ -49,8 +50,8 @@ void finzon(float& qa, float& qb) {
     int hmax = 2, kmax = 2;
     const float qlast = st.OBS(st.NOBS);
     if (qlast <= 4.0f * (qa + qb + fmax)) {
-        hmax = static_cast<int>(std::min(std::sqrt(qlast / qa), static_cast<float>(kMaxIndexH)));
-        kmax = static_cast<int>(std::min(std::sqrt(qlast / qb), kIndexCeiling));
+        hmax = lib::SaturatingInt(std::fmin(std::sqrt(qlast / qa), static_cast<float>(kMaxIndexH)));
+        kmax = lib::SaturatingInt(std::fmin(std::sqrt(qlast / qb), kIndexCeiling));
         const int nominal = hmax * kmax * 4 / 5;
         if ((hmax != 2 || kmax != 2) && st.ITEST != 0) {
             print("('+',40x,' non-standard zone search ',2f7.1,' /h/ from 1-',i1,' k from 1-',i1,"

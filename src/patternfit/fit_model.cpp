@@ -13,6 +13,7 @@
 #include "indexing/state.h"
 #include "lib/cell_geometry.h"
 #include "lib/chebyshev.h"
+#include "lib/convert.h"
 #include "lib/units.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
@@ -112,7 +113,7 @@ void PrepareFitModel(FitModel& model, int nBkg, float min2th, float max2th) {
         ModelPeak& pk = model.peak[static_cast<std::size_t>(k)];
         if (peaks::PEAKS(2, k) < kIntensityFloor) peaks::PEAKS(2, k) = kIntensityFloor;
         if (model.unitCell)
-            lib::CellDSpacingDerivatives(indexing::LAUECLASS, static_cast<std::int32_t>(std::lround(peaks::PEAKS(7, k))),
+            lib::CellDSpacingDerivatives(indexing::LAUECLASS, lib::SaturatingNint(peaks::PEAKS(7, k)),
                                          cell, pk.cellDerivatives);
         const float t = peaks::PEAKS(1, k);
         const float theta = 0.5f * t / lib::kDegreesPerRadian;

@@ -12,6 +12,7 @@
 #include "core/linear_algebra.h"
 #include "core/state.h"
 #include "lib/cell_geometry.h"
+#include "lib/convert.h"
 #include "lib/laue.h"
 #include "lib/message_boxes.h"
 #include "lib/units.h"
@@ -134,7 +135,7 @@ void refreshPeakList(const Engine& e) {
         lib::ComputeReciprocalMetric(cell, metric);
         for (int k = 1; k <= nPeaks; ++k) {
             std::int32_t h = 0, kk = 0, l = 0;
-            lib::UnpackHklIndex(h, kk, l, static_cast<std::int32_t>(std::lround(peaks::PEAKS(7, k))));
+            lib::UnpackHklIndex(h, kk, l, lib::SaturatingNint(peaks::PEAKS(7, k)));
             const float arg = 0.5f * core::CWAV(1) * lib::InverseDSpacing(metric, h, kk, l);
             // A reflection the new cell puts beyond 180 degrees keeps its last position.
             if (arg > 0.0f && arg <= 1.0f) peaks::PEAKS(1, k) = lib::kTwoThetaDegreesPerRadian * std::asin(arg);

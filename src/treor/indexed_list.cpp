@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "lib/convert.h"
 #include "platform/fmtio.h"
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -34,7 +35,7 @@ struct Accumulator {
 // M = Q / (2 eps Nc), rounded; computed in double so a tiny eps cannot overflow.
 int MeritM(float Q, double eps, int Nc) {
     const double m = static_cast<double>(Q) / (2.0 * eps * Nc) + 0.5;
-    return m >= kMaxMerit ? kMaxMerit : static_cast<int>(m);
+    return m >= kMaxMerit ? kMaxMerit : lib::SaturatingInt(m);
 }
 
 void PrintMeritPair(int unit, int n, int M, double eps, double del, int Nc) {

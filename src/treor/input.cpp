@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/convert.h"
 #include "platform/fmtio.h"
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -54,6 +55,19 @@ void PrintCardError() {
     Print("(' OR UNIDENTIFIED KEYWORD.')");
 }
 
+// Format 300 and the card that the reading stopped at, as the user wrote it,
+// so that a hand-made file shows where it went wrong.
+void PrintCardError(int code, const std::string& card) {
+    PrintCardError();
+    std::string text = card;
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (code == kEndOfFileCode) {
+        Print("(' THE INPUT ENDS BEFORE END*. LAST CARD READ: ',a)", {text});
+    } else {
+        Print("(' CARD: ',a)", {text});
+    }
+}
+
 void PrintVersion() {
     Console("(a)", {" OPTIMIZED CODE - VERSION JANUARY 1990 "});
     Print("(a)", {" VERSION JANUARY 1990 "});
@@ -68,8 +82,10 @@ bool ReadCard(int unit, std::string& card) {
 }
 
 // The number of the keyword in the table (1..63), marking it used; 0 when it
-// is not there or already used.
+// is not there or already used. An empty keyword is no keyword: it would
+// otherwise match the empty entry between the last "*" and the ".".
 int LookUpKeyword(std::string& table, const std::string& keyword) {
+    if (keyword.empty()) return 0;
     int number = 0;
     std::size_t pos = 0;
     while (pos < table.size() && table[pos] != '.') {
@@ -238,10 +254,14 @@ void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind,
 }
 
 void ParseKeywordCard(std::string& IFILD, lib::Table<int, kIntKeywords>& NFILD,
-                      lib::Table<float, kRealKeywords>& RFILD, int firstReal, int& code, int unit) {
+                      lib::Table<float, kRealKeywords>& RFILD, int firstReal, int& code, int unit,
+                      std::string* offendingCard) {
     code = 0;
-    const auto restore = [&IFILD] { std::replace(IFILD.begin(), IFILD.end(), '/', '*'); };
     std::string card;
+    const auto restore = [&] {
+        std::replace(IFILD.begin(), IFILD.end(), '/', '*');
+        if (offendingCard != nullptr && code != 0 && code != 4 && code != 5) *offendingCard = card;
+    };
     if (!ReadCard(unit, card)) {
         code = kEndOfFileCode;
         restore();
@@ -305,7 +325,7 @@ void ParseKeywordCard(std::string& IFILD, lib::Table<int, kIntKeywords>& NFILD,
         } else if (number >= firstReal) {
             RFILD(number - firstReal + 1) = realValue;
         } else {
-            NFILD(number) = static_cast<int>(realValue);
+            NFILD(number) = lib::SaturatingInt(realValue);
             code = 4;
         }
         item.clear();
@@ -335,9 +355,10 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     for (int i = 1; i <= kRealKeywords; ++i) RFILD(i) = s.*kRealFields[i - 1];
     std::string table = kKeywordTable;
     int code = 0;
-    ParseKeywordCard(table, NFILD, RFILD, kFirstRealKeyword, code, s.TRINP);
+    std::string offendingCard;
+    ParseKeywordCard(table, NFILD, RFILD, kFirstRealKeyword, code, s.TRINP, &offendingCard);
     if (code >= 1 && code != 4 && code != 5) {
-        PrintCardError();
+        PrintCardError(code, offendingCard);
         status = 2;
         return;
     }
@@ -409,8 +430,8 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     const float w2 = s.WAVE * s.WAVE;
     s.LAMBDA6 = w2 * w2 * w2 * 0.015625f;
     s.AMINHEX = s.AMIN * 4.0f / 3.0f;
-    s.ID2 = static_cast<int>(s.D2 * 100000.0f + 0.5f);
-    s.ID1 = static_cast<int>(s.D1 * 100000.0f + 0.5f);
+    s.ID2 = lib::SaturatingInt(s.D2 * 100000.0f + 0.5f);
+    s.ID1 = lib::SaturatingInt(s.D1 * 100000.0f + 0.5f);
     if (s.HALFVOLMODE == 1) {
         s.VOLFULL = s.VOLMAX;
         s.VOLMAX = s.VOLMAX / 2.0f;
@@ -425,7 +446,7 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
             s.USE = i - 1;
             break;
         }
-        s.IC(i) = static_cast<int>(s.T1(i) * 100000.0f + 0.5f);
+        s.IC(i) = lib::SaturatingInt(s.T1(i) * 100000.0f + 0.5f);
     }
     if (s.USE < 1) {
         Print("(' **ERROR** NO TEST LINE WITH SINE SQUARE THETA BELOW 0.327.')");

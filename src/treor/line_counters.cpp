@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lib/convert.h"
 #include "treor/routines.h"
 #include "treor/state.h"
 
@@ -33,9 +34,9 @@ void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& coun
     int KST[kCounterLines + 1] = {};
     n = std::min(n, kMaxTestLines);
     count = 0;
-    const long long IA = static_cast<long long>(100000.0f * X + 0.5f);
-    const long long IB = static_cast<long long>(100000.0f * Y + 0.5f);
-    const long long IZ = static_cast<long long>(100000.0f * Z + 0.5f);
+    const long long IA = lib::SaturatingInt64(100000.0f * X + 0.5f);
+    const long long IB = lib::SaturatingInt64(100000.0f * Y + 0.5f);
+    const long long IZ = lib::SaturatingInt64(100000.0f * Z + 0.5f);
     if (IA <= 0 || IB <= 0 || IZ <= 0) return;  // a constant scaled to 0 counts no line
     const long long lim = ICLIM;
     for (long long l = 0; IZ * l * l <= lim; ++l) {
@@ -56,10 +57,10 @@ void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& coun
 
 void CountLinesMonoclinic(const lib::Table<int, kMaxTestLines>& IC, float X, float Y, float Z, float U, int n,
                           int ICLIM, int& count, int ID1, int ID2, int ISSQTL) {
-    const long long IA = static_cast<long long>(100000.0f * X);
-    const long long IB = static_cast<long long>(100000.0f * Y);
-    const long long IZ = static_cast<long long>(100000.0f * Z);
-    const long long IU = static_cast<long long>(100000.0f * U);
+    const long long IA = lib::SaturatingInt64(100000.0f * X);
+    const long long IB = lib::SaturatingInt64(100000.0f * Y);
+    const long long IZ = lib::SaturatingInt64(100000.0f * Z);
+    const long long IU = lib::SaturatingInt64(100000.0f * U);
     int KST[kCounterLines + 1] = {};
     n = std::min(n, kMaxTestLines);
     count = 0;

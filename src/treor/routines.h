@@ -26,11 +26,13 @@ bool IsInterruptKey(int key);
 
 // ---------------------------------------------------------------- input
 void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE);
-// Codes: 0 all cards read; 1 too long; 2 unknown or repeated keyword, or an
-// item without "="; 3 not a number; 4, 5 kind converted; 6 end of file
-// before "END*".
+// Codes: 0 all cards read; 1 too long; 2 unknown, empty or repeated keyword,
+// or an item without "="; 3 not a number; 4, 5 kind converted; 6 end of file
+// before "END*". On codes 1 to 3 and 6 `offendingCard`, when given, receives
+// the card read last (blank-padded; empty when no card could be read).
 void ParseKeywordCard(std::string& IFILD, lib::Table<int, kIntKeywords>& NFILD,
-                      lib::Table<float, kRealKeywords>& RFILD, int firstReal, int& code, int unit);
+                      lib::Table<float, kRealKeywords>& RFILD, int firstReal, int& code, int unit,
+                      std::string* offendingCard = nullptr);
 void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind, std::string& IVAL);
 void DigitValue(char character, int& value, int& notDigit);
 void CheckHigherOrderLines(LineTable& T1, Tags& TAGUT, int& NLINES, float D1, float SSQTL, float D2,

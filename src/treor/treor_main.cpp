@@ -95,6 +95,8 @@ std::string TreorMain(int& status, int /*owner*/, const std::string& inFile, con
             if (trials) {
                 TrialTests(status);
                 if (status != kStatusOk) {
+                    // The output ends mid-run: its last line says why.
+                    if (status == kStatusInterrupted) Print("(' RUN INTERRUPTED BY THE USER (CTRL+I).')");
                     CloseFiles();
                     return {};
                 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "lib/convert.h"
 #include "treor/routines.h"
 #include "treor/state.h"
 
@@ -239,8 +240,8 @@ void TreorKstHelper1(float A, float B, int USE, int limit, int& count, const lib
                      int code, int ID1, int ID2, int threshold) {
     int KST[kCounterLines + 1] = {};
     if (code == 3) return;
-    const long long IA = static_cast<long long>(A * 100000.0f + 0.5f);
-    const long long IB = (code == 2 || code == 4) ? static_cast<long long>(B * 100000.0f + 0.5f) : 0;
+    const long long IA = lib::SaturatingInt64(A * 100000.0f + 0.5f);
+    const long long IB = (code == 2 || code == 4) ? lib::SaturatingInt64(B * 100000.0f + 0.5f) : 0;
     count = 0;
     // A constant that scales to 0 would make the enumeration endless.
     if (IA <= 0 || ((code == 2 || code == 4) && IB <= 0)) return;

@@ -1,5 +1,6 @@
 // The trial phase: one call is one trial pass, the test of one crystal
 // system at the volume limit of the pass, or one step of the triclinic tests.
+#include "lib/convert.h"
 #include "treor/routines.h"
 #include "treor/state.h"
 
@@ -14,7 +15,7 @@ void TrialTests(int& status) {
     s.VOLMAX = s.VOLSTAGE == 2 ? s.VOLFULL : s.VOLHALF;
     s.AMIN = s.SQMINCEM;
     s.RVOLMIN = s.LAMBDA6 / (s.VOLMAX * s.VOLMAX);
-    s.ISSQTL = static_cast<int>(0.5f + 100000.0f * s.SSQTL);
+    s.ISSQTL = lib::SaturatingInt(0.5f + 100000.0f * s.SSQTL);
     s.SQMAX = s.D1 + s.T1(s.USE) + s.D2;
 
     if (s.TRICSTATE == 2 || s.TRICSTATE == 3) {

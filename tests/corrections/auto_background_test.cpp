@@ -238,6 +238,24 @@ TEST_F(AutoSubtract, NoQualifyingPointGivesFactorOne) {
     }
 }
 
+// Rule 2 takes the points whose ratio to the background is at most
+// 1 + ASMAXDEV / 100, the bound itself included. Counts of 100 with seven
+// lone points of 105: the cycles bring the background to exactly 100 under
+// every point, and 105 / 100 is the bound 1.05 in float arithmetic, so every
+// point counts: f = (300 * 100 + 7 * 5) / (300 * 100). Were the bound left
+// out, the seven would not count and f would be 1.
+TEST_F(AutoSubtract, MaximumDeviationRuleCountsPointsOnTheBound) {
+    setColumn(1, 10.0f, 0.05f, 300, [](int i) { return i < 290 && (i - 20) % 40 == 0 ? 105.0f : 100.0f; });
+    ASSERT_EQ(105.0f / 100.0f, 1.0f + 5.0f / 100.0f) << "the bound, as float arithmetic gives it";
+    script::SCRIPTMODE = 1;
+    corrections::ASCYCLES = 25;
+    corrections::ASSCALEMODE = 2;
+    corrections::ASMAXDEV = 5.0f;
+    corrections::AutoSubtractBackground();
+    const float factor = 30035.0f / 30000.0f;
+    for (int i : {1, 20, 21, 140, 260, 300}) EXPECT_EQ(background(i), 100.0f * factor) << i;
+}
+
 TEST(AutoSubtractQuestion, FactorAsFormatRealWritesIt) {
     EXPECT_EQ(corrections::AutoSubtractQuestion(0.9876543f), "scale = .98765.  Subtract now?");
     EXPECT_EQ(corrections::AutoSubtractQuestion(1.0f), "scale = 1.00000.  Subtract now?");

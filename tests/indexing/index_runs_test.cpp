@@ -2,6 +2,10 @@
 // the soft interrupt.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/state.h"
 #include "dialogs/state.h"
 #include "indexing/commands.h"
@@ -16,10 +20,19 @@ namespace {
 namespace intercept = platform::intercept;
 namespace ix = indexing;
 
+constexpr int kTreorSaveButton = 336;
+
 class IndexRuns : public IndexingProgram {
 protected:
     static void answerTreor(int button) {
         intercept::AnswerDialog(330, [button](platform::Handle d) { platform::PressDlgButton(d, button); });
+    }
+    // Types the texts into their fields of dialog 330, then saves the file.
+    static void answerTreorWith(std::vector<std::pair<int, std::string>> texts) {
+        intercept::AnswerDialog(330, [texts](platform::Handle d) {
+            for (const auto& [id, text] : texts) platform::SetDlgItemText(d, id, text);
+            platform::PressDlgButton(d, kTreorSaveButton);
+        });
     }
     static void answerIto(int button) {
         intercept::AnswerDialog(1330, [button](platform::Handle d) { platform::PressDlgButton(d, button); });
@@ -60,7 +73,7 @@ TEST_F(IndexRuns, TreorCardsOfEditedValuesAndTheCapAt99) {
     for (int i = 120; i >= 1; --i) many += std::to_string(10.0 + i * 0.5) + "\n";
     write("many.pks", many);
     peaks::PEAKFILE = "many.pks";
-    ix::TREORVOL = 100000.0f;
+    ix::TREORVOL = 99999.0f;  // the widest volume its card holds
     ix::TREORMERIT = 12.5f;
     ix::TREORNIX = 3;
     answerTreor(kTreorSave);
@@ -69,12 +82,79 @@ TEST_F(IndexRuns, TreorCardsOfEditedValuesAndTheCapAt99) {
     ASSERT_EQ(r.size(), 1u + 99 + 1 + 8);
     EXPECT_EQ(r[1], "   10.5000") << "sorted ascending before the cut";
     EXPECT_EQ(r[99], "   59.5000");
-    EXPECT_EQ(r[103], "VOL=*****,");
+    EXPECT_EQ(r[103], "VOL=99999,");
     EXPECT_EQ(r[104], "NIX=3,");
     EXPECT_EQ(r[105], "MERIT=13,");
     const auto console = lines(window::HWNDIO);
     EXPECT_NE(std::find(console.begin(), console.end(), "Only the first 99 peaks are passed to TREOR90"),
               console.end());
+}
+
+// A number of dialog 330 that its keyword card cannot hold is refused by the
+// dialog's box naming the field: nothing is stored and no file is written.
+TEST_F(IndexRuns, TreorRefusesAValueItsCardCannotHold) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* box;
+    };
+    const Case cases[] = {
+        {343, "-1e30", "Max. volume must lie between -9999 and 99999"},
+        {343, "100000", "Max. volume must lie between -9999 and 99999"},
+        {343, "-9999.5", "Max. volume must lie between -9999 and 99999"},
+        {348, "1e30", "Required FOM must lie between -99 and 999"},
+        {342, "1e30", "Wavelength must lie between -9.99999 and 99.99999"},
+        {345, "1e30", "Tolerance d1 must lie between -9.99999 and 99.99999"},
+        {346, "100", "Tolerance d2 must lie between -9.99999 and 99.99999"},
+        {347, "99999999999", "Unindexed lines must lie between -9 and 99"},
+        {347, "100", "Unindexed lines must lie between -9 and 99"},
+    };
+    write("lab6.pks", kPeakFile);
+    for (const Case& c : cases) {
+        peaks::PEAKFILE = "lab6.pks";
+        ix::TREORFILE = "";
+        const std::size_t boxes = intercept::Boxes().size();
+        intercept::AnswerBox(platform::IDOK);
+        intercept::AnswerDialog(330, [&c](platform::Handle d) {
+            platform::SetDlgItemText(d, c.id, c.text);
+            platform::PressDlgButton(d, kTreorRun);
+            platform::PressDlgButton(d, platform::IDCANCEL);  // reaches the dialog only if it stayed open
+        });
+        ix::CmdRunTreor90();
+        ASSERT_EQ(intercept::Boxes().size(), boxes + 1) << c.text;
+        EXPECT_EQ(lastBox().caption, "TREOR90 Input");
+        EXPECT_EQ(lastBox().text, c.box);
+        EXPECT_EQ(ix::TREORACTION, 0) << "the dialog stayed open until Cancel";
+        EXPECT_FALSE(fs::exists(folder / "treor90.tre")) << c.text;
+        EXPECT_EQ(ix::TREORFILE, "") << "nothing stored";
+        EXPECT_EQ(ix::TREORVOL, -2000.0f);
+        EXPECT_EQ(ix::TREORMERIT, 10.0f);
+        EXPECT_EQ(ix::TREORNIX, 1);
+    }
+    // The widest values each card holds are written as they are.
+    answerTreorWith({{342, "99.99999"}, {343, "-9999"}, {348, "999"}, {347, "99"}, {345, "-9.99999"}});
+    ix::CmdRunTreor90();
+    const auto r = records("treor90.tre");
+    ASSERT_EQ(r.size(), 1u + 3 + 1 + 8);
+    EXPECT_EQ(r[6], "WAVE=99.99999,");
+    EXPECT_EQ(r[7], "VOL=-9999,");
+    EXPECT_EQ(r[8], "NIX=99,");
+    EXPECT_EQ(r[9], "MERIT=999,");
+    EXPECT_EQ(r[10], "D1=-9.99999,");
+}
+
+// The top of the two-theta range is a peak: 180.0 is written, a value just
+// above it is not.
+TEST_F(IndexRuns, APeakAtExactlyOneHundredEightyIsWritten) {
+    write("edge.pks", "25.0 100\n180.0 50\n180.001 20\n");
+    peaks::PEAKFILE = "edge.pks";
+    answerTreor(kTreorSave);
+    ix::CmdRunTreor90();
+    const auto r = records("treor90.tre");
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[1], "   25.0000");
+    EXPECT_EQ(r[2], "  180.0000");
+    EXPECT_EQ(r[3], "");
 }
 
 TEST_F(IndexRuns, TreorMissingPeakFileAndDebugMode) {
@@ -121,6 +201,22 @@ TEST_F(IndexRuns, AFailedItoRunIsReportedAndOpensNoEditor) {
     ix::CmdRunIto();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(ix::INDEXOUTFILE, "ito.out");
+}
+
+// ITO takes a value below 0.1 for the end of its lines: a peak list of
+// such values leaves it nothing to index, and the box says so instead of
+// blaming the files.
+TEST_F(IndexRuns, ItoOnLinesBelowATenthSaysWhatItRefused) {
+    write("low.pks", "0.05 100\n0.07 200\n0.09 300\n");
+    peaks::PEAKFILE = "low.pks";
+    intercept::AnswerBox(platform::IDOK);
+    answerIto(kItoRun);
+    ix::CmdRunIto();
+    EXPECT_EQ(lastBox().caption, "ITO");
+    EXPECT_EQ(lastBox().text, "ITO found no line of at least 0.1: a smaller value ends its line list");
+    const auto out = records("ito.out");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "0the run ends here: ito found no line of at least 0.1: a smaller value ends its line list");
 }
 
 TEST_F(IndexRuns, ThePollReportsOneInterruptOnce) {

@@ -154,11 +154,25 @@ TEST_F(ItoRun, FailedRunsReportErrorOne) {
             itotest::problem("bad line", itotest::frontEndCard(), itotest::secondCard(), {17.7246, 25.1684})),
         cubicProblem("no end card"),
         {"title only"},
+        // Every line below 0.1: the first ends the list, and the rest is read as a new problem.
+        withEnd(itotest::problem("low lines", itotest::frontEndCard(), itotest::secondCard(), {0.05, 0.07, 0.09})),
+        // Ten lines: skipped, and the cards after it do not make a problem either.
+        {"ten lines", itotest::frontEndCard(), itotest::secondCard(), "   10.0000", "", "0.0500", ""},
     };
-    for (std::vector<std::string> cards : bad) {
+    const std::vector<std::string> reasons = {
+        "ITO could not read a number on card 2 of its input file",
+        "ITO could not read a number on card 5 of its input file",
+        "ITO's input file ends before its end card",
+        "ITO's input file ends before its end card",
+        "ITO found no line of at least 0.1: a smaller value ends its line list",
+        "ITO skipped a problem: it needs 20 lines of at least 0.1 and had 1",
+    };
+    for (std::size_t k = 0; k < bad.size(); ++k) {
+        std::vector<std::string> cards = bad[k];
         if (cards[0] == "bad line") cards[4] = "   25.1x84";
         run(cards);
         EXPECT_EQ(ierr, 1) << cards[0];
+        EXPECT_EQ(reason, reasons[k]) << cards[0];
         EXPECT_FALSE(platform::fmt::IsOpen(ito::kInputUnit));
         EXPECT_FALSE(platform::fmt::IsOpen(ito::kOutputUnit));
     }

@@ -54,10 +54,11 @@ protected:
         const std::string in = file("ito.inp", cards);
         out_ = path("ito.out");
         ierr = -1;
-        ito::itomain(ierr, 0, in, out_);
+        reason = ito::itomain(ierr, 0, in, out_);
         return lines(out_);
     }
     int ierr = -1;
+    std::string reason;  // why a failed run failed
     std::string out_;
 };
 

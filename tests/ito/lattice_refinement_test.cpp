@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,6 +56,40 @@ TEST_F(CubicLines, ANewLatticeIsRefinedScoredAndTyped) {
     EXPECT_EQ(st.NLIN, 20);
     EXPECT_EQ(st.X20, 0);
     EXPECT_EQ(st.N20, 86);
+}
+
+// The figure of merit of one cycle at a = b = c = 399.9, off the true 400:
+// the scan uses these constants, so every line's smallest deviation is
+// |OBS - 399.9 N| and the calculated lines below OBSPT(20) are the triples
+// h, k, l >= 0 with 1 < 399.9 (h^2 + k^2 + l^2) < OBSPT(20).
+TEST_F(CubicLines, TheMeritIsTheTwentiethLineOverTwiceTheLinesBelowItTimesTheDeviation) {
+    start(399.9f, 6.0f, 20.0f);
+    ito::refpar(1, 0, 0, 0, 0);
+    const ito::State& st = ito::STATE;
+    const double a = 399.9;
+    double s = 0.001;
+    for (int i = 1; i <= 20; ++i) {
+        double best = 1e30;
+        for (int h = 0; h <= 5; ++h)
+            for (int k = 0; k <= 5; ++k)
+                for (int l = 0; l <= 5; ++l) {
+                    const double q = a * (h * h + k * k + l * l);
+                    if (q > st.OBSMT(i) && q < st.OBSPT(i)) best = std::min(best, std::abs(st.OBS(i) - q));
+                }
+        ASSERT_LT(best, 1e29) << "line " << i << " is indexed";
+        s += best;
+    }
+    int n20 = 0;
+    for (int h = 0; h <= 8; ++h)
+        for (int k = 0; k <= 8; ++k)
+            for (int l = 0; l <= 8; ++l) {
+                const double q = a * (h * h + k * k + l * l);
+                if (q > 1.0 && q < st.OBSPT(20)) ++n20;
+            }
+    EXPECT_EQ(st.N20, n20);
+    EXPECT_EQ(st.CEL(7), 20.0f);
+    const double merit = 20.0 * st.OBS(20) / (2.0 * n20 * s);
+    EXPECT_NEAR(st.CEL(8), merit, merit * 1e-4);
 }
 
 // Type 7 admits nothing once a lattice has been scored: no calculated line,
@@ -188,6 +223,12 @@ TEST_F(CubicLines, TheZeroCheckFindsMostOrdersWithoutShift) {
     for (int j = 0; j < 21; ++j) n.push_back(std::stoi(fits.substr(static_cast<std::size_t>(15 + 5 * j), 5)));
     for (int j = 0; j < 21; ++j) EXPECT_LE(n[static_cast<std::size_t>(j)], n[10]) << j;
     EXPECT_GT(n[10], n[0]);
+    // The rows by tools/ito_zero_check_reference.py.
+    const std::vector<int> fitsExpected = {0, 0, 0, 0, 0, 2, 4, 6, 8, 10, 11, 10, 8, 6, 4, 2, 0, 0, 0, 0, 0};
+    EXPECT_EQ(n, fitsExpected);
+    EXPECT_EQ(out[static_cast<std::size_t>(at + 2)],
+              " mean delta q    0.0  0.0  0.0  0.0  0.0  1.4  1.5  1.4  0.9  0.4  0.0  0.4  0.9  1.4  1.5  1.4  0.0  "
+              "0.0  0.0  0.0  0.0");
     EXPECT_EQ(out[static_cast<std::size_t>(at + 3)], "");
     EXPECT_EQ(out[static_cast<std::size_t>(at + 4)], "0if you  want to apply a zero correction to all twotheta values, "
                                                      "you can do this on the second parameter card. ");

@@ -136,9 +136,18 @@ std::array<double, 4> lattice(const std::array<double, 6>& cell, char centring) 
     return {chosen[0].len, chosen[1].len, chosen[2].len, volume};
 }
 
-// The direct cell of the first row after the solution table, and the
-// centring letter of its row in the table.
-bool bestCell(const std::vector<std::string>& report, std::array<double, 6>& cell, char& centring) {
+// The volume of a direct cell, a b c sqrt(1 - cos^2 alpha - cos^2 beta -
+// cos^2 gamma + 2 cos alpha cos beta cos gamma).
+double cellVolume(const std::array<double, 6>& v) {
+    const double ca = std::cos(v[3] * M_PI / 180.0), cb = std::cos(v[4] * M_PI / 180.0),
+                 cg = std::cos(v[5] * M_PI / 180.0);
+    return v[0] * v[1] * v[2] * std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
+}
+
+// The direct cell of the first row after the solution table, its printed
+// volume, and the centring letter of its row in the table.
+bool bestCell(const std::vector<std::string>& report, std::array<double, 6>& cell, char& centring,
+              double* volume = nullptr) {
     std::size_t i = 0;
     while (i < report.size() && report[i].find("q(a)") == std::string::npos) ++i;
     centring = i + 1 < report.size() && report[i + 1].size() >= 91 ? report[i + 1][90] : 'p';
@@ -149,6 +158,7 @@ bool bestCell(const std::vector<std::string>& report, std::array<double, 6>& cel
         if (row.size() < static_cast<std::size_t>(1 + 9 * (f + 1))) return false;
         cell[static_cast<std::size_t>(f)] = std::stod(row.substr(static_cast<std::size_t>(1 + 9 * f), 9));
     }
+    if (volume != nullptr) *volume = row.size() >= 67 ? std::stod(row.substr(55, 12)) : 0.0;
     return true;
 }
 
@@ -178,8 +188,13 @@ TEST_F(ItoPublishedCells, TheMostProbableLatticeIsTheTrueOne) {
         EXPECT_EQ(ierr, 0) << p.name;
         std::array<double, 6> cell{};
         char centring = 'p';
-        const bool solved = bestCell(report, cell, centring) && sameLattice(lattice(cell, centring), p);
+        double volume = 0.0;
+        const bool solved = bestCell(report, cell, centring, &volume) && sameLattice(lattice(cell, centring), p);
         found += solved ? 1 : 0;
+        // The volume column is the volume of the row's own cell, oblique ones included.
+        if (solved) {
+            EXPECT_NEAR(volume, cellVolume(cell), cellVolume(cell) * 1e-3) << p.name;
+        }
         if (std::find(mustFind.begin(), mustFind.end(), p.name) != mustFind.end()) {
             EXPECT_TRUE(solved) << p.name << " found " << cell[0] << " " << cell[1] << " " << cell[2] << " "
                                 << cell[3] << " " << cell[4] << " " << cell[5];
@@ -230,11 +245,15 @@ TEST_F(ItoPublishedCells, TheSolutionTablesKeepTheirColumns) {
     while (header < report.size() && report[header].find("a        b") == std::string::npos) ++header;
     ASSERT_LT(header + merits.size(), report.size());
     EXPECT_EQ(report[header], "     a        b        c       alfa     beta     gamma      volume");
+    // Each volume is that of its row's direct cell; the best row is barite's own cell.
     for (std::size_t k = 1; k <= merits.size(); ++k) {
         const std::string& cell = report[header + k];
         ASSERT_GE(cell.size(), 67u);
-        EXPECT_GT(std::stod(cell.substr(55, 12)), 0.0);
+        std::array<double, 6> v{};
+        for (std::size_t f = 0; f < 6; ++f) v[f] = std::stod(cell.substr(1 + 9 * f, 9));
+        EXPECT_NEAR(std::stod(cell.substr(55, 12)), cellVolume(v), cellVolume(v) * 1e-3) << cell;
     }
+    EXPECT_NEAR(std::stod(report[header + 1].substr(55, 12)), barite.volume, 0.5);
     // Barite is orthorhombic: its direct angles are 90.
     for (int f = 3; f < 6; ++f) {
         EXPECT_NEAR(std::stod(report[header + 1].substr(static_cast<std::size_t>(1 + 9 * f), 9)), 90.0, 0.01);

@@ -256,26 +256,71 @@ TEST_F(ZoneWork, FullEvaluationKeepsATrueZone) {
     EXPECT_EQ(ito::STATE.CEL(5), 3.0f);
 }
 
-TEST_F(ZoneWork, RowScoreOfARectangularTable) {
-    ito::State& st = ito::STATE;
-    st.EVAL.fill(0.0f);
-    st.IRECT = 1;
-    // Unchanged zone of the quartered table: points with even h and k. Rows
-    // (2,0) and (0,2) observed, (2,2) observed, (2,4) calculated only.
-    st.EVAL(11, 1) = 0.2f;
-    st.EVAL(9, 3) = 0.25f;
-    st.EVAL(11, 3) = 0.1f;
-    st.EVAL(11, 5) = -0.3f;
-    float quality = 0;
-    int no = 0, nc = 0;
-    ito::mkeval(2, 2, 0, quality, no, nc);
-    // Directions (j 2, i 2), i, j = 0..4: observed rows (2,0), (0,2), (2,2);
-    // (2,4) calculated; the longer directions (4,0), (0,4), (4,4) find the
-    // cleared rows; so 3 observed and 4 calculated, less 2 axial rows each:
-    // no 1, nc 2; j = nc - no = 1: product 0.2 * 0.25 * 0.1 * 2.
-    EXPECT_EQ(no, 1);
-    EXPECT_EQ(nc, 2);
-    EXPECT_FLOAT_EQ(quality, 1.0f / (0.2f * 0.25f * 0.1f * 2.0f));
+// Scores of rectangular tables of the unchanged zone of the quartered
+// table (points with even h and k), by hand. Directions (j 2, i 2), i, j =
+// 0..4; an observed row is cleared, so its longer directions find nothing;
+// 2 axial rows come off each count.
+// The quality of the true zone with every chance probability 0.5: the
+// unchanged zone wins with its 7 rows observed and 7 calculated beyond the
+// 3 axial ones, so 1 / (0.5^10 C(7, 7)) = 1024
+// (tools/ito_zone_evaluation_reference.py 0.5).
+TEST_F(ZoneWork, QualityOfATrueZoneIsOneOverItsRowProduct) {
+    setLines(kZoneLines, 3.0f);
+    ito::STATE.PROB.fill(0.5f);
+    setCel({150, 100, 40, 0, 3.0f, 0, 1.0f, 1.0f});
+    ito::evalu8();
+    expectZoneInCel(100, 150, 40, 0.05f);
+    EXPECT_NEAR(ito::STATE.CEL(4), 1024.0f, 0.01f);
+    EXPECT_EQ(ito::STATE.CEL(6), 0.0f);
+}
+
+TEST_F(ZoneWork, RowScoresOfRectangularTables) {
+    struct Point {
+        int h, k;
+        float value;
+    };
+    struct Case {
+        std::vector<Point> calculatedOnly;
+        int no, nc;
+        float quality;
+    };
+    const Case cases[] = {
+        // (2,4) calculated: 3 observed and 4 calculated rows, so no 1, nc 2;
+        // j = nc - no = 1: product 0.2 * 0.25 * 0.1 * 2.
+        {{{2, 4, -0.3f}}, 1, 2, 1.0f / (0.2f * 0.25f * 0.1f * 2.0f)},
+        // (2,4), (4,2), (6,2) calculated: no 1, nc 4 is still scored (the
+        // cut-off is nc above 4 no), with C(4, 1): 1 / (0.005 * 4) = 50.
+        {{{2, 4, -0.3f}, {4, 2, -0.3f}, {6, 2, -0.3f}}, 1, 4, 50.0f},
+    };
+    for (const Case& c : cases) {
+        ito::State& st = ito::STATE;
+        st.EVAL.fill(0.0f);
+        st.IRECT = 1;
+        // Observed: the axial rows (2,0), (0,2) and the row (2,2).
+        st.EVAL(11, 1) = 0.2f;
+        st.EVAL(9, 3) = 0.25f;
+        st.EVAL(11, 3) = 0.1f;
+        for (const Point& p : c.calculatedOnly) st.EVAL(9 + p.h, 1 + p.k) = p.value;
+        float quality = 0;
+        int no = 0, nc = 0;
+        ito::mkeval(2, 2, 0, quality, no, nc);
+        EXPECT_EQ(no, c.no) << c.nc;
+        EXPECT_EQ(nc, c.nc);
+        EXPECT_NEAR(quality, c.quality, c.quality * 1e-5f) << c.nc;
+    }
+}
+
+// The refinement of a zone reaches up to 16.5 (qa + qb + fmaas): a line at
+// 16 (qa + qb) belongs to the zone, the next point beyond the limit does not.
+TEST_F(ZoneWork, ZoneLinesReachSixteenAndAHalfTimesTheZoneSum) {
+    // Points of q = 100 h^2 + 150 k^2; 4000 is (4, 4), 4150 is (2, 5), beyond 4125.
+    setLines({100, 150, 250, 400, 550, 600, 900, 1000, 1350, 1500, 1600, 2400, 4000, 4150});
+    setCel({100, 150, 0, 7.5f, 3.0f, 0, 1.0f, 2.0f});
+    ito::evalu8();  // short evaluation: one refinement, EVAL of the zone
+    const ito::State& st = ito::STATE;
+    EXPECT_GT(st.EVAL(9 + 4, 1 + 4), 0.0f) << "q 4000 lies between 12.5 and 16.5 times 250";
+    EXPECT_EQ(st.EVAL(9 + 2, 1 + 5), 0.0f) << "q 4150 lies beyond 16.5 times 250";
+    EXPECT_LT(st.EVAL(9 + 3, 1 + 4), 0.0f) << "q 3300, calculated, no line";
 }
 
 // ----------------------------------------------------------------- threed

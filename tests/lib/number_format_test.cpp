@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "lib/convert.h"
@@ -137,6 +138,37 @@ TEST(SaturatingInt, ClampsOutOfRangeAndNaN) {
     EXPECT_EQ(lib::SaturatingNint(2.5f), 3);
     EXPECT_EQ(lib::SaturatingNint(-2.5), -3);
     EXPECT_EQ(lib::SaturatingNint(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(lib::SaturatingInt64(-1e30), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(lib::SaturatingInt64(4.0e9), 4000000000LL);
+    EXPECT_EQ(lib::SaturatingInt64(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(CheckedNint, RefusesWhatItsRangeCannotHold) {
+    struct Case {
+        double value;
+        std::int32_t low, high;
+        bool fits;
+        std::int32_t result;
+    };
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {99999.4, -9999, 99999, true, 99999},   // rounds into the field
+        {99999.5, -9999, 99999, false, 0},      // halves away from zero: 100000
+        {-9999.5, -9999, 99999, false, 0},
+        {-9999.4, -9999, 99999, true, -9999},
+        {-1e30, kMin, kMax, false, 0},
+        {2147483647.4, kMin, kMax, true, kMax},
+        {2147483647.5, kMin, kMax, false, 0},
+        {-2147483648.4, kMin, kMax, true, kMin},
+        {std::numeric_limits<double>::quiet_NaN(), kMin, kMax, false, 0},
+        {std::numeric_limits<double>::infinity(), kMin, kMax, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int32_t result = 0;
+        EXPECT_EQ(lib::CheckedNint(c.value, result, c.low, c.high), c.fits) << c.value;
+        EXPECT_EQ(result, c.result) << c.value << " leaves the result alone when it does not fit";
+    }
 }
 
 }  // namespace

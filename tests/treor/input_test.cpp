@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,9 +86,17 @@ struct CardCase {
 class CardTest : public ReadInputTest, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(CardTest, StatusOfTheCards) {
-    EXPECT_EQ(read(Rising(12), {GetParam().card}), GetParam().status) << GetParam().card;
+    const std::string card = GetParam().card;
+    EXPECT_EQ(read(Rising(12), {card}), GetParam().status) << card;
     const bool error = GetParam().status == treor::kStatusCardError;
-    EXPECT_EQ(error, !output().empty() && output().back() == " OR UNIDENTIFIED KEYWORD.") << GetParam().card;
+    const std::vector<std::string> out = output();
+    // An invalid card ends the output with the card message and the card itself.
+    const auto message = std::find(out.begin(), out.end(), " OR UNIDENTIFIED KEYWORD.");
+    EXPECT_EQ(error, message != out.end()) << card;
+    if (error) {
+        ASSERT_EQ(out.end() - message, 2) << card;
+        EXPECT_THAT(out.back(), ::testing::EndsWith(": " + card)) << card;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +107,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CardCase{"VOL=1234567890123456, END*", 2}, CardCase{"VOL=1234567890.1234,END*", 0},
                       CardCase{"MERIT=1234567890123456789012, END*", 2}, CardCase{"MERIT, END*", 2},
                       CardCase{"END, MERIT=3*", 2}, CardCase{"NOSUCH=1, END*", 2}, CardCase{"MERIT=15,", 2},
-                      CardCase{"MERIT=1-5, END*", 0}, CardCase{"WAVE=1.2.3, END*", 2}));
+                      CardCase{"MERIT=1-5, END*", 0}, CardCase{"WAVE=1.2.3, END*", 2},
+                      CardCase{"VOL=100,=2.5,END*", 2}, CardCase{"=1,END*", 2}, CardCase{"=,END*", 2}));
+
+// The two smallest files with an empty keyword, through the whole run: the
+// empty keyword is an unidentified one and gets the card message.
+TEST_F(TreorRunTest, EmptyKeywordIsAnUnidentifiedKeyword) {
+    struct Case {
+        std::vector<std::string> cards;
+        const char* last;
+    };
+    const Case cases[] = {
+        {{"=1,", "END*"}, " CARD: =1,"},
+        {{"VOL=100,=2.5,END*"}, " CARD: VOL=100,=2.5,END*"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(writeInput({20.0, 30.0, 40.0}, c.cards, "T")), treor::kStatusCardError) << c.last;
+        const std::vector<std::string> out = output();
+        ASSERT_GE(out.size(), 4u);
+        EXPECT_EQ(out[out.size() - 4], " **ERROR** PROGRAM CONTROL CARD INVALID.");
+        EXPECT_EQ(out[out.size() - 2], " OR UNIDENTIFIED KEYWORD.");
+        EXPECT_EQ(out.back(), c.last);
+    }
+}
+
+// A hand-made file: a repeated keyword names its card; cards that end
+// without END* say so with the last card read.
+TEST_F(TreorRunTest, CardErrorShowsTheOffendingCard) {
+    struct Case {
+        std::vector<std::string> cards;
+        const char* last;
+    };
+    const Case cases[] = {
+        {{"VOL=1000,", "MERIT=5, MERIT=6,", "END*"}, " CARD: MERIT=5, MERIT=6,"},
+        {{"VOL=1000,", "MERIT=5,"}, " THE INPUT ENDS BEFORE END*. LAST CARD READ: MERIT=5,"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(writeInput({20.0, 30.0, 40.0}, c.cards)), treor::kStatusCardError) << c.last;
+        const std::vector<std::string> out = output();
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[out.size() - 2], " OR UNIDENTIFIED KEYWORD.");
+        EXPECT_EQ(out.back(), c.last);
+    }
+}
 
 TEST_F(ReadInputTest, ValuesAreReadAsWritten) {
     ASSERT_EQ(read(Rising(12), {"M E R I T = 1 5, VOL=1000.5, D1=-.0003, NIX=7.9,", "CEM=20, END*"}), 0);

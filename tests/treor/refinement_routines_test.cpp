@@ -72,6 +72,25 @@ TEST_F(IndexedListTest, FewerThanTwentyLinesGiveOnlyMN) {
     EXPECT_EQ(STATE.NONINDEX(1), 0);
 }
 
+// F = N / (Nc del) + 0.5 printed in f5.0 is the nearest whole number of
+// N / (Nc del): five lines each 0.0423729 degrees from their calculated
+// line give 5 / (5 x 0.0423729) = 23.6, printed as 24.
+TEST_F(IndexedListTest, FigureOfMeritFIsRoundedNotTruncated) {
+    std::vector<float> obs, calc;
+    const double delta = 1.0 / 23.6;
+    for (double t : {20.0, 30.0, 40.0, 50.0, 60.0}) {
+        const double so = std::sin(t * M_PI / 360.0), sc = std::sin((t + delta) * M_PI / 360.0);
+        obs.push_back(static_cast<float>(so * so));
+        calc.push_back(static_cast<float>(sc * sc));
+    }
+    list(obs, calc, 0, 0, 5);
+    const std::vector<std::string> out = output();
+    const std::size_t at = LastIndexOf(out, " F  5 =");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(out[at].substr(0, 13), " F  5 =  24.(");
+    EXPECT_NEAR(Field(out[at], 14, 8), delta, 2e-6);
+}
+
 TEST_F(IndexedListTest, TwentyLinesGiveTwoPairsForTwenty) {
     std::vector<float> obs, calc;
     for (int i = 1; i <= 20; ++i) {

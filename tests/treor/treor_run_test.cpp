@@ -159,10 +159,10 @@ TEST_F(TreorRunTest, InvalidCardEndsWithFormat300AndNoSummary) {
     EXPECT_EQ(out[1].substr(0, 12), "TEST PATTERN");
     EXPECT_EQ(out[1].size(), 80u);
     EXPECT_EQ(out[2], "       27.366199");
-    const std::vector<std::string> tail(out.end() - 3, out.end());
+    const std::vector<std::string> tail(out.end() - 4, out.end());
     EXPECT_EQ(tail, (std::vector<std::string>{" **ERROR** PROGRAM CONTROL CARD INVALID.",
                                               " PROBABLY MISSING COMMA OR DELIMITER KEYWORD",
-                                              " OR UNIDENTIFIED KEYWORD."}));
+                                              " OR UNIDENTIFIED KEYWORD.", " CARD: MERIT=10, MERIT=12, END*"}));
     EXPECT_FALSE(platform::fmt::IsOpen(treor::STATE.TROUT));
 }
 
@@ -198,12 +198,37 @@ TEST_F(TreorRunTest, ContinueWithoutAFurtherProblemEndsNormally) {
     EXPECT_EQ(output().back(), " IN TRICLINIC TESTS     0 SOLUTIONS ");
 }
 
+// A stored trial is refined in three cycles: under the first "CYCLE
+// RESULTS" and its two empty lines stand three lines of the six constants.
+TEST_F(TreorRunTest, AStoredTrialIsRefinedInThreeCycles) {
+    ASSERT_EQ(run(writeInput(kNaCl, kCards)), treor::kStatusOk);
+    const std::vector<std::string> out = output();
+    std::size_t at = 0;
+    while (at < out.size() && out[at] != " CYCLE RESULTS") ++at;
+    ASSERT_LT(at + 3, out.size());
+    const auto isCycleLine = [](const std::string& l) {
+        if (l.size() != 60) return false;
+        for (std::size_t f = 0; f < 60; f += 10) {
+            if (l[f + 3] != '.' && l[f + 2] != '.' && l[f + 1] != '.') return false;
+        }
+        return true;
+    };
+    std::size_t cycles = 0;
+    for (std::size_t i = at + 3; i < out.size() && isCycleLine(out[i]); ++i) ++cycles;
+    EXPECT_EQ(out[at + 1], "");
+    EXPECT_EQ(out[at + 2], "");
+    EXPECT_EQ(cycles, 3u);
+}
+
 TEST_F(TreorRunTest, PendingInterruptEndsTheRunBeforeTheFirstPass) {
     pendingKey = 'I';
     EXPECT_EQ(run(writeInput(kNaCl, kCards)), treor::kStatusInterrupted);
     const std::vector<std::string> out = output();
     EXPECT_THAT(out, Not(Contains(HasSubstr("CUBIC TEST"))));
     EXPECT_THAT(out, Not(Contains(HasSubstr("SOLUTIONS"))));
+    // The output ends mid-run; its last line says why.
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), " RUN INTERRUPTED BY THE USER (CTRL+I).");
 }
 
 // Lines of no cell: every pass ends without a cell, and the monoclinic end
