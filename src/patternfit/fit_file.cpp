@@ -314,7 +314,8 @@ bool readFitFile() {
     FITFILE = name;
     const std::int32_t records = lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE));
     if (records == lib::kDataFileTooLong) {
-        fileBox("File error", "Fit file has more than 1999 records");
+        lib::ShowWarningBox(window::HWNDFRAME, "File error",
+                            "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
         return false;
     }
     if (records < 1) {
