@@ -14,6 +14,9 @@
 // in exponent form in the field after one blank (" .25E+7" for 2.5e6 in f7.0),
 // which the load reads back, and a peak without Miller indices (an index of
 // -100, which fills its 4 columns) is written as 0 0 0.
+// A file without one record of these keys is no fit file: loading it would
+// reset every setting to its default, so it is refused whole. A missing or
+// unreadable record takes its defaults and is counted on the console.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
