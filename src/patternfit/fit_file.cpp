@@ -15,8 +15,8 @@
 // which the load reads back, and a peak without Miller indices (an index of
 // -100, which fills its 4 columns) is written as 0 0 0.
 // A file without one record of these keys is no fit file: loading it would
-// reset every setting to its default, so it is refused whole. A missing or
-// unreadable record takes its defaults and is counted on the console.
+// reset every setting to its default, so it is refused whole. A missing
+// record takes its defaults; so does an unreadable one, counted on the console.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
