@@ -41,6 +41,7 @@ constexpr int kFirstShapeRefine = 995;
 constexpr int kLastShapeRefine = 1000;  // 1001..1003 shared by both halves
 constexpr int kLastProfileControl = 1003;
 constexpr int kBackgroundField = 1020;
+constexpr int kBackgroundCyclesField = 1026;
 constexpr int kZeroField = 1021;
 constexpr int kZeroRefine = 1022;
 constexpr int kRefineButton = 1034;
@@ -104,7 +105,7 @@ const Fields<10>& leastSquaresFields() {
     static const Fields<10> all = {
         IntegerField{kBackgroundField, &pf::NBKGPAR, 5.0f},
         IntegerField{1025, &pf::LSCYCLES, 5.0f},
-        IntegerField{1026, &pf::LSBKGCYCLES, 0.0f},
+        IntegerField{kBackgroundCyclesField, &pf::LSBKGCYCLES, 0.0f},
         IntegerField{1030, &pf::LSNTHPOINT, 1.0f},
         RealField{1027, &pf::LSMAXSHIFT, 3, 0.1f},
         RealField{1028, &pf::LSNFWHM, 2, 3.0f},
@@ -154,6 +155,9 @@ void initPeakFit(Handle dialog) {
     CheckDlgButton(dialog, kZeroRefine, zeroRefine != 0 ? BST_CHECKED : BST_UNCHECKED);
     if (positionMode == 1) lib::EnableDlgItemRange(dialog, kZeroField, kZeroRefine, 0);
     ShowFields(dialog, std::span<const Field>(leastSquaresFields()).subspan(1));
+    // Every Refine leaves 0 here (the next one starts from its results): the
+    // field shows it as "0", where another zero would leave a field blank.
+    lib::SetDlgItemString(dialog, kBackgroundCyclesField, std::to_string(pf::LSBKGCYCLES));
     CenterOverFrame(dialog);
 }
 

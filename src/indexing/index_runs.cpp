@@ -15,6 +15,7 @@
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
+#include "peaks/peak_list.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
@@ -33,8 +34,6 @@ constexpr int kInputUnit = 42;
 constexpr int kMaxPeakValues = 1000;
 constexpr int kMaxTreorValues = 99;
 constexpr std::size_t kRecordLength = 260;  // every input record is written as a whole field
-constexpr float kLowestTwoTheta = 0.0f;
-constexpr float kHighestTwoTheta = 180.0f;
 
 void fileBox(const std::string& text) {
     lib::ShowWarningBox(window::HWNDFRAME, "File Error", text);
@@ -73,21 +72,17 @@ int ReadPeakValues(std::vector<float>& values) {
     std::string line;
     while (static_cast<int>(values.size()) < kMaxPeakValues) {
         if (fmt::ReadLine(kPeakUnit, line) != fmt::Ok) break;
-        int empty = 0;
-        lib::CleanNumberLine(line, empty);
-        if (empty == 1) break;
         float v = 0.0f;
-        // The first number of the line, whole: its field runs to its comma.
-        if (lib::fieldText(line).empty() || fmt::ReadText(line, "(f260.0)", {v}) != fmt::Ok ||
-            !(v > kLowestTwoTheta && v <= kHighestTwoTheta)) {
+        const peaks::PeakLineStart start = peaks::ReadPeakLineStart(line, v);
+        if (start == peaks::PeakLineStart::Blank) break;
+        if (start == peaks::PeakLineStart::Skipped) {
             ++skipped;
             continue;
         }
         values.push_back(v);
     }
     fmt::Close(kPeakUnit);
-    if (skipped > 0)
-        fmt::Write(fmt::Console, "(i5,a)", {skipped, " peak-file lines without a two-theta value were skipped"});
+    peaks::ReportSkippedPeakLines(skipped);
     std::sort(values.begin(), values.end());
     return 0;
 }

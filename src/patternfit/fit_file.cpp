@@ -14,8 +14,12 @@
 // in exponent form in the field after one blank (" .25E+7" for 2.5e6 in f7.0),
 // which the load reads back, and a peak without Miller indices (an index of
 // -100, which fills its 4 columns) is written as 0 0 0.
+// A file without one record of these keys is no fit file: loading it would
+// reset every setting to its default, so it is refused whole. A missing
+// record takes its defaults; so does an unreadable one, counted on the console.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,8 @@
 #include "lib/keyword_records.h"
 #include "lib/laue.h"
 #include "lib/message_boxes.h"
+#include "lib/separated_field.h"
+#include "lib/state.h"
 #include "lib/strings.h"
 #include "patternfit/commands.h"
 #include "patternfit/state.h"
@@ -54,6 +60,8 @@ constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
 constexpr int kLastLaueClass = 16;
 constexpr int kLastCentering = 7;
+constexpr const char* kReflectionKey = "REFL";
+constexpr int kReflectionNumbers = 10;  // h, k, l and seven reals
 
 // One number of a fixed record: an integer or a real with its decimals and
 // the value the load takes when the record is missing or unreadable.
@@ -138,19 +146,7 @@ std::string integerField(int v, int width) {
     return fmt::Format("(i" + std::to_string(width) + ")", {v});
 }
 
-// v in fw.d, or in exponent form after a blank when the fixed form leaves no
-// blank in front (the most significant digits that fit).
-std::string realField(float v, int width, int decimals) {
-    const std::string fixed = fmt::Format("(" + descriptor('f', width, decimals) + ")", {v});
-    if (fixed.front() == ' ' || !std::isfinite(v)) return fixed;
-    for (int digits = width - 1; digits >= 1; --digits)
-        for (int e = 1; e <= 2; ++e) {
-            const std::string wide =
-                fmt::Format("(1x," + descriptor('e', width - 1, digits) + "e" + std::to_string(e) + ")", {v});
-            if (wide.find('*') == std::string::npos) return wide;
-        }
-    return fixed;
-}
+std::string realField(float v, int width, int decimals) { return lib::SeparatedRealField(v, width, decimals); }
 
 std::string recordText(const FixedRecord& r) {
     std::string line = lib::padField(r.key, kKeyFieldLength);
@@ -164,7 +160,7 @@ std::string reflectionText(int i) {
     int h = 0, k = 0, l = 0;
     lib::UnpackHklIndex(h, k, l, lib::SaturatingNint(PEAKS(7, i)));
     if (std::min({h, k, l}) < kLowestWrittenIndex) h = k = l = 0;
-    return lib::padField("REFL", kKeyFieldLength) + integerField(h, 4) + integerField(k, 4) +
+    return lib::padField(kReflectionKey, kKeyFieldLength) + integerField(h, 4) + integerField(k, 4) +
            integerField(l, 4) + realField(PEAKS(2, i), 7, 0) + realField(PEAKS(1, i), 9, 4) +
            realField(PEAKS(3, i), 8, 4) + realField(PEAKS(4, i), 8, 4) + realField(PEAKS(5, i), 8, 4) +
            realField(PEAKS(6, i), 8, 4) + realField(PEAKS(8, i), 8, 0);
@@ -200,6 +196,18 @@ void writeFitFile() {
 
 // ---------------------------------------------------------------- reading
 
+// The numbers of a line that CleanNumberLine has joined by commas.
+int numberCount(const std::string& cleaned) {
+    int count = 0;
+    bool inNumber = false;
+    for (char c : cleaned) {
+        const bool part = c != ',' && c != ' ';
+        if (part && !inNumber) ++count;
+        inNumber = part;
+    }
+    return count;
+}
+
 bool numericData(const std::string& data) {
     return data.find_first_not_of("0123456789+,-./Ee ") == std::string::npos;
 }
@@ -228,12 +236,14 @@ bool readItems(const std::string& data, const FixedRecord& r, std::vector<int>& 
 }
 
 // The next record of the key into its globals, or the record's defaults.
-void loadFixedRecord(const FixedRecord& r) {
+// False when the record is there but cannot be read.
+bool loadFixedRecord(const FixedRecord& r) {
     std::string key = r.key;
     std::string data;
     std::vector<int> ints;
     std::vector<float> reals;
-    const bool found = lib::FindDataRecord(key, data) == 1 && readItems(data, r, ints, reals);
+    const bool there = lib::FindDataRecord(key, data) == 1;
+    const bool found = there && readItems(data, r, ints, reals);
     for (std::size_t j = 0; j < r.items.size(); ++j) {
         const Item& item = r.items[j];
         if (item.integer)
@@ -241,30 +251,50 @@ void loadFixedRecord(const FixedRecord& r) {
         else
             *item.real = found ? reals[j] : item.fallback;
     }
+    return found || !there;
 }
 
-// The next REFL record into peak i; false when none is left or it cannot be read.
-bool loadReflection(int i) {
-    std::string key = "REFL";
+// Whether the loaded store holds a record of a key the fit file knows,
+// before the END line that ends its searchable part.
+bool holdsFitRecord() {
+    for (int n = 1; n <= lib::kDataStoreRecords; ++n) {
+        std::string key = lib::DATDAT(n).substr(0, 4);
+        lib::UpcaseKey4(key);
+        if (key.compare(0, 3, "END") == 0) return false;
+        if (key == kReflectionKey) return true;
+        for (const FixedRecord& r : fixedRecords())
+            if (key == r.key) return true;
+    }
+    return false;
+}
+
+enum class Reflection { Read, None, Unreadable };
+
+// The next REFL record into peak i.
+Reflection loadReflection(int i) {
+    std::string key = kReflectionKey;
     std::string data;
-    if (lib::FindDataRecord(key, data) != 1) return false;
+    if (lib::FindDataRecord(key, data) != 1) return Reflection::None;
     int empty = 0;
     lib::CleanNumberLine(data, empty);
+    // The save writes all ten numbers: fewer are a record cut short (a file
+    // that ends inside it), whose missing numbers would read as 0.
+    if (numberCount(data) < kReflectionNumbers) return Reflection::Unreadable;
     int h = 0, k = 0, l = 0;
     float v[7] = {};
     if (fmt::ReadText(data, "(3i260,7f260.0)", {h, k, l, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}) !=
         fmt::Ok)
-        return false;
+        return Reflection::Unreadable;
     for (float x : v)
-        if (!std::isfinite(x)) return false;
+        if (!std::isfinite(x)) return Reflection::Unreadable;
     for (int index : {h, k, l})
-        if (index < kLowestIndex || index > kHighestIndex) return false;
+        if (index < kLowestIndex || index > kHighestIndex) return Reflection::Unreadable;
     int code = 0;
     lib::PackHklIndex(h, k, l, code);
     const int rows[7] = {2, 1, 3, 4, 5, 6, 8};
     for (int j = 0; j < 7; ++j) PEAKS(rows[j], i) = v[j];
     PEAKS(7, i) = static_cast<float>(code);
-    return true;
+    return Reflection::Read;
 }
 
 // Codes outside their ranges take the values the fit works with.
@@ -276,21 +306,37 @@ void clampCodes() {
 
 // false when nothing was loaded (cancel or an unreadable file).
 bool readFitFile() {
+    const std::string oldDir = core::DIR;
     std::string name;
     if (lib::BrowseOpenFile(core::DIR, "Peak File (*.fit)", "fit", "Open Peak File", name) != 1) {
         fileBox("File Error", "Invalid file selection");
         FITFILE.clear();
         return false;
     }
+    const std::string oldFile = FITFILE;
     FITFILE = name;
-    if (lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE)) < 1) {
+    const std::int32_t records = lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE));
+    if (records == lib::kDataFileTooLong) {
+        lib::ShowWarningBox(window::HWNDFRAME, "File error",
+                            "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
+        return false;
+    }
+    if (records < 1) {
         fmt::WriteLine(fmt::Console, " Error opening fit result file ");
         return false;
     }
+    // Any other text would reset every setting to its default: refused whole.
+    if (!holdsFitRecord()) {
+        fileBox("File error", "Not a pattern fit file");
+        FITFILE = oldFile;
+        core::DIR = oldDir;
+        return false;
+    }
     const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
+    int unreadable = 0;
     for (const FixedRecord& r : fixedRecords()) {
         if (!r.loaded) continue;
-        loadFixedRecord(r);
+        if (!loadFixedRecord(r)) ++unreadable;
         if (std::string(r.key) == "ELAM") {
             core::CWAV(1) = core::LAMBDA1;
             if (std::fabs(core::LAMBDA1 - core::LAMBDA2) < 0.001f) core::ALPHA2RATIO = 0.0f;
@@ -298,8 +344,14 @@ bool readFitFile() {
     }
     clampCodes();
     NPEAKS = 0;
-    for (int i = 1; i <= peaks::kMaxPeaks && loadReflection(i); ++i) NPEAKS = i;
+    for (int i = 1; i <= peaks::kMaxPeaks; ++i) {
+        const Reflection r = loadReflection(i);
+        if (r == Reflection::Unreadable) ++unreadable;
+        if (r != Reflection::Read) break;
+        NPEAKS = i;
+    }
     fmt::Write(fmt::Console, "(a,i5)", {"Reflections read: ", NPEAKS});
+    if (unreadable > 0) fmt::Write(fmt::Console, "(a,i5)", {"Unreadable records: ", unreadable});
     // Every x of the axis tables depends on the zero and the wavelength.
     if (FITZERO != 0.0f || FITZERO != oldZero || core::CWAV(1) != oldWavelength) core::ComputeAxisTables();
     LSBKGCYCLES = 0;

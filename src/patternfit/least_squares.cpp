@@ -19,6 +19,7 @@
 #include "patternfit/fit_model.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
+#include "peaks/fit_run.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -256,15 +257,18 @@ int RefinePatternFit(int& npar) {
         return 0;
     }
     bool another = true;
+    peaks::FitRun run;
     if (LSCYCLES < 1) {
         // Nothing is evaluated, so there are no sums to report.
         e.log.text("No cycles");
     } else {
         for (;;) {
             evaluateCycle(e);
+            if (e.c == 1) run.firstRw = e.sums.rwp();
+            run.lastRw = e.sums.rwp();
             if (!another) break;
-            another = false;
             if (e.c >= LSCYCLES) break;
+            another = false;
             const bool solved = solve(e, another);
             npar = e.p;
             if (!solved) {
@@ -278,6 +282,10 @@ int RefinePatternFit(int& npar) {
     e.log.close();
     LSBKGCYCLES = 0;
     if (FITZEROC != 0) core::ComputeAxisTables();
+    // A run that made no solve (one cycle, or none) only evaluates: there is
+    // nothing that could converge or go uphill.
+    run.converged = !another;
+    if (e.c > 1) peaks::ShowFitWarning(peaks::FitRunWarning(run, LSCYCLES));
     return 0;
 }
 

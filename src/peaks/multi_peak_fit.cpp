@@ -11,6 +11,7 @@
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "peaks/commands.h"
+#include "peaks/fit_run.h"
 #include "peaks/fit_window.h"
 #include "peaks/multi_peak_lsq.h"
 #include "peaks/peak_list_setup.h"
@@ -106,7 +107,8 @@ void FitMultiplePeaks() {
         v(L.position(m)) = PEAKS(1, places[static_cast<std::size_t>(m - 1)]);
         v(L.area(m)) = PEAKS(2, places[static_cast<std::size_t>(m - 1)]);
     }
-    const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np);
+    FitRun run;
+    const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np, &run);
     if (status != 0) {
         showErrorCode(status);
         return;
@@ -122,6 +124,8 @@ void FitMultiplePeaks() {
     SetUpPeakListForFit();
     WriteCalculatedCurve(points);
     ShowCalculatedCurve();
+    // The results stand as written; the box says when they are not those of a settled fit.
+    ShowFitWarning(FitRunWarning(run, kMaxMultiPeakCycles));
 }
 
 }  // namespace peaks

@@ -34,12 +34,13 @@ constexpr double kZeroDiagonal = 1.0e-30;
 constexpr double kDamping = 1.01;
 constexpr int kDampedCycles = 10;
 constexpr int kBackgroundOnlyCycles = 2;
+constexpr int kFirstTestedFreshCycle = 4;  // the first Rw computed after the peaks have moved
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
 constexpr float kLargestWander = 0.5f;     // degrees from the saved start position
 constexpr int kPullBackEvery = 10;
 constexpr float kConvergence = 5.0e-5f;
-constexpr int kMaxCycles = 200;
+constexpr int kMaxCycles = kMaxMultiPeakCycles;
 
 // ---------------------------------------------------------------- the laws
 
@@ -378,7 +379,10 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
 }
 
 int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
-                               int n, MultiPeakVector& v, int np) {
+                               int n, MultiPeakVector& v, int np, FitRun* run) {
+    FitRun ended;
+    if (!run) run = &ended;
+    *run = FitRun{};
     core::INTERRUPT = 0;
     if (np < 1) return kNoPeaksToFit;
     const InterruptHint hint;
@@ -438,11 +442,15 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (!allFinite(v, N)) return kNormalMatrixFailed;
         }
         if (cycle % kPullBackEvery == 0) pullBack(v, L, saved);
-        if (std::fabs(rw - previousRw) <= kConvergence) return 0;
+        if (cycle == 1) run->firstRw = rw;
+        run->lastRw = rw;
+        run->converged = (!fresh || cycle >= kFirstTestedFreshCycle) && std::fabs(rw - previousRw) <= kConvergence;
+        if (run->converged) return 0;
         ShowCycleText(cycle, rw);
         previousRw = rw;
         // The cycle text let pending messages through: Ctrl+I lands there.
-        if (core::INTERRUPT == 1) return 0;
+        run->interrupted = core::INTERRUPT == 1;
+        if (run->interrupted) return 0;
         if (++cycle > kMaxCycles) return 0;
     }
 }

@@ -15,11 +15,13 @@
 
 #include "core/linear_algebra.h"
 #include "lib/table.h"
+#include "peaks/fit_run.h"
 
 namespace peaks {
 
 inline constexpr int kMaxMultiPeakParams = core::kMatrixDim;
 inline constexpr int kLawModes = 7;
+inline constexpr int kMaxMultiPeakCycles = 200;
 
 // Statuses of RefineMultiplePeakProfiles besides 0 and the number of a
 // parameter without influence.
@@ -78,8 +80,9 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
 // interrupted); kNoPeaksToFit; kNormalMatrixFailed when the normal matrix
 // could not be inverted or a cycle gave a value that is not finite;
 // kTooManyParams when N exceeds 1030; i when parameter i had no influence in
-// two passes in a row (after the box "Zero derivative").
+// two passes in a row (after the box "Zero derivative"). run (when given)
+// says how a run that returned 0 ended.
 int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
-                               int n, MultiPeakVector& v, int np);
+                               int n, MultiPeakVector& v, int np, FitRun* run = nullptr);
 
 }  // namespace peaks

@@ -88,9 +88,9 @@ FitPoints windowPoints(const FitPoints& p, const PeakWindow& w) {
 enum class Fit { Made, NotPossible, Failed };
 
 // A fit whose values are not all finite has failed: nothing of it is kept.
-Fit refine(FitPoints& w, SinglePeakParams& P) {
+Fit refine(FitPoints& w, SinglePeakParams& P, FitRun& run) {
     int cycles = 0;
-    if (RefineSinglePeakProfile(w.x, w.y, w.calculated, w.n, P, &cycles) < 0) return Fit::Failed;
+    if (RefineSinglePeakProfile(w.x, w.y, w.calculated, w.n, P, &cycles, &run) < 0) return Fit::Failed;
     if (cycles == 0) return Fit::NotPossible;
     for (int k = 1; k <= kSinglePeakParams; ++k)
         if (!std::isfinite(P(k))) return Fit::Failed;
@@ -132,6 +132,7 @@ void FitPeaksOneByOne() {
     if (NPEAKS <= 0) return;
     const FitPoints shown = ShownPoints();
     const int count = std::min(NPEAKS, kMaxPeaks);
+    int notConverged = 0, higher = 0;
     for (int p = 1; p <= count; ++p) {
         if (PEAKS(1, p) <= display::XPLOTLO) continue;
         if (PEAKS(1, p) >= display::XPLOTHI) break;
@@ -142,12 +143,17 @@ void FitPeaksOneByOne() {
         if (start == Start::Last) continue;
         FitPoints w = windowPoints(shown, FindPeakWindow(shown, ks, ymax));
         SinglePeakParams P;
-        const Fit fit = refine(w, P);
+        FitRun run;
+        const Fit fit = refine(w, P, run);
         if (fit == Fit::NotPossible) continue;
         if (fit == Fit::Failed) {
             showPeakError(p);
             return;
         }
+        if (!run.converged)
+            ++notConverged;
+        else if (run.lastRw > run.firstRw)
+            ++higher;
         PEAKS(1, p) = P(2);
         PEAKS(2, p) = P(1);
         PEAKS(3, p) = meanFwhm(P);
@@ -157,6 +163,7 @@ void FitPeaksOneByOne() {
         WriteCalculatedCurve(w);
     }
     ShowCalculatedCurve();
+    ShowFitWarning(PeakCountWarning(notConverged, higher, kMaxFitCycles));
 }
 
 void FitManualPeak() {
@@ -173,7 +180,8 @@ void FitManualPeak() {
     if (start == Start::Last || start == Start::None) return;
     FitPoints w = windowPoints(shown, FindPeakWindow(shown, ks, ymax));
     SinglePeakParams P;
-    if (refine(w, P) != Fit::Made) {
+    FitRun run;
+    if (refine(w, P, run) != Fit::Made) {
         showFitError();
         return;
     }
@@ -188,6 +196,7 @@ void FitManualPeak() {
     platform::fmt::Write(platform::fmt::Console, "(4f10.4)", {P(2), MANINT, MANFWHM, meanEta(P)});
     WriteCalculatedCurve(w);
     ShowCalculatedCurve();
+    ShowFitWarning(FitRunWarning(run, kMaxFitCycles));
 }
 
 }  // namespace peaks

@@ -8,6 +8,7 @@
 #include "lib/files.h"
 #include "lib/laue.h"
 #include "lib/message_boxes.h"
+#include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "peaks/commands.h"
 #include "platform/fmtio.h"
@@ -22,10 +23,19 @@ namespace fmt = platform::fmt;
 namespace {
 
 constexpr int kPeakFileUnit = 31;
-constexpr const char* kLineFormat = "(f9.3,f10.1,4f9.4,4i5)";
+// A line is (f9.3,f10.1,4f9.4,4i5); the reader separates its numbers at
+// blanks, so a real that would fill its field goes in exponent form.
+struct RealFieldShape {
+    int width, decimals;
+};
+constexpr int kLineReals = 6;
+constexpr RealFieldShape kRealFields[kLineReals] = {{9, 3}, {10, 1}, {9, 4}, {9, 4}, {9, 4}, {9, 4}};
+constexpr const char* kIndexFormat = "(4i5)";
 // Fields as wide as a whole line: a comma ends each one, so no number is ever
 // cut, and without a point a number is whole (no implied decimals).
 constexpr const char* kReadFormat = "(6f260.0,4i260)";
+constexpr float kLowestTwoTheta = 0.0f;  // a peak line's first value lies above
+constexpr float kHighestTwoTheta = 180.0f;  // and at most here
 constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
 constexpr const char* kPeakFileFilter = "Peak File (*.pks)";
@@ -57,8 +67,10 @@ void repaintGraphics() {
 std::string PeakFileLine(int i) {
     int h = 0, k = 0, l = 0;
     lib::UnpackHklIndex(h, k, l, lib::SaturatingNint(PEAKS(7, i)));
-    return fmt::Format(kLineFormat, {PEAKS(1, i), PEAKS(2, i), PEAKS(3, i), PEAKS(4, i), PEAKS(5, i),
-                                     PEAKS(6, i), h, k, l, lib::SaturatingNint(PEAKS(8, i))});
+    std::string line;
+    for (int r = 1; r <= kLineReals; ++r)
+        line += lib::SeparatedRealField(PEAKS(r, i), kRealFields[r - 1].width, kRealFields[r - 1].decimals);
+    return line + fmt::Format(kIndexFormat, {h, k, l, lib::SaturatingNint(PEAKS(8, i))});
 }
 
 bool ReadPeakFileLine(const std::string& line, PeakEntry& entry) {
@@ -80,6 +92,33 @@ bool ReadPeakFileLine(const std::string& line, PeakEntry& entry) {
     e[7] = static_cast<float>(multiplicity);
     entry = e;
     return true;
+}
+
+PeakLineStart ReadPeakLineStart(const std::string& line, float& twoTheta) {
+    const std::string text = line.substr(0, kPeakFileLineLength);
+    if (lib::fieldText(text).empty()) return PeakLineStart::Blank;
+    const auto separator = [](char c) {
+        return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r' || c == '\n';
+    };
+    std::size_t first = 0;
+    while (first < text.size() && separator(text[first])) ++first;
+    std::size_t last = first;
+    while (last < text.size() && !separator(text[last])) ++last;
+    const std::string item = text.substr(first, last - first);
+    float v = 0.0f;
+    // A whole field of the number's own length: no implied decimals, and
+    // every character of the item must belong to the number.
+    if (item.empty() || item.find_first_not_of("+-.0123456789Ee") != std::string::npos ||
+        fmt::ReadText(item, "(f" + std::to_string(item.size()) + ".0)", {v}) != fmt::Ok || !std::isfinite(v) ||
+        !(v > kLowestTwoTheta && v <= kHighestTwoTheta))
+        return PeakLineStart::Skipped;
+    twoTheta = v;
+    return PeakLineStart::TwoTheta;
+}
+
+void ReportSkippedPeakLines(int count) {
+    if (count > 0)
+        fmt::Write(fmt::Console, "(i5,a)", {count, " peak-file lines without a two-theta value were skipped"});
 }
 
 void ClearNewPeakEntry(int m) {
@@ -140,8 +179,16 @@ void LoadPeakList() {
     std::vector<PeakEntry> entries;
     std::string line;
     PeakEntry entry{};
-    while (fmt::ReadLine(kPeakFileUnit, line, kPeakFileLineLength) == fmt::Ok &&
-           ReadPeakFileLine(line, entry)) {
+    int skipped = 0;
+    while (fmt::ReadLine(kPeakFileUnit, line, kPeakFileLineLength) == fmt::Ok) {
+        float twoTheta = 0.0f;
+        const PeakLineStart start = ReadPeakLineStart(line, twoTheta);
+        if (start == PeakLineStart::Blank) break;
+        if (start == PeakLineStart::Skipped) {
+            ++skipped;
+            continue;
+        }
+        if (!ReadPeakFileLine(line, entry)) break;
         if (entries.size() == static_cast<std::size_t>(kMaxPeaks)) {
             fmt::WriteLine(fmt::Console, " Peak file holds more than 1000 peaks: the first 1000 are read");
             break;
@@ -149,6 +196,7 @@ void LoadPeakList() {
         entries.push_back(entry);
     }
     fmt::Close(kPeakFileUnit);
+    ReportSkippedPeakLines(skipped);
     if (entries.empty()) {
         fileBox("File error", "No peaks read from peak file");
         core::BUSY = 0;

@@ -32,9 +32,9 @@ void showFitFailure() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fi
 
 // A fit that made no fit or failed counts as failed here: its parameters
 // would be start values or never set.
-bool refined(FitPoints& p, SinglePeakParams& P) {
+bool refined(FitPoints& p, SinglePeakParams& P, FitRun& run) {
     int cycles = 0;
-    return RefineSinglePeakProfile(p.x, p.y, p.calculated, p.n, P, &cycles) == 0 && cycles > 0;
+    return RefineSinglePeakProfile(p.x, p.y, p.calculated, p.n, P, &cycles, &run) == 0 && cycles > 0;
 }
 
 // Keeps the points within k of the first point at or above the fitted
@@ -117,7 +117,9 @@ float scherrerSize(float position, float meanFwhm) {
 void FitSinglePeak() {
     FitPoints points = ShownPoints();
     SinglePeakParams P;
-    if (!refined(points, P) || !keepFitWindow(points, P) || !refined(points, P)) {
+    // The first fit only places the window: the second one's run is reported.
+    FitRun run;
+    if (!refined(points, P, run) || !keepFitWindow(points, P) || !refined(points, P, run)) {
         showFitFailure();
         return;
     }
@@ -130,6 +132,7 @@ void FitSinglePeak() {
     WriteCalculatedCurve(points);
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
     ShowCalculatedCurve();
+    ShowFitWarning(FitRunWarning(run, kMaxFitCycles));
     // A dialog that could not open kept nothing.
     if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitResultsDialog, dialogs::DlgProcSinglePeakFitResults) < 0)
         ISPFACCEPT = 0;

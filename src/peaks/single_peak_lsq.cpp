@@ -74,7 +74,7 @@ void ShowCycleText(int cycle, float rw) {
 }
 
 int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot,
-                            int n, SinglePeakParams& P, int* cycles) {
+                            int n, SinglePeakParams& P, int* cycles, FitRun* run) {
     constexpr int np = kSinglePeakParams;
     constexpr int ld = core::kMatrixDim;
     if (cycles) *cycles = 0;
@@ -136,6 +136,11 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
         rw = std::sqrt(residualSum / observedSum);
         if (!finite || !std::isfinite(rw)) return -1;
         for (int k = 1; k <= np; ++k) P(k) = next[k - 1];
+        if (run) {
+            if (cycle == 1) run->firstRw = rw;
+            run->lastRw = rw;
+            run->converged = std::fabs(rw - previousR) <= kConvergence;
+        }
         if (std::fabs(rw - previousR) <= kConvergence) break;
         previousR = rw;
         if (++cycle > kMaxFitCycles) break;

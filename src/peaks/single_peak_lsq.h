@@ -5,6 +5,7 @@
 #include <span>
 
 #include "lib/table.h"
+#include "peaks/fit_run.h"
 
 namespace peaks {
 
@@ -24,9 +25,10 @@ using SinglePeakParams = lib::Table<float, kSinglePeakParams>;
 // inverted (after the box "Error" / "Matrix inversion error") or the start
 // values or a cycle gave a value that is not finite (no box); P then holds the
 // last finite parameters. n is cut to the length of the arrays.
-// cycles (when given) receives the cycle counter shown, 0 when no fit was made.
+// cycles (when given) receives the cycle counter shown, 0 when no fit was made;
+// run (when given) how a fit that was made ended.
 int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot,
-                            int n, SinglePeakParams& P, int* cycles = nullptr);
+                            int n, SinglePeakParams& P, int* cycles = nullptr, FitRun* run = nullptr);
 
 // "Cycle " i3 "  Rw " f6.4 into status-bar part 2, as every fit reports a cycle.
 void ShowCycleText(int cycle, float rw);

@@ -2,6 +2,7 @@
 // the soft interrupt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,22 @@ TEST_F(IndexRuns, ItoOnLinesBelowATenthSaysWhatItRefused) {
     const auto out = records("ito.out");
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), "0the run ends here: ito found no line of at least 0.1: a smaller value ends its line list");
+}
+
+TEST_F(IndexRuns, LinesWhoseFirstItemIsNoNumberAreSkippedNotReadOnward) {
+    // Cleaning alone turns "nan 100" into the number 100: the line's first
+    // item decides, as in Load Peaks. The TREOR90 input holds the title, the
+    // one value and the blank line that ends the values.
+    write("odd.pks", "nan 100\ninf 120\n2theta 90\n25.0 100\n");
+    peaks::PEAKFILE = "odd.pks";
+    answerTreor(kTreorSave);
+    ix::CmdRunTreor90();
+    std::vector<std::string> input = records("treor90.tre");
+    ASSERT_GE(input.size(), 3u);
+    input.resize(3);
+    EXPECT_EQ(input, (std::vector<std::string>{"odd.pks", "   25.0000", ""}));
+    const auto console = lines(window::HWNDIO);
+    EXPECT_EQ(std::count(console.begin(), console.end(), "    3 peak-file lines without a two-theta value were skipped"), 1);
 }
 
 TEST_F(IndexRuns, ThePollReportsOneInterruptOnce) {

@@ -427,6 +427,102 @@ TEST_F(FitFile, FailuresShowTheirBoxesAndKeepTheState) {
     EXPECT_EQ(core::BUSY, 0);
 }
 
+TEST_F(FitFile, AFileWithoutOneFitRecordIsRefusedAndChangesNothing) {
+    sampleSettings();
+    pf::FITFILE = "old.fit";
+    core::DIR = "/before/";
+    const std::string bytes("\x01\x9f\xff\x00\x7fzq\x03\nXK\xc3\x28\x00\n\x80\x81\x82", 18);
+    std::ofstream(path("bytes.fit"), std::ios::binary) << bytes;
+    writeFile("text.fit", {"This is a letter, not a fit.", "  12.5  100", "Regards"});
+    // A known key stands only behind the END line, which ends the search.
+    writeFile("hidden.fit", {"notes", "END of the notes", "LATT         16    5"});
+    const std::size_t logBefore = lines(window::HWNDIO).size();
+    for (const char* name : {"bytes.fit", "text.fit", "hidden.fit"}) {
+        const std::size_t before = intercept::Boxes().size();
+        intercept::AnswerOpenFile(path(name));
+        intercept::AnswerBox(IDOK);
+        pf::LoadPatternFitFile();  // no General peak fit follows: its dialog is not answered
+        ASSERT_EQ(intercept::Boxes().size(), before + 1) << name;
+        EXPECT_EQ(boxes().back(), "File error: Not a pattern fit file") << name;
+        EXPECT_EQ(NPEAKS, 2) << name;
+        EXPECT_EQ(PEAKS(1, 1), 28.447f) << name;
+        EXPECT_EQ(LAUECLASS, 16) << name;
+        EXPECT_EQ(pf::LSBKGCYCLES, 1) << name;
+        EXPECT_EQ(pf::NBKGPAR, 5) << name;
+        EXPECT_EQ(core::ALPHA2RATIO, 0.5f) << name;
+        EXPECT_EQ(pf::FITFILE, "old.fit") << name;
+        EXPECT_EQ(core::DIR, "/before/") << name;
+        EXPECT_EQ(core::BUSY, 0) << name;
+    }
+    EXPECT_EQ(lines(window::HWNDIO).size(), logBefore) << "not even \"Reflections read\"";
+}
+
+TEST_F(FitFile, MoreThan1999RecordsAreRefusedInABox) {
+    sampleSettings();
+    std::vector<std::string> file(1, "LATT          1    1");
+    const std::string refl = "REFL         0   0   0   100.  20.0000  0.1000  0.5000  0.1000  0.5000      0.";
+    file.resize(1999, refl);
+    writeFile("full.fit", file);
+    load("full.fit");
+    EXPECT_EQ(NPEAKS, 1000) << "1999 records are held";
+    EXPECT_EQ(LAUECLASS, 1);
+
+    sampleSettings();
+    file.push_back(refl);
+    writeFile("over.fit", file);
+    intercept::AnswerOpenFile(path("over.fit"));
+    intercept::AnswerBox(IDOK);
+    const std::size_t before = intercept::Boxes().size();
+    pf::LoadPatternFitFile();
+    ASSERT_EQ(intercept::Boxes().size(), before + 1);
+    EXPECT_EQ(boxes().back(), "File error: Fit file has more than 1999 records");
+    EXPECT_EQ(NPEAKS, 2);
+    EXPECT_EQ(LAUECLASS, 16);
+    EXPECT_EQ(countLines(" Error opening fit result file "), 0);
+}
+
+TEST_F(FitFile, ARecordCutShortIsUnreadableAndCountedInOneLine) {
+    sampleSettings();
+    NPEAKS = 3;
+    onePeak(3, 60.0f, 500.0f, 3, 1, 1);
+    save("cut.fit");
+    std::vector<std::string> file = readFile("cut.fit");
+    ASSERT_EQ(file.size(), 19u);
+    // The file ends inside its last record, after the intensity; LSPR gets a letter.
+    file[18] = file[18].substr(0, 29);
+    file[2][25] = 'x';
+    std::ofstream out(path("cut.fit"), std::ios::binary);
+    for (std::size_t k = 0; k < file.size(); ++k) out << file[k] << (k + 1 < file.size() ? "\n" : "");
+    out.close();
+    core::InitProgramDefaults();
+    grid(5.0f, 0.02f, 7251);
+    load("cut.fit");
+    EXPECT_EQ(NPEAKS, 2);
+    EXPECT_EQ(PEAKS(1, 2), 47.3f);
+    EXPECT_EQ(pf::LSDAMPING, 1.0f) << "the unreadable LSPR takes its defaults";
+    EXPECT_EQ(countLines("Reflections read:     2"), 1);
+    EXPECT_EQ(countLines("Unreadable records:     2"), 1);
+
+    // A whole file says nothing of the kind.
+    save("whole.fit");
+    load("whole.fit");
+    EXPECT_EQ(countLines("Unreadable records:     2"), 1);
+    EXPECT_EQ(countLines("Reflections read:     2"), 2);
+}
+
+TEST_F(FitFile, WithoutAnElamRecordTheWavelengthsAreCopperAndNoAlpha2) {
+    core::LAMBDA1 = 1.78897f;
+    core::LAMBDA2 = 1.79285f;
+    core::ALPHA2RATIO = 0.5f;
+    core::CWAV(1) = 1.78897f;
+    writeFile("noelam.fit", {"LATT          1    1"});
+    load("noelam.fit");
+    EXPECT_EQ(core::LAMBDA1, 1.54058f);
+    EXPECT_EQ(core::LAMBDA2, 1.54433f);
+    EXPECT_EQ(core::ALPHA2RATIO, 0.0f);
+    EXPECT_EQ(core::CWAV(1), 1.54058f);
+}
+
 TEST_F(FitFile, AReadOnlyFileIsNotReplaced) {
     sampleSettings();
     writeFile("locked.fit", {"old contents"});

@@ -147,6 +147,32 @@ TEST_F(GeneralPeakFit, RefineWithoutBackgroundCyclesKeepsThePeakList) {
     EXPECT_EQ(display::PLOTSELECT, 4);
 }
 
+TEST_F(GeneralPeakFit, AfterARefineTheBackgroundCyclesFieldShowsTheZero) {
+    silicon();
+    pf::LSBKGCYCLES = 1;
+    const fs::path dir = testsupport::scratchPath("morvane_wpf_bkgcycles");
+    fs::create_directories(dir);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    std::vector<std::string> shown;
+    auto refineReading = [&](Handle d) {
+        shown.push_back(GetDlgItemText(d, 1026));
+        PressDlgButton(d, kRefine);
+    };
+    run(refineReading);
+    run(refineReading);
+    pf::LSBKGCYCLES = 2;
+    run([&](Handle d) {
+        shown.push_back(GetDlgItemText(d, 1026));
+        PressDlgButton(d, IDCANCEL);
+    });
+    fs::current_path(cwd);
+    fs::remove_all(dir);
+    // 1 as set, then the 0 the refinement leaves, as a digit; other values as they are.
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "0", "2"}));
+    EXPECT_EQ(pf::LSBKGCYCLES, 2);
+}
+
 TEST_F(GeneralPeakFit, RefusesAnEmptyRangeAndTooManyParameters) {
     silicon();
     intercept::AnswerBox(IDOK);

@@ -181,6 +181,30 @@ TEST_F(PatternSteps, AutomaticBackgroundScaledToThePeakFreePoints) {
     EXPECT_EQ(script::SCRIPTMODE, 0);
 }
 
+TEST_F(PatternSteps, AutomaticBackgroundOnAZeroedStretchGivesDifferenceOne) {
+    // Counts of 0 over 32 to 44 degrees (an excluded stretch) and a peak at
+    // 30 whose window covers every point: no peak-free point, a scale of 1,
+    // and inside the stretch a background of exactly 0, so that observed
+    // minus background is exactly 0 there.
+    grid(20.0f, 0.02f, 1501);
+    for (int p = 1; p <= 1501; ++p) {
+        const float x = 20.0f + 0.02f * static_cast<float>(p - 1);
+        core::PATTERN(1, p) = x > 32.0f && x < 44.0f ? 0.0f : 1000.0f + 500.0f * std::exp(-(x - 30.0f) * (x - 30.0f));
+    }
+    NPEAKS = 1;
+    PEAKS(1, 1) = 30.0f;
+    int status = 0;
+    pf::AssignProfiles(status);
+    for (int p = 1; p <= 1501; ++p) INDCNT(1, p) = 1;
+    pf::NBKGPAR = 0;
+    pf::AssignBackground(status);
+    EXPECT_EQ(countLines(" Background scale factor:   1.00000"), 1);
+    for (int p = 651; p <= 851; p += 25) {  // 33 to 37 degrees
+        EXPECT_EQ(core::PATTERN(2, p), 0.0f) << p << ": the observed value";
+        EXPECT_EQ(core::PATTERN(3, p), 1.0f) << p;
+    }
+}
+
 class CalculatedPattern : public PatternSteps {
 protected:
     // The model of tools/patternfit_reference.py: two split peaks with their

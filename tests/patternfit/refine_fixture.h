@@ -46,6 +46,13 @@ protected:
         }
         return out;
     }
+    // "caption/text" of every box shown since the first `from` ones.
+    static std::vector<std::string> boxesSince(std::size_t from) {
+        std::vector<std::string> shown;
+        const auto& boxes = platform::intercept::Boxes();
+        for (std::size_t k = from; k < boxes.size(); ++k) shown.push_back(boxes[k].caption + "/" + boxes[k].text);
+        return shown;
+    }
     // "General peak fit" with Refine pressed in its dialog.
     static void refineThroughTheDialog() {
         platform::intercept::AnswerDialog(kPeakFitDialog, [](platform::Handle d) { platform::PressDlgButton(d, kRefine); });

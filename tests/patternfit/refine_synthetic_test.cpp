@@ -124,9 +124,13 @@ TEST_F(RefineSynthetic, UnitCellModeReturnsToTheCellAndTheZero) {
     const double a = 5.4311, zero = 0.03;
     std::vector<double> at, area;
     cubicPattern(a, zero, 5.428f, at, area);
+    platform::intercept::AnswerBox(platform::IDOK);
     refineThroughTheDialog();
 
-    EXPECT_TRUE(platform::intercept::Boxes().empty());
+    // No error; at most the word that 25 cycles left shifts of 0.3 e.s.d. or more.
+    for (const std::string& box : boxesSince(0))
+        EXPECT_EQ(box.substr(0, 41), "Warning/Fit did not converge in 25 cycles") << box;
+    EXPECT_LE(boxesSince(0).size(), 1u);
     ASSERT_EQ(NPEAKS, 9);
     EXPECT_NEAR(pf::FITCELL(1), a, 1e-4);
     EXPECT_EQ(pf::FITCELL(1), pf::FITCELL(3));
@@ -173,6 +177,7 @@ TEST_F(RefineSynthetic, OneSolveLogsEveryQuantityInParameterOrder) {
     std::vector<double> at, area;
     cubicPattern(5.4311, 0.02, 5.43f, at, area);
     pf::LSCYCLES = 2;  // one solve, then the final evaluation
+    platform::intercept::AnswerBox(platform::IDOK);
     refineThroughTheDialog();
 
     // Numbers: background 1-3, zero 4, U 5, V 6, W 7 (each both halves), g1 8
@@ -206,6 +211,10 @@ TEST_F(RefineSynthetic, OneSolveLogsEveryQuantityInParameterOrder) {
     }
     for (int j = 1; j <= 9; ++j) EXPECT_NEAR(value(15 + j), PEAKS(2, j), 6e-5) << j;
     EXPECT_EQ(log[16][7], '.') << "four decimals elsewhere";
+    // The one solve moved the cell from 5.43 by more than 0.3 e.s.d.: the
+    // run says so with the Rwp of its final line.
+    EXPECT_EQ(boxesSince(0), std::vector<std::string>{"Warning/Fit did not converge in 2 cycles (Rw " +
+                                                      log[25].substr(37, 6) + ")"});
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ struct Replica {
     };
     std::vector<Solve> solves;
     double rp = 0, rwp = 0, gof = 0;
+    double firstRwp = 0;
     int lastCycle = 0;
     bool halved = false;
+    bool converged = false;  // the last solve's shifts all below the limit
 
     Replica(const std::vector<double>& obs, int n, int cycles, double damping, double maxShift,
             std::vector<double> c = {}) {
@@ -90,7 +92,9 @@ struct Replica {
             rp = s1 / s2;
             rwp = std::sqrt(s3 / s4);
             gof = std::sqrt(s3 / (points - n));
+            if (cycle == 1) firstRwp = rwp;
             lastCycle = cycle;
+            converged = !another;
             if (!another || cycle >= cycles) return;
             another = false;
             if (damping > 1.0)
@@ -114,6 +118,18 @@ struct Replica {
             }
             solves.push_back(s);
         }
+    }
+    // The warning a run like this one ends with: none without a solve.
+    std::vector<std::string> warnings(int cycles) const {
+        if (solves.empty()) return {};
+        char text[80];
+        if (!converged)
+            std::snprintf(text, sizeof text, "Warning/Fit did not converge in %d cycles (Rw %6.4f)", cycles, rwp);
+        else if (rwp > firstRwp)
+            std::snprintf(text, sizeof text, "Warning/Fit ended with a higher Rw than it started with");
+        else
+            return {};
+        return {text};
     }
     static std::vector<double> inverse(std::vector<double> a, int n) {
         std::vector<double> inv(n * n, 0.0);
@@ -222,10 +238,39 @@ TEST_F(RefinementLog, DampingAndHalvedShiftsFollowTheMethod) {
         pf::LSCYCLES = 5;  // at most four solves
         pf::FITBKGR.fill(0.0f);
         const Replica r(observed(), 4, pf::LSCYCLES, damping, pf::LSMAXSHIFT);
+        intercept::AnswerBox(IDOK);
+        const std::size_t before = intercept::Boxes().size();
         EXPECT_EQ(refine(), 4);
         expectLogOf(r, 4);
+        EXPECT_EQ(boxesSince(before), r.warnings(pf::LSCYCLES)) << damping;
         if (damping == 3.0) {
             EXPECT_TRUE(r.halved) << "the case turns a shift's sign";
+        }
+    }
+}
+
+TEST_F(RefinementLog, RunThatUsesUpItsCyclesSaysSoOnceWithItsLastRw) {
+    // Cycle limits on both sides of where the damped run settles: the box
+    // comes only while the last solve still shifts by the limit or more.
+    struct Case {
+        int cycles;
+        double damping;
+        bool converges;
+    };
+    const Case cases[] = {{2, 1.05, false}, {3, 1.05, false}, {12, 1.05, true}, {3, 3.0, false}, {30, 3.0, true}};
+    for (const Case& c : cases) {
+        pf::LSDAMPING = static_cast<float>(c.damping);
+        pf::LSCYCLES = c.cycles;
+        pf::FITBKGR.fill(0.0f);
+        const Replica r(observed(), 4, c.cycles, c.damping, pf::LSMAXSHIFT);
+        ASSERT_EQ(r.converged, c.converges) << c.cycles << " " << c.damping;
+        intercept::AnswerBox(IDOK);
+        const std::size_t before = intercept::Boxes().size();
+        refine();
+        EXPECT_EQ(boxesSince(before), r.warnings(c.cycles)) << c.cycles << " " << c.damping;
+        EXPECT_EQ(pf::LSBKGCYCLES, 0) << "the results stand";
+        if (!c.converges) {
+            ASSERT_EQ(boxesSince(before).size(), 1u);
         }
     }
 }
@@ -253,6 +298,7 @@ TEST_F(RefinementLog, OneCycleWritesOnlyTheFinalLineAndNoneWritesNoCycles) {
 
 TEST_F(RefinementLog, StatusBarShowsTheCycleAndItsRw) {
     pf::LSCYCLES = 3;
+    intercept::AnswerBox(IDOK);  // three cycles do not settle this background
     refine();
     // The last solve's text stays: cycle 2 and the Rwp of its cycle line.
     const auto log = logLines();
@@ -269,6 +315,7 @@ TEST_F(RefinementLog, StatusBarShowsTheCycleAndItsRw) {
     pf::FITBKGR.fill(0.0f);
     pf::FITBKGR(1) = 200.0f;
     pf::LSCYCLES = 2;
+    intercept::AnswerBox(IDOK);
     refine();
     EXPECT_EQ(StatusBarGetText(window::HWNDSTATUS, 1), "Cycle   1  Rw ******");
 }
@@ -358,6 +405,19 @@ TEST_F(RefinementLog, AFadingPeakIsDroppedWithItsNumbers) {
     }
     EXPECT_EQ(withFive, 3) << "cycles 1 to 3 solve for all five";
     EXPECT_GE(withOne, 2) << "a later solve and the final line for the background alone";
+    // Cycle 1 takes the intensities from 50 and 60 down near 0; the solves
+    // of cycles 2 and 3 hold both (numbers 4 and 5, the last value lines)
+    // at their floor of exactly 1, cycle 3 before it drops them.
+    std::size_t at = 0;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        while (at < log.size() && log[at].rfind("Cycle", 0) != 0) ++at;
+        ASSERT_LT(at + 5, log.size()) << cycle;
+        if (cycle > 1) {
+            for (std::size_t line : {at + 4, at + 5})
+                EXPECT_EQ(log[line].substr(0, 12), "      1.0000") << log[line];
+        }
+        ++at;
+    }
 }
 
 TEST_F(RefinementLog, ADroppedPeakLeavesASharedNumberToItsPartner) {

@@ -21,10 +21,12 @@
 #include "peaks/commands.h"
 #include "peaks/multi_peak_lsq.h"
 #include "peaks/state.h"
+#include "peaks/fit_warning_check.h"
 #include "peaks/wavelength_guard.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "script/state.h"
 #include "window/state.h"
 
 namespace {
@@ -715,4 +717,71 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
             EXPECT_TRUE(snapshot() == before) << c.button;
         }
     }
+}
+
+TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
+    // Two peaks with tails heavier than a Lorentzian, 500 / (1 + 4 d^2 /
+    // 0.1^2)^0.6: the laws never settle on them within 200 cycles.
+    setPattern(20.0f, 0.01f, 1001, [](double x) {
+        double y = 100.0;
+        for (double at : {23.0, 26.0}) y += 500.0 / std::pow(1.0 + 4.0 * (x - at) * (x - at) / 0.01, 0.6);
+        return y;
+    });
+    for (int script : {0, 1}) {
+        listPeaks({23.0f, 26.0f});
+        script::SCRIPTMODE = script;
+        if (script == 0) intercept::AnswerBox(IDOK);
+        const std::size_t boxes = intercept::Boxes().size(), before = logLines().size();
+        fitAllPeaks();
+        script::SCRIPTMODE = 0;
+        const std::string status = trimmed(statusPart(2));
+        ASSERT_EQ(status.substr(0, 14), "Cycle 200  Rw ") << "the run used up its cycles";
+        const std::string text = "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")";
+        // The results are written back as after a converged run.
+        ASSERT_EQ(peaks::NPEAKS, 2);
+        EXPECT_NEAR(PEAKS(1, 1), 23.0f, 1e-3f);
+        EXPECT_NEAR(PEAKS(1, 2), 26.0f, 1e-3f);
+        EXPECT_EQ(display::PLOTSELECT, 4);
+        EXPECT_TRUE(refinedItemEnabled());
+        const std::vector<std::string> log = logLines();
+        ASSERT_EQ(log.size(), before + 2 + script);
+        peakstest::expectFitWarning(script == 1, boxes, log.back(), text);
+    }
+}
+
+TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
+    // 100 + 1000 L(25.0, FWHM 0.1) from 20 to 30 degrees, the peak listed at
+    // 25.7. Cycles 1 and 2 shift the background alone and leave Rw within
+    // 5e-5; so does cycle 3, whose Rw is still that of the start positions,
+    // while its shifts move the peak. Tested there, the run stopped with the
+    // peak moved, the status bar at "Cycle 2" and no word.
+    setPattern(20.0f, 0.01f, 1001, [](double x) {
+        const double f = 0.1, d = x - 25.0;
+        return 100.0 + 1000.0 * 2.0 / (M_PI * f) / (1.0 + 4.0 * d * d / (f * f));
+    });
+    listPeaks({25.7f});
+    PEAKS(2, 1) = 500.0f;
+    std::vector<std::string> texts;
+    onPumpDuringRun([&] {
+        const std::string t = trimmed(statusPart(2));
+        if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
+    });
+    // Whatever the run ends with afterwards, it says so.
+    for (int k = 0; k < 2; ++k) intercept::AnswerBox(IDOK);
+    const std::size_t boxes = intercept::Boxes().size();
+    fitAllPeaks();
+    const std::string last = trimmed(statusPart(2));
+    if (texts.empty() || texts.back() != last) texts.push_back(last);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0].substr(0, 9), "Cycle   1");
+    EXPECT_EQ(texts[1].substr(0, 9), "Cycle   2");
+    EXPECT_EQ(texts[2].substr(0, 9), "Cycle   3") << "cycle 3 is not tested for convergence";
+    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) {
+        const std::string& t = intercept::Boxes()[k].text;
+        EXPECT_TRUE(t.rfind("Fit did not converge in 200 cycles (Rw ", 0) == 0 ||
+                    t == "Fit ended with a higher Rw than it started with" || t.rfind("Error code ", 0) == 0)
+            << t;
+    }
+    intercept::Off();  // the answers the run did not need
+    intercept::On();
 }

@@ -16,10 +16,12 @@
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/state.h"
+#include "peaks/fit_warning_check.h"
 #include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "script/state.h"
 #include "window/state.h"
 
 namespace {
@@ -175,6 +177,33 @@ TEST_F(OneByOneFitTest, FailedPeakEndsTheRunWithItsNumber) {
     EXPECT_EQ(display::PLOTSELECT, 1);
 }
 
+TEST_F(OneByOneFitTest, OneBoxCountsThePeaksWhoseFitDidNotSettle) {
+    // Beside a pseudo-Voigt, two peaks with tails heavier than a Lorentzian
+    // (500 / (1 + 4 d^2 / 0.1^2)^0.6): no split pseudo-Voigt fits them best,
+    // their etas creep past 1 for all 200 cycles.
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        double y = 50.0 + pseudoVoigt(x, 100.0, 25.0, 0.2, 0.4);
+        for (double at : {30.0, 35.0}) y += 500.0 / std::pow(1.0 + 4.0 * (x - at) * (x - at) / 0.01, 0.6);
+        core::PATTERN(1, i) = static_cast<float>(y);
+    }
+    const std::string text = "Fit did not converge in 200 cycles for 2 peaks";
+    for (int script : {0, 1}) {
+        setList({25.0f, 30.0f, 35.0f});
+        script::SCRIPTMODE = script;
+        if (script == 0) intercept::AnswerBox(IDOK);
+        const std::size_t boxes = intercept::Boxes().size(), before = log().size();
+        fitAllPeaks();
+        script::SCRIPTMODE = 0;
+        // Every peak is written back all the same.
+        ASSERT_EQ(log().size(), before + 3 + script) << script;
+        EXPECT_NEAR(PEAKS(1, 1), 25.0f, 1e-3f);
+        EXPECT_NEAR(PEAKS(1, 2), 30.0f, 1e-3f);
+        EXPECT_NEAR(PEAKS(1, 3), 35.0f, 1e-3f);
+        peakstest::expectFitWarning(script == 1, boxes, log().back(), text);
+    }
+}
+
 TEST_F(OneByOneFitTest, NoFitPossibleSkipsThePeak) {
     // A start width below half a step: a one-point window, no fit.
     peaks::SPFWIDTH = 0.005f;
@@ -257,6 +286,24 @@ TEST_F(MarkedPeakTest, FitMovesTheMarkAndAddPutsItIntoTheList) {
     EXPECT_EQ(entry(2), (std::array<float, 8>{position, area, fwhm, 0, 0, 0, 0, 0}));
     EXPECT_EQ(peaks::MANINT, 0.0f);
     EXPECT_EQ(peaks::MANFWHM, 0.0f);
+}
+
+TEST_F(MarkedPeakTest, FitThatDoesNotSettleSaysSoAndKeepsItsResult) {
+    // A peak with tails heavier than a Lorentzian at 30 degrees, as in the
+    // one-by-one case.
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        core::PATTERN(1, i) = static_cast<float>(50.0 + 500.0 / std::pow(1.0 + 4.0 * (x - 30.0) * (x - 30.0) / 0.01, 0.6));
+    }
+    display::PICKXY(1) = 30.01f;
+    intercept::AnswerBox(IDOK);
+    const std::size_t boxes = intercept::Boxes().size();
+    press(358);
+    const std::string status = StatusBarGetText(window::HWNDSTATUS, 1);
+    ASSERT_EQ(status.substr(0, 14), "Cycle 201  Rw ");
+    peakstest::expectFitWarning(false, boxes, "", "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")");
+    EXPECT_NEAR(display::PICKXY(1), 30.0f, 1e-3f);
+    EXPECT_GT(peaks::MANINT, 0.0f);
 }
 
 TEST_F(MarkedPeakTest, OnTheDAxisTheMarkStaysInD) {

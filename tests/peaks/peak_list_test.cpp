@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +76,7 @@ TEST(PeakFileLine, ReaderTakesTheFirstTenNumbersWhateverTheSeparators) {
         {"ab cd", {0, 0, 0, 0, 0, 0, none, 0}},  // nothing kept, yet not blank
         {"2.5e1 7", {25.0f, 7, 0, 0, 0, 0, none, 0}},
         {"25,,3", {25.0f, 0, 3, 0, 0, 0, none, 0}},                     // two commas: an empty field
+        {"25 1 0 0 0 0 99 -99 99 4", {25.0f, 1, 0, 0, 0, 0, float(packed(99, -99, 99)), 4}},  // the widest index
         {"123456789012.5", {123456789012.5f, 0, 0, 0, 0, 0, none, 0}},  // never cut inside a number
     };
     for (const Case& c : cases) {
@@ -85,7 +88,7 @@ TEST(PeakFileLine, ReaderTakesTheFirstTenNumbersWhateverTheSeparators) {
 }
 
 TEST(PeakFileLine, UnreadableLinesStopTheReading) {
-    for (const char* line : {"", "    ", "12..5", "25.3 1 2 3 4 5 1.5", "25 0 0 0 0 0 150 0 0", "1e99"}) {
+    for (const char* line : {"", "    ", "12..5", "25.3 1 2 3 4 5 1.5", "25 0 0 0 0 0 150 0 0", "25 0 0 0 0 0 0 100 0", "1e99"}) {
         peaks::PeakEntry e{};
         e[0] = -1.0f;
         EXPECT_FALSE(peaks::ReadPeakFileLine(line, e)) << line;
@@ -93,14 +96,77 @@ TEST(PeakFileLine, UnreadableLinesStopTheReading) {
     }
 }
 
-TEST(PeakFileLine, ValuesTooWideDoNotReadBackAsWritten) {
-    setEntry(1, {25.123f, 12345678.0f, 0, 0, 0, 0, 0, 0});
-    const std::string joined = peaks::PeakFileLine(1);
-    EXPECT_EQ(joined.substr(0, 19), "   25.12312345678.0");  // the intensity joins the two-theta
-    peaks::PeakEntry e{};
-    EXPECT_FALSE(peaks::ReadPeakFileLine(joined, e) && e[0] == 25.123f);
-    setEntry(1, {123456.0f, 1.0f, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(peaks::PeakFileLine(1).substr(0, 9), "*********");
+TEST(PeakFileLine, ALineWhoseFirstItemIsNoTwoThetaIsSkipped) {
+    using Start = peaks::PeakLineStart;
+    struct Case {
+        std::string line;
+        Start start;
+        float twoTheta;
+    };
+    const Case cases[] = {
+        {"", Start::Blank, 0},
+        {"     ", Start::Blank, 0},
+        {"   25.123    1234.5   0.1234", Start::TwoTheta, 25.123f},
+        {"\t21.3573;812", Start::TwoTheta, 21.3573f},
+        {",2.5e1 7", Start::TwoTheta, 25.0f},
+        {"180 1", Start::TwoTheta, 180.0f},
+        {"nan 100", Start::Skipped, 0},  // cleaning alone would read 100
+        {"inf 100", Start::Skipped, 0},
+        {"NaN", Start::Skipped, 0},
+        {"2theta intensity", Start::Skipped, 0},
+        {"Angle   Counts", Start::Skipped, 0},
+        {std::string("\x01\x7f\xff\xfe 30 5", 9), Start::Skipped, 0},
+        {"0 100", Start::Skipped, 0},
+        {"-5 100", Start::Skipped, 0},
+        {"180.001 1", Start::Skipped, 0},
+        {"1e99 1", Start::Skipped, 0},
+        {"25.3a 100", Start::Skipped, 0},
+        {"12..5", Start::Skipped, 0},
+    };
+    for (const Case& c : cases) {
+        float v = -1.0f;
+        EXPECT_EQ(peaks::ReadPeakLineStart(c.line, v), c.start) << c.line;
+        if (c.start == Start::TwoTheta) {
+            EXPECT_FLOAT_EQ(v, c.twoTheta) << c.line;
+        }
+    }
+}
+
+TEST(PeakFileLine, ValuesThatWouldFillTheirFieldGoInExponentFormAfterABlank) {
+    // Fixed text without a blank in front (10000000.0 fills f10.1) would join
+    // the number before it; the exponent form keeps the blank and the most
+    // significant digits the field holds (Fortran Ew.dEe, rounded by hand).
+    struct Case {
+        int row;
+        float value;
+        std::size_t column, width;  // of the field, from 0
+        const char* text;
+        double readBack;
+    };
+    const Case cases[] = {
+        {2, 12345678.0f, 9, 10, " .12346E+8", 12346000.0},
+        {2, 1.0e8f, 9, 10, " .10000E+9", 1.0e8},
+        {2, 10000000.0f, 9, 10, " .10000E+8", 1.0e7},
+        {2, 9999999.0f, 9, 10, " 9999999.0", 9999999.0},  // still a blank in front
+        {2, -1234567.0f, 9, 10, " -.1235E+7", -1235000.0},
+        {1, 123456.0f, 0, 9, " .1235E+6", 123500.0},
+        {3, 12346.0f, 19, 9, " .1235E+5", 12350.0},
+    };
+    for (const Case& c : cases) {
+        peaks::PeakEntry written = {25.123f, 1234.5f, 0.1234f, 0.5f, 0.1111f, 0.4444f,
+                                    static_cast<float>(packed(1, -2, 3)), 6.0f};
+        written[c.row - 1] = c.value;
+        setEntry(1, written);
+        const std::string line = peaks::PeakFileLine(1);
+        EXPECT_EQ(line.size(), 75u) << c.value;
+        EXPECT_EQ(line.substr(c.column, c.width), c.text) << c.value;
+        peaks::PeakEntry e{};
+        ASSERT_TRUE(peaks::ReadPeakFileLine(line, e)) << line;
+        for (int r = 1; r <= peaks::kPeakRows; ++r) {
+            const double expected = r == c.row ? c.readBack : written[r - 1];
+            EXPECT_NEAR(e[r - 1], expected, 1e-6 * std::fabs(expected)) << c.value << " row " << r;
+        }
+    }
 }
 
 class PeakFileCommands : public windowtest::StartedProgram {
@@ -231,6 +297,70 @@ TEST_F(PeakFileCommands, SavedListLoadsBackWhole) {
     EXPECT_EQ(asked.title, "Open Peak File");
     EXPECT_EQ(asked.initialFile, dir + "*.pks");
     EXPECT_EQ(asked.filters.front(), "Peak File (*.pks)|*.pks");
+}
+
+TEST_F(PeakFileCommands, IntensitiesTooWideForTheirFieldLoadBackBetweenOrdinaryPeaks) {
+    setEntry(1, {21.358f, 812.0f, 0.05f, 0.6f, 0.04f, 0.7f, static_cast<float>(packed(1, 0, 0)), 6});
+    setEntry(2, {25.123f, 12345678.0f, 0.05f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(1, 1, 0)), 12});
+    setEntry(3, {27.5f, 1.0e8f, 0.06f, 0.4f, 0.05f, 0.3f, static_cast<float>(packed(1, 1, 1)), 8});
+    setEntry(4, {30.384f, 1630.0f, 0.06f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(2, 0, 0)), 6});
+    peaks::NPEAKS = 4;
+    std::vector<peaks::PeakEntry> saved;
+    for (int i = 1; i <= 4; ++i) {
+        peaks::PeakEntry e{};
+        for (int r = 1; r <= peaks::kPeakRows; ++r) e[r - 1] = PEAKS(r, i);
+        saved.push_back(e);
+    }
+    intercept::AnswerSaveFile((folder / "wide.pks").string());
+    peaks::SavePeakList();
+    PEAKS.fill(0.0f);
+    peaks::NPEAKS = 0;
+    load("wide.pks", false);
+    ASSERT_EQ(peaks::NPEAKS, 4);
+    // Within the digits each field holds: 3 and 4 decimals, the intensity
+    // to five significant digits in exponent form.
+    const double tolerance[] = {5e-4, 0.05, 5e-5, 5e-5, 5e-5, 5e-5, 0, 0};
+    for (int i = 1; i <= 4; ++i)
+        for (int r = 1; r <= peaks::kPeakRows; ++r) {
+            const double expected = saved[i - 1][r - 1];
+            const double allowed = r == 2 ? std::max(tolerance[1], 5e-5 * expected) : tolerance[r - 1];
+            EXPECT_NEAR(PEAKS(r, i), expected, allowed) << i << " row " << r;
+        }
+}
+
+TEST_F(PeakFileCommands, LoadSkipsAndCountsTheLinesThatAreNoPeaks) {
+    write("mixed.pks",
+          "2theta intensity fwhm\r\n"
+          "nan 100\r\n"
+          "   21.358     812.0\r\n"
+          "inf 100\r\n" +
+              std::string("\x01\x02\xff\x80 99\r\n", 9) +
+              "0 100\r\n"
+              "30.384 1630\r\n"
+              "181 5\r\n"
+              "\r\n"
+              "40 1\r\n");
+    const std::size_t before = lines(window::HWNDIO).size();
+    load("mixed.pks", false);
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    EXPECT_FLOAT_EQ(PEAKS(1, 1), 21.358f);
+    EXPECT_FLOAT_EQ(PEAKS(2, 1), 812.0f);
+    EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f);
+    EXPECT_FLOAT_EQ(PEAKS(2, 2), 1630.0f);
+    const auto shown = lines(window::HWNDIO);
+    ASSERT_GE(shown.size(), before + 1);
+    EXPECT_EQ(std::count(shown.begin() + static_cast<long>(before), shown.end(),
+                         "    6 peak-file lines without a two-theta value were skipped"),
+              1);
+
+    // Nothing but such lines: no peaks, the box, and the count.
+    write("none.pks", "nan 1\r\ninf 2\r\nheader\r\n");
+    peaks::PEAKFILE = "kept.pks";
+    load("none.pks", true);
+    EXPECT_EQ(lastBox().text, "No peaks read from peak file");
+    EXPECT_EQ(peaks::NPEAKS, 2);
+    EXPECT_EQ(peaks::PEAKFILE, "kept.pks");
+    EXPECT_EQ(lines(window::HWNDIO).back(), "    3 peak-file lines without a two-theta value were skipped");
 }
 
 TEST_F(PeakFileCommands, LoadStopsAtTheFirstBlankOrUnreadableLine) {

@@ -361,3 +361,37 @@ TEST_F(FitSinglePeakTest, ZoomOnTheDAxisFitsTheSamePoints) {
 }
 
 }  // namespace
+
+// A peak with tails heavier than a Lorentzian (500 / (1 + 4 d^2 / F^2)^0.6,
+// F = 0.1) on a flat 20: the split pseudo-Voigt has no best fit to it, and
+// its eta keeps creeping past 1 from cycle to cycle.
+double heavyTailed(double x, double position) {
+    const double d = x - position;
+    return 500.0 / std::pow(1.0 + 4.0 * d * d / 0.01, 0.6);
+}
+
+TEST_F(FitSinglePeakTest, RunThatUsesUpItsCyclesSaysSoBeforeTheResults) {
+    for (int i = 1; i <= core::MSTEP(1); ++i) {
+        const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+        core::PATTERN(1, i) = static_cast<float>(20.0 + heavyTailed(x, 30.0));
+    }
+    std::size_t boxesAtTheResults = 0;
+    intercept::AnswerDialog(420, [&](Handle d) {
+        boxesAtTheResults = intercept::Boxes().size();
+        PressDlgButton(d, IDOK);
+    });
+    intercept::AnswerBox(IDOK);
+    const std::size_t before = intercept::Boxes().size();
+    fitSinglePeak();
+    const std::string status = StatusBarGetText(window::HWNDSTATUS, 1);
+    ASSERT_EQ(status.substr(0, 14), "Cycle 201  Rw ") << "the window's fit does not settle";
+    ASSERT_EQ(intercept::Boxes().size(), before + 1);
+    EXPECT_EQ(intercept::Boxes().back().caption, "Warning");
+    EXPECT_EQ(intercept::Boxes().back().text, "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")");
+    EXPECT_EQ(boxesAtTheResults, before + 1) << "the box comes before the results dialog";
+    // The results stand as the fit left them.
+    ASSERT_EQ(peaks::NPEAKS, 1);
+    EXPECT_NEAR(PEAKS(1, 1), 30.0, 1e-3);
+    EXPECT_EQ(PEAKS(1, 1), SPFRESULT(1));
+    EXPECT_EQ(display::PLOTSELECT, 4);
+}

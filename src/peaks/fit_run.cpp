@@ -1,0 +1,54 @@
+#include "peaks/fit_run.h"
+
+#include "lib/message_boxes.h"
+#include "lib/strings.h"
+#include "platform/fmtio.h"
+#include "script/state.h"
+#include "window/state.h"
+
+namespace peaks {
+
+namespace {
+
+namespace fmt = platform::fmt;
+
+std::string notConvergedText(int cycles) {
+    return "Fit did not converge in " + std::to_string(cycles) + " cycles";
+}
+
+std::string peaksText(int count) {
+    return std::to_string(count) + (count == 1 ? " peak" : " peaks");
+}
+
+constexpr const char* kHigherText = "Fit ended with a higher Rw than it started with";
+
+}  // namespace
+
+std::string FitRunWarning(const FitRun& run, int cycles) {
+    if (!run.converged && !run.interrupted) {
+        std::string rw = fmt::Format("(f6.4)", {run.lastRw});
+        lib::RemoveBlanks(rw);
+        return notConvergedText(cycles) + " (Rw " + rw + ")";
+    }
+    if (run.lastRw > run.firstRw) return kHigherText;
+    return "";
+}
+
+std::string PeakCountWarning(int notConverged, int higher, int cycles) {
+    if (notConverged > 0 && higher > 0)
+        return notConvergedText(cycles) + " for " + peaksText(notConverged) + "; " + std::to_string(higher) +
+               " ended with a higher Rw";
+    if (notConverged > 0) return notConvergedText(cycles) + " for " + peaksText(notConverged);
+    if (higher > 0) return std::string(kHigherText) + " for " + peaksText(higher);
+    return "";
+}
+
+void ShowFitWarning(const std::string& text) {
+    if (text.empty()) return;
+    if (script::SCRIPTMODE == 1)
+        fmt::WriteLine(fmt::Console, text);
+    else
+        lib::ShowWarningBox(window::HWNDFRAME, "Warning", text);
+}
+
+}  // namespace peaks

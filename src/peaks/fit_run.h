@@ -1,0 +1,31 @@
+// How a least-squares run of a fit ended, and the warning the fit commands
+// give when it did not settle: every fit writes its results back all the
+// same, so the user must be told when they are those of a run that used up
+// its cycles or went uphill.
+#pragma once
+
+#include <string>
+
+namespace peaks {
+
+struct FitRun {
+    bool converged = false;    // the change of Rw fell within the fit's limit
+    bool interrupted = false;  // Ctrl+I ended it
+    float firstRw = 0.0f;      // of the first cycle, for the start values
+    float lastRw = 0.0f;       // of the last cycle
+};
+
+// "Fit did not converge in <cycles> cycles (Rw x.xxxx)" for a run that used
+// up its cycles, else "Fit ended with a higher Rw than it started with" when
+// its last Rw is above its first, else "".
+std::string FitRunWarning(const FitRun& run, int cycles);
+
+// The one-by-one fit's warning over all its peaks: how many did not
+// converge and how many ended with a higher Rw; "" when none.
+std::string PeakCountWarning(int notConverged, int higher, int cycles);
+
+// A box with the text, or in script mode the same text as a console line;
+// nothing for an empty text.
+void ShowFitWarning(const std::string& text);
+
+}  // namespace peaks

@@ -1,0 +1,65 @@
+// The warning texts after a fit run: which of the two a run gets, the cycle
+// limit and the last Rw they name, and the one-by-one fit's peak counts.
+#include "peaks/fit_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(FitRunWarning, NamesTheUsedUpCyclesBeforeARisenRw) {
+    struct Case {
+        const char* name;
+        peaks::FitRun run;
+        int cycles;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"settled downhill", {true, false, 0.5f, 0.4f}, 200, ""},
+        {"settled level", {true, false, 0.4f, 0.4f}, 200, ""},
+        {"settled uphill",
+         {true, false, 0.4f, 0.41f},
+         200,
+         "Fit ended with a higher Rw than it started with"},
+        {"cycles used up",
+         {false, false, 0.95f, 0.8893f},
+         200,
+         "Fit did not converge in 200 cycles (Rw 0.8893)"},
+        {"used up and uphill",
+         {false, false, 0.5f, 0.61234f},
+         25,
+         "Fit did not converge in 25 cycles (Rw 0.6123)"},
+        {"an Rw of 10 or more",
+         {false, false, 0.5f, 12.5f},
+         3,
+         "Fit did not converge in 3 cycles (Rw ******)"},
+        {"interrupted downhill", {false, true, 0.5f, 0.45f}, 200, ""},
+        {"interrupted uphill",
+         {false, true, 0.5f, 0.55f},
+         200,
+         "Fit ended with a higher Rw than it started with"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(peaks::FitRunWarning(c.run, c.cycles), c.text) << c.name;
+}
+
+TEST(FitRunWarning, OneByOneCountsEachKindOfPeak) {
+    struct Case {
+        int notConverged, higher;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {1, 0, "Fit did not converge in 200 cycles for 1 peak"},
+        {3, 0, "Fit did not converge in 200 cycles for 3 peaks"},
+        {0, 2, "Fit ended with a higher Rw than it started with for 2 peaks"},
+        {3, 1, "Fit did not converge in 200 cycles for 3 peaks; 1 ended with a higher Rw"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(peaks::PeakCountWarning(c.notConverged, c.higher, 200), c.text)
+            << c.notConverged << c.higher;
+    // The longest stays within the 79 characters of a box.
+    EXPECT_LE(peaks::PeakCountWarning(1000, 999, 200).size(), 79u);
+}
+
+}  // namespace
