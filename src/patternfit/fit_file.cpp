@@ -18,6 +18,7 @@
 // reset every setting to its default, so it is refused whole. A missing
 // record takes its defaults; so does an unreadable one, counted on the console.
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -172,6 +173,8 @@ void fileBox(const char* caption, const char* text) {
 
 // The file is put in place only once every record is written; a refused or
 // failed write keeps the old one.
+void rememberFitFile() { FITFILEPATH = lib::fieldText(core::DIR) + lib::fieldText(FITFILE); }
+
 void writeFitFile() {
     std::string path = lib::fieldText(core::FILEBASE) + ".fit";
     std::string name;
@@ -182,6 +185,7 @@ void writeFitFile() {
     }
     core::DIR = path;
     FITFILE = name;
+    rememberFitFile();
     if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
         fmt::Ok) {
         fileBox("File Error", "Error opening fit result file");
@@ -332,6 +336,7 @@ bool readFitFile() {
         core::DIR = oldDir;
         return false;
     }
+    rememberFitFile();
     const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
     int unreadable = 0;
     for (const FixedRecord& r : fixedRecords()) {
@@ -359,9 +364,12 @@ bool readFitFile() {
 }
 
 // Edit peak fit and View Output: the remembered file, else one chosen now,
-// in the external editor, waited for. The name is passed bare, so the editor
-// finds it in the current directory.
-void showInEditor(std::string& file, const char* description, const char* ext, const char* title) {
+// in the external editor, waited for. A file chosen, saved or loaded goes by
+// its full path (the choosers do not move the current directory); a name
+// with no path behind it (the refinement log) is found in the current
+// directory.
+void showInEditor(std::string& file, std::string& path, const char* description, const char* ext,
+                  const char* title) {
     if (lib::fieldText(file).empty()) {
         std::string name;
         if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1) {
@@ -369,9 +377,12 @@ void showInEditor(std::string& file, const char* description, const char* ext, c
             return;
         }
         file = name;
+        path = lib::fieldText(core::DIR) + lib::fieldText(name);
     }
+    const bool known = !path.empty() && std::filesystem::path(path).filename() == lib::fieldText(file);
+    const std::string target = known ? path : lib::fieldText(file);
     // The file is the editor's one argument, never passed through a shell.
-    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(file));
+    platform::RunEditor(lib::fieldText(core::EDITOR), target);
 }
 
 }  // namespace
@@ -395,11 +406,11 @@ void LoadPatternFitFile() {
 }
 
 void EditPatternFitFile() {
-    showInEditor(FITFILE, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
+    showInEditor(FITFILE, FITFILEPATH, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
 }
 
 void ViewFitOutputFile() {
-    showInEditor(FITOUTFILE, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
+    showInEditor(FITOUTFILE, FITOUTPATH, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
 }
 
 }  // namespace patternfit

@@ -252,6 +252,7 @@ int RefinePatternFit(int& npar) {
     e.max2th = LSMAX2TH;
     e.p = npar;
     FITOUTFILE = kLogName;
+    FITOUTPATH.clear();  // written in the current directory
     if (!e.log.open()) {
         box("File error", "Error opening output file");
         return 0;

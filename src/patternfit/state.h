@@ -62,6 +62,11 @@ inline lib::Table<int, kPeakListRows, core::kPoints> INDCNT;  // per-point contr
 inline int SHOWPROF = 0;     // individual profiles shown ("Show Individual Profiles")
 inline std::string FITFILE;     // pattern-fit file last saved or loaded (bare name)
 inline std::string FITOUTFILE;  // refinement log last written or chosen (bare name)
+// The full paths those two names stand for, for the editor: the file dialogs
+// leave the current directory alone. Empty: the bare name in the current
+// directory (the refinement log as written).
+inline std::string FITFILEPATH;
+inline std::string FITOUTPATH;
 
 // ---------------------------------------------------------------- reset
 // The fit's starting profile: FITFWHM of both halves from the ini file's

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "fit_fixture.h"
 #include "patternfit/commands.h"
+#include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "support/paths.h"
@@ -29,6 +30,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         savedDir = GetCurrentDir();
+        // The remembered files outlive the start-value reset, as in the program.
+        pf::FITFILE.clear();
+        pf::FITOUTFILE.clear();
+        pf::FITFILEPATH.clear();
+        pf::FITOUTPATH.clear();
     }
     void TearDown() override {
         SetCurrentDir(savedDir);
@@ -68,7 +74,8 @@ TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
         intercept::AnswerOpenFile((dir / c.file).string());
         answerEditor();
         c.command();
-        EXPECT_EQ(edited(), c.file);
+        // By its full path: the chooser leaves the current directory alone.
+        EXPECT_EQ(edited(), (dir / c.file).string());
         EXPECT_EQ(*c.name, c.file);
         EXPECT_EQ(core::DIR, dir.string() + "/");
         const auto& request = intercept::FileRequests().back();
@@ -78,7 +85,7 @@ TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
         const std::size_t asked = intercept::FileRequests().size();
         answerEditor();
         c.command();
-        EXPECT_EQ(edited(), c.file);
+        EXPECT_EQ(edited(), (dir / c.file).string());
         EXPECT_EQ(intercept::FileRequests().size(), asked);
     }
 }
@@ -97,6 +104,24 @@ TEST_F(FitEditor, ACancelShowsTheBoxAndStartsNothing) {
     ASSERT_EQ(intercept::Boxes().size(), 2u);
     for (const auto& b : intercept::Boxes())
         EXPECT_EQ(b.caption + ": " + b.text, "File Error: Invalid file selection");
+}
+
+// A fit file saved into another folder than the current one: the editor
+// gets the file that was written, not a name in the current directory.
+TEST_F(FitEditor, ASavedFitFileOpensWhereItWasSaved) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere / "saved");
+    ASSERT_TRUE(SetCurrentDir(elsewhere.string()));
+    peaks::NPEAKS = 1;
+    peaks::PEAKS(1, 1) = 25.0f;
+    core::FILEBASE = "quartz";
+    intercept::AnswerSaveFile((elsewhere / "saved" / "quartz.fit").string());
+    pf::SavePatternFitFile();
+    ASSERT_TRUE(fs::exists(elsewhere / "saved" / "quartz.fit"));
+    EXPECT_EQ(GetCurrentDir(), elsewhere.string());
+    answerEditor();
+    pf::EditPatternFitFile();
+    EXPECT_EQ(edited(), (elsewhere / "saved" / "quartz.fit").string());
 }
 
 TEST_F(FitEditor, TheRefinementLogOpensWithoutADialog) {
