@@ -93,10 +93,10 @@ CandidateTest TestPeakCandidate(std::span<const float> r, int n, int p, int w) {
     if (p - h < 2 || p + h > n || static_cast<std::size_t>(n) > r.size()) return {};
     const float s = core::CDIF(1) * static_cast<float>(w);
     const float w2 = static_cast<float>(w) * static_cast<float>(w);
-    // The Gaussian table holds the 2h + 1 values of this window.
+    // The Gaussian table holds the 2h + 1 values of this window; g(-k) = g(k).
     std::vector<float> g(static_cast<std::size_t>(2 * h + 1));
-    for (int k = -h; k <= h; ++k)
-        g[k + h] = kGaussArea * std::exp(-kGaussExp * static_cast<float>(k * k) / w2) / s;
+    for (int k = 0; k <= h; ++k)
+        g[h - k] = g[h + k] = kGaussArea * std::exp(-kGaussExp * static_cast<float>(k * k) / w2) / s;
     float sy = 0.0f, sg = 0.0f, sgy = 0.0f, sgg = 0.0f;
     for (int k = -h; k <= h; ++k) {
         const float y = r[p + k - 1];
