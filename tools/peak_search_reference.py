@@ -12,7 +12,9 @@ Two rules for the candidates:
   background comes out negative) and the listed FWHMs are the smoothing's.
 - search: every run of at least wmin points; the line's own width W measured
   on the raw counts (measure_width) decides against wmax, the test uses
-  w = min(L, max(W, wmin, 1)), and where w is narrower than a run of at most
+  w = min(L, max(W, wmin, 1)) (w = W where that fit leaves no positive
+  background: a strong line narrower than wmin), and where w is narrower than
+  a run of at most
   wmax points the run-wide test must pass as well whenever it gives a verdict
   (positive background): the narrower test alone passes counting noise more
   often than the run-wide one. The peak stands at the smallest second
@@ -176,6 +178,8 @@ def search(x, r, m, fwhm_min, fwhm_max, sigma_factor, slope=False, at_centroid=F
             continue
         w = min(L, max(W, wmin, 1))
         fit = test_fit(r, apex, w, step, slope)
+        if W < w and (fit is None or fit[1] <= 0):
+            fit = test_fit(r, apex, W, step, slope)  # a strong line narrower than wmin
         if not passes(fit, sigma_factor):
             continue
         if w != L and L <= wmax:

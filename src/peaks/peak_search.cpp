@@ -149,7 +149,11 @@ int FindPeaks() {
         // Never narrower than wmin: a noise spike of a step or two is not
         // tested with a Gaussian as narrow as itself.
         const int w = std::min(c.length, std::max({width, wmin, 1}));
-        if (!passes(TestPeakCandidate(raw, n, apex, w))) continue;
+        CandidateTest t = TestPeakCandidate(raw, n, apex, w);
+        // A strong line narrower than wmin leaves the wider Gaussian's fit no
+        // positive background; noise on a positive background never does.
+        if (t.sigma == 0.0f && width < w) t = TestPeakCandidate(raw, n, apex, width);
+        if (!passes(t)) continue;
         if (w != c.length && c.length <= wmax) {
             // The narrower test passes noise more often; where the run's own
             // width gives a verdict (a positive background), it must agree.

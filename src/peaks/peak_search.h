@@ -46,7 +46,8 @@ CandidateTest TestPeakCandidate(std::span<const float> r, int n, int p, int w);
 // Steps of the search before the listing: writes the accepted peaks as
 // entries 1..m of PEAKS (rows 4 to 8 zero) and returns m. Reads column 1.
 // A candidate of run length L and width W (MeasureLineWidth) is rejected when
-// W > wmax; it is tested with w = min(L, max(W, wmin, 1)), and where that is
+// W > wmax; it is tested with w = min(L, max(W, wmin, 1)) (with w = W where
+// that fit gives no positive background and W is narrower), and where w is
 // narrower than a run of at most wmax points, the test with w = L must pass
 // as well unless it gives no verdict (window outside the data, background not
 // positive). The entry's FWHM is CDIF(1) W.

@@ -368,6 +368,26 @@ TEST(PeakSearchWidth, BroadLineAboveTheLargestFwhmIsRejected) {
     }
 }
 
+TEST(PeakSearchWidth, StrongSharpLinesOfALaboratoryPlate) {
+    // One pseudo-Voigt line of 2 to 4 steps at 0.01 degrees (narrower than
+    // the smallest FWHM, 5 steps) on 150 counts: found at its apex with its
+    // own width, however strong (numpy: tools/peak_search_reference.py). The
+    // smoothing stretches its run to about 16 points, whose test fit leaves
+    // the strong ones no positive background.
+    for (double eta : {0.0, 0.3, 0.5})
+        for (double fwhm : {2.0, 3.0, 4.0})
+            for (double height : {500.0, 8457.0, 30000.0}) {
+                core::InitProgramDefaults();
+                setPattern(20.0f, 0.01f, 4000, [&](double x) {
+                    const double u = (x - 40.003) / (0.01 * fwhm);
+                    return 150.0 + height * (eta / (1 + 4 * u * u) + (1 - eta) * std::exp(-4 * std::log(2.0) * u * u));
+                });
+                ASSERT_EQ(peaks::FindPeaks(), 1) << eta << " " << fwhm << " " << height;
+                EXPECT_NEAR(PEAKS(1, 1), 40.0f, 1e-3f) << eta << " " << fwhm << " " << height;
+                EXPECT_FLOAT_EQ(PEAKS(3, 1), 0.01f * static_cast<float>(fwhm)) << eta << " " << fwhm << " " << height;
+            }
+}
+
 class PeakSearchCommand : public windowtest::StartedProgram {
 protected:
     void SetUp() override {
