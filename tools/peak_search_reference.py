@@ -14,10 +14,9 @@ Two rules for the candidates:
   on the raw counts (measure_width) decides against wmax, the test uses
   w = min(L, max(W, wmin, 1)) (w = W where that fit leaves no positive
   background: a strong line narrower than wmin), and where w is narrower than
-  a run of at most
-  wmax points the run-wide test must pass as well whenever it gives a verdict
-  (positive background): the narrower test alone passes counting noise more
-  often than the run-wide one. The peak stands at the smallest second
+  a run of at most wmax points the run-wide test must pass as well whenever
+  it gives a verdict (positive background): the narrower test alone passes
+  counting noise more often than the run-wide one. The peak stands at the smallest second
   difference as before, with FWHM W. (at_centroid=True lists it at the
   centroid of the counts above half height instead: see statistics.)
 
