@@ -10,8 +10,8 @@ peak is.
    edge, or noise (the height over the local background in units of the
    file's own sigma column).
 2. Alpha2 stripping with its start options (9-step histogram, ratio 0.5, five
-   starting points, linear interpolation), then the search with smoothing 7
-   and sigma factor 10: the list the indexing tests pass on.
+   starting points, linear interpolation), then the search with its start
+   smoothing of 15 and sigma factor 10: the list the indexing tests pass on.
 3. ITO's figure of merit of its first two lattices on that list, by hand from
    the constants ito.out prints: nind * q(20) / (2 * N20 * s), with N20 the
    admitted reflections below the 20th line's window and s = 0.001 + the sum
@@ -144,8 +144,8 @@ if __name__ == "__main__":
     print("start options:")
     classify(x, y, sigma, search(x, y, 15, 0.05, 0.4, 2.0))
     stripped = strip_alpha2(x, y)
-    found = search(x, stripped, 7, 0.05, 0.4, 10.0)
-    print("alpha2 stripped, smoothing 7, sigma factor 10: %d peaks" % len(found))
+    found = search(x, stripped, 15, 0.05, 0.4, 10.0)
+    print("alpha2 stripped, smoothing 15, sigma factor 10: %d peaks" % len(found))
     print(", ".join("%.4ff" % p[0] for p in found))
     listed = [round(p[0], 3) for p in found]  # the peak file's three decimals
     print("ITO row 1, cubic 578.77 of type C (h + k even): lines, N20, merit %d %d %.1f"

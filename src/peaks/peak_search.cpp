@@ -27,12 +27,13 @@ namespace {
 constexpr float kGaussArea = 0.9394372f;  // 2 sqrt(ln 2 / pi): unit area for FWHM 1
 constexpr float kGaussExp = 2.7725887f;   // 4 ln 2
 constexpr float kNoMinimum = 1.0e30f;
+constexpr int kEndPoints = 3;  // points averaged at each end of the width's window
 // Print Peaks, Save Peaks, Edit Peaks and the Index popup.
 constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
 
 }  // namespace
 
-std::vector<PeakCandidate> ScanPeakCandidates(std::span<const float> s, int wmin, int wmax) {
+std::vector<PeakCandidate> ScanPeakCandidates(std::span<const float> s, int wmin) {
     std::vector<PeakCandidate> found;
     const int n = static_cast<int>(s.size());
     int run = 0;
@@ -48,7 +49,7 @@ std::vector<PeakCandidate> ScanPeakCandidates(std::span<const float> s, int wmin
             }
             continue;
         }
-        if (run >= 1 && wmin <= run && run <= wmax) {
+        if (run >= 1 && wmin <= run) {
             found.push_back({position, run});
             if (found.size() == static_cast<std::size_t>(kMaxCandidates)) break;
         }
@@ -58,16 +59,44 @@ std::vector<PeakCandidate> ScanPeakCandidates(std::span<const float> s, int wmin
     return found;
 }
 
+int MeasureLineWidth(std::span<const float> r, int n, int p, int L) {
+    if (L < 1 || p < 1 || p > n || static_cast<std::size_t>(n) > r.size()) return std::max(L, 1);
+    auto R = [&r](int i) { return r[i - 1]; };
+    const int reach = 3 * std::min(L, n);
+    const int lo = std::max(1, p - reach), hi = std::min(n, p + reach);
+    const int ends = std::min(kEndPoints, hi - lo + 1);
+    float low = 0.0f, high = 0.0f;
+    for (int k = 0; k < ends; ++k) {
+        low += R(lo + k);
+        high += R(hi - k);
+    }
+    const float base = std::min(low, high) / static_cast<float>(ends);
+    const float top = R(p);
+    if (!(top > base)) return L;
+    const float half = base + 0.5f * (top - base);
+    // Walk out while the next point, or the one beyond it, is above half
+    // height; the crossing lies between the last point above and the next.
+    int j = p;
+    while (j > lo && (R(j - 1) > half || (j - 1 > lo && R(j - 2) > half))) --j;
+    const float left = j > lo ? static_cast<float>(j - 1) + (half - R(j - 1)) / (R(j) - R(j - 1))
+                              : static_cast<float>(j);
+    j = p;
+    while (j < hi && (R(j + 1) > half || (j + 1 < hi && R(j + 2) > half))) ++j;
+    const float right = j < hi ? static_cast<float>(j) + (R(j) - half) / (R(j) - R(j + 1))
+                               : static_cast<float>(j);
+    return std::clamp(lib::SaturatingNint(right - left), 1, L);
+}
+
 CandidateTest TestPeakCandidate(std::span<const float> r, int n, int p, int w) {
     if (w < 1) return {};
     const int h = (3 * w) / 2;
     if (p - h < 2 || p + h > n || static_cast<std::size_t>(n) > r.size()) return {};
     const float s = core::CDIF(1) * static_cast<float>(w);
     const float w2 = static_cast<float>(w) * static_cast<float>(w);
-    // The Gaussian table holds the 2h + 1 values of this window.
+    // The Gaussian table holds the 2h + 1 values of this window; g(-k) = g(k).
     std::vector<float> g(static_cast<std::size_t>(2 * h + 1));
-    for (int k = -h; k <= h; ++k)
-        g[k + h] = kGaussArea * std::exp(-kGaussExp * static_cast<float>(k * k) / w2) / s;
+    for (int k = 0; k <= h; ++k)
+        g[h - k] = g[h + k] = kGaussArea * std::exp(-kGaussExp * static_cast<float>(k * k) / w2) / s;
     float sy = 0.0f, sg = 0.0f, sgy = 0.0f, sgg = 0.0f;
     for (int k = -h; k <= h; ++k) {
         const float y = r[p + k - 1];
@@ -107,16 +136,33 @@ int FindPeaks() {
 
     const int wmin = lib::SaturatingNint(SRCHMINFWHM / cdif);
     const int wmax = lib::SaturatingNint(SRCHMAXFWHM / cdif);
+    auto passes = [](const CandidateTest& t) {
+        return t.height > 0.0f && t.sigma > 0.0f && t.height >= SRCHSIGMA * t.sigma;
+    };
     int m = 0;
-    for (const PeakCandidate& c : ScanPeakCandidates(std::span<const float>(&s[1], n), wmin, wmax)) {
+    for (const PeakCandidate& c : ScanPeakCandidates(std::span<const float>(&s[1], n), wmin)) {
         // s(i) is centred on point i - 1: the apex lies one step below the
-        // smallest s, and the entry and its test fit are placed there.
+        // smallest s, and the entry and its test fits are placed there.
         const int apex = c.position - 1;
-        const CandidateTest t = TestPeakCandidate(raw, n, apex, c.length);
-        if (!(t.height > 0.0f && t.sigma > 0.0f && t.height >= SRCHSIGMA * t.sigma)) continue;
+        const int width = MeasureLineWidth(raw, n, apex, c.length);
+        if (width > wmax) continue;
+        // Never narrower than wmin: a noise spike of a step or two is not
+        // tested with a Gaussian as narrow as itself.
+        const int w = std::min(c.length, std::max({width, wmin, 1}));
+        CandidateTest t = TestPeakCandidate(raw, n, apex, w);
+        // A strong line narrower than wmin leaves the wider Gaussian's fit no
+        // positive background; noise on a positive background never does.
+        if (t.sigma == 0.0f && width < w) t = TestPeakCandidate(raw, n, apex, width);
+        if (!passes(t)) continue;
+        if (w != c.length && c.length <= wmax) {
+            // The narrower test passes noise more often; where the run's own
+            // width gives a verdict (a positive background), it must agree.
+            const CandidateTest wide = TestPeakCandidate(raw, n, apex, c.length);
+            if (wide.sigma > 0.0f && !passes(wide)) continue;
+        }
         const float twoTheta = x[apex];
         const float intensity = PATTERN(1, apex);
-        const float fwhm = cdif * static_cast<float>(c.length);
+        const float fwhm = cdif * static_cast<float>(width);
         if (!std::isfinite(twoTheta) || !std::isfinite(intensity) || !std::isfinite(fwhm)) continue;
         if (m == kMaxPeaks) break;
         ++m;

@@ -5,11 +5,11 @@
 // degrees), six weak K-beta lines, four noise maxima, and seven maxima at the
 // two ends of the detector's range (tools/lab6_indexing_reference.py classes
 // them). Neither program indexes that list. So, before the search:
-// Alpha2 stripping, then the search options set to this pattern, a smoothing
-// window of 7 points (15 points is wider than a stripped line, whose test fit
-// then gives a negative background and drops it) and a sigma factor of 10
-// (clear lines only). That gives the 24 K-alpha1 lines and nothing else; then
-// Save Peaks, TREOR90 or ITO, and the chosen cell's reflections replace the list.
+// Alpha2 stripping, then the search with its start smoothing of 15 points
+// (each line tested at its own width, not at the run the smoothing stretches)
+// and a sigma factor of 10 (clear lines only). That gives the 24 K-alpha1
+// lines and nothing else; then Save Peaks, TREOR90 or ITO, and the chosen
+// cell's reflections replace the list.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -38,9 +38,9 @@ constexpr float kLaB6Cell = 4.157f;  // Angstrom
 
 // The search on the stripped pattern, re-computed in numpy by
 // tools/lab6_indexing_reference.py; beside each line its h^2 + k^2 + l^2.
-const float kFound[] = {21.3653f,  30.3878f,  37.4529f,  43.5099f,  48.9620f,  53.9941f,  63.2266f,  67.5530f,
-                        71.7450f,  75.8446f,  79.8770f,  83.8506f,  87.7990f,  95.6790f,  99.6525f,  103.6681f,
-                        107.7593f, 111.9429f, 116.2526f, 120.7302f, 130.4079f, 135.8013f, 141.7827f, 148.6713f};
+const float kFound[] = {21.3653f,  30.3878f,  37.4445f,  43.5099f,  48.9620f,  53.9941f,  63.2182f,  67.5530f,
+                        71.7534f,  75.8446f,  79.8770f,  83.8506f,  87.7990f,  95.6790f,  99.6525f,  103.6765f,
+                        107.7593f, 111.9429f, 116.2442f, 120.7302f, 130.3995f, 135.8013f, 141.7827f, 148.6713f};
 const int kSquares[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26, 27};
 constexpr int kLines = 24;
 
@@ -62,7 +62,7 @@ protected:
         press(kAlpha2Dialog, platform::IDOK);
         choose(kAlpha2Stripping);
         intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {
-            platform::SetDlgItemText(d, kSmoothingField, "7");
+            platform::SetDlgItemText(d, kSmoothingField, "15");
             platform::SetDlgItemText(d, kSigmaField, "10");
             platform::PressDlgButton(d, kSearchButton);
         });
