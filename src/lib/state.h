@@ -17,7 +17,9 @@ inline Table<std::string, kDataStoreRecords> DATDAT;
 // ---------------------------------------------------------------- calls upward
 // Every way a lower layer reaches a higher one, in one place. Each function
 // lives above the layer that calls it, so the program's start-up registers
-// it here; until then a call does nothing (or takes nothing).
+// it here; until then a call does nothing (or takes nothing). The one other
+// way up is the graphics window's paint callback, which the main program
+// hands to window::CreateGraphicsWindow with the window.
 struct UpwardCalls {
     // window: the frame hands every menu command to the dispatcher first;
     // nonzero when the dispatcher took it.
