@@ -10,13 +10,16 @@ line i = 1, 2, ... (-0.01 to +0.01).
     python3 tools/powder_lines.py NaCl
     python3 tools/powder_lines.py --list
     python3 tools/powder_lines.py --treor /tmp/lists   (one TREOR90 input file per cell)
+    python3 tools/powder_lines.py LaB6 --xy lab6.xy    (a measured-like pattern of the cell)
 """
 import argparse
 import itertools
 import math
+import random
 
 
 WAVE = 1.5405981  # Cu K-alpha1, as the indexing programs default to
+WAVE2 = 1.5444260  # Cu K-alpha2, at half the K-alpha1 intensity
 
 def _even(*xs):
     return all(x % 2 == 0 for x in xs)
@@ -212,13 +215,46 @@ def lines(name, limit=150.0, count=25, errors=True):
     return sorted(out)
 
 
+def write_pattern(name, path, first=15.0, last=140.0, step=0.01):
+    """A Cu K-alpha1 + K-alpha2 scan of the cell's lines (exact positions):
+    pseudo-Voigt lines (FWHM 0.10 to 0.20 degrees, eta 0.5), intensities that
+    vary from line to line, a background falling from 120 to 60 counts and
+    counting noise (normal, of variance the counts) of a fixed seed; as an xy
+    file of two-theta and counts."""
+    n = round((last - first) / step) + 1
+    x = [first + j * step for j in range(n)]
+    y = [120.0 - 60.0 * (t - first) / (last - first) for t in x]
+
+    def add_line(centre, height, fwhm):
+        for j, t in enumerate(x):
+            u = (t - centre) / fwhm
+            if abs(u) < 60.0:
+                y[j] += height * (0.5 * math.exp(-4.0 * math.log(2.0) * u * u) + 0.5 / (1.0 + 4.0 * u * u))
+
+    for i, tth in enumerate(lines(name, limit=last, count=60, errors=False), start=1):
+        height = 3000.0 * (1.0 + ((5 * i) % 7)) / 7.0
+        fwhm = 0.10 + 0.10 * (tth - first) / (last - first)
+        s2 = WAVE2 / WAVE * math.sin(math.radians(tth / 2.0))
+        add_line(tth, height, fwhm)
+        if s2 < 1.0:
+            add_line(2.0 * math.degrees(math.asin(s2)), 0.5 * height, fwhm)
+    noise = random.Random(41)
+    with open(path, "w", newline="") as out:
+        for t, v in zip(x, y):
+            out.write(f"{t:.4f} {max(0, round(v + math.sqrt(v) * noise.gauss(0.0, 1.0))):d}\r\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("cell", nargs="?")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--exact", action="store_true", help="no added error")
     parser.add_argument("--treor", metavar="FOLDER", help="write a TREOR90 input file per cell into FOLDER")
+    parser.add_argument("--xy", metavar="FILE", help="write a measured-like pattern of the cell into FILE")
     args = parser.parse_args()
+    if args.xy and args.cell:
+        write_pattern(args.cell, args.xy)
+        return
     if args.treor:
         for name in CELLS:
             with open(f"{args.treor}/{name}.tre", "w", newline="") as out:

@@ -94,6 +94,26 @@ void readMinimumParameter(const std::string& value, float& target) {
     if (fmt::ReadText(value.substr(0, kMinValueLength), "(f10.0)", {fmt::In(v)}) == fmt::Ok) target = v;
 }
 
+// A key of the ini file in its two spellings and what its value sets. The
+// keys are tested in this order and the first match decides, so "DIR" takes
+// any line beginning "DIR" and "DEPART" sets DEPARTMENT.
+struct IniKey {
+    std::string_view lower;
+    std::string_view upper;
+    void (*set)(const std::string& value);
+};
+
+constexpr std::array<IniKey, 8> kIniKeys = {{
+    {"dir", "DIR", [](const std::string& v) { DIR = withFinalSeparator(v); }},
+    {"edt", "EDT", [](const std::string& v) { EDITOR = v; }},
+    {"minu", "MINU", [](const std::string& v) { readMinimumParameter(v, MINU); }},
+    {"minv", "MINV", [](const std::string& v) { readMinimumParameter(v, MINV); }},
+    {"minw", "MINW", [](const std::string& v) { readMinimumParameter(v, MINW); }},
+    {"depart", "DEPART", [](const std::string& v) { DEPARTMENT = v; }},
+    {"company", "COMPANY", [](const std::string& v) { COMPANY = v; }},
+    {"address", "ADDRESS", [](const std::string& v) { ADDRESS = v; }},
+}};
+
 bool writeDefaultIniFile() {
     if (fmt::Open(kIniUnit, INIFILE, fmt::Mode::Write) != fmt::Ok) return false;
     for (std::string_view line : kDefaultIni) fmt::WriteLine(kIniUnit, line);
@@ -138,22 +158,11 @@ void handleIniLine(const std::string& line, int& nRecent) {
     const int eq = lib::FindSubstring(line, "=");
     if (eq == 0) return;
     const std::string value = lib::fieldText(line.substr(static_cast<std::size_t>(eq)));
-    if (startsWithKey(line, "dir", "DIR"))
-        DIR = withFinalSeparator(value);
-    else if (startsWithKey(line, "edt", "EDT"))
-        EDITOR = value;
-    else if (startsWithKey(line, "minu", "MINU"))
-        readMinimumParameter(value, MINU);
-    else if (startsWithKey(line, "minv", "MINV"))
-        readMinimumParameter(value, MINV);
-    else if (startsWithKey(line, "minw", "MINW"))
-        readMinimumParameter(value, MINW);
-    else if (startsWithKey(line, "depart", "DEPART"))
-        DEPARTMENT = value;
-    else if (startsWithKey(line, "company", "COMPANY"))
-        COMPANY = value;
-    else if (startsWithKey(line, "address", "ADDRESS"))
-        ADDRESS = value;
+    for (const IniKey& key : kIniKeys) {
+        if (!startsWithKey(line, key.lower, key.upper)) continue;
+        key.set(value);
+        return;
+    }
 }
 
 void setStartValues() {

@@ -7,7 +7,7 @@ namespace app {
 // Sets or clears the check mark of a main-menu item; nothing before the menu exists.
 void setMenuCheck(unsigned id, bool checked);
 
-// The check marks of the start values (core::RESETMENUCHECKS).
+// The check marks of the start values (lib::UPWARDCALLS).
 void ResetMenuChecks();
 
 // The "Wavelength(s)" dialog unless a script runs; when it was confirmed

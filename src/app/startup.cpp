@@ -4,30 +4,25 @@
 #include "app/main_program.h"
 #include "app/open_save_commands.h"
 #include "app/settings_commands.h"
-#include "core/state.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/resources.h"
 #include "display/redraw.h"
-#include "display/state.h"
 #include "lib/state.h"
-#include "patternfit/fit_steps.h"
-#include "peaks/manual_peak_search.h"
 #include "platform/fmtio.h"
-#include "script/state.h"
 #include "window/startup.h"
 #include "window/state.h"
 
 namespace app {
 
 void RegisterCallbacks() {
-    window::COMMANDDISPATCHER = &DispatchMenuCommand;
-    window::ABOUTDIALOGPROC = &dialogs::DlgProcAboutBox;
-    core::RESETMENUCHECKS = &ResetMenuChecks;
-    core::SHOWPATTERNPLOT = &display::ShowPatternPlot;
-    script::OPENPATTERNFILE = &CmdOpenPatternFile;
-    display::PROFILECURVE = &patternfit::CalcPeakProfileCurve;
-    display::MANUALPEAKDLGPROC = &peaks::DlgProcManualPeakSearch;
-    lib::FILEDIALOGOWNER = &window::HWNDFRAME;
+    lib::UPWARDCALLS = {
+        .dispatchCommand = &DispatchMenuCommand,
+        .aboutDialogProc = &dialogs::DlgProcAboutBox,
+        .resetMenuChecks = &ResetMenuChecks,
+        .showPatternPlot = &display::ShowPatternPlot,
+        .openPatternFile = &CmdOpenPatternFile,
+        .fileDialogOwner = [] { return window::HWNDFRAME; },
+    };
     dialogs::InstallResources();
 }
 

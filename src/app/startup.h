@@ -7,9 +7,10 @@
 
 namespace app {
 
-// Every function a lower layer calls upwards: the frame's dispatcher and
-// About box, the menu check marks of the start-value reset; and the resource
-// tables (menu, accelerators, dialog templates).
+// Every function a lower layer calls upwards (lib::UPWARDCALLS: the frame's
+// dispatcher and About box, the menu check marks of the start-value reset,
+// the redraw request, the script's pattern open, the owner of the file
+// dialogs); and the resource tables (menu, accelerators, dialog templates).
 void RegisterCallbacks();
 
 // The callbacks, then the window environment's start-up, with its results

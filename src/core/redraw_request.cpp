@@ -1,11 +1,11 @@
 #include "core/redraw_request.h"
 
-#include "core/state.h"
+#include "lib/state.h"
 
 namespace core {
 
 void requestPatternPlot() {
-    if (SHOWPATTERNPLOT) SHOWPATTERNPLOT();
+    if (lib::UPWARDCALLS.showPatternPlot) lib::UPWARDCALLS.showPatternPlot();
 }
 
 }  // namespace core

@@ -4,8 +4,8 @@
 
 namespace core {
 
-// Runs the registered redraw request (SHOWPATTERNPLOT); nothing before it is
-// registered.
+// Runs the registered redraw request (lib::UPWARDCALLS); nothing before it
+// is registered.
 void requestPatternPlot();
 
 }  // namespace core

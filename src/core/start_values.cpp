@@ -10,6 +10,7 @@
 #include "files/state.h"
 #include "fourier/state.h"
 #include "indexing/state.h"
+#include "lib/state.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
@@ -35,7 +36,7 @@ void InitProgramDefaults() {
     script::ResetStartValues();
     patternfit::ResetStartValues();
 
-    if (RESETMENUCHECKS) RESETMENUCHECKS();
+    if (lib::UPWARDCALLS.resetMenuChecks) lib::UPWARDCALLS.resetMenuChecks();
     if (window::HWNDGRAPH) platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 

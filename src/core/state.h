@@ -92,15 +92,6 @@ inline float MINW = 0.02f;       // minimum Caglioti W
 inline lib::Table<float, 3> DEFSHAPE =  // default shape parameters g1, g2, g3
     lib::TableOf<float, 3>({0.5f, 0.0f, 0.0f});
 
-// ---------------------------------------------------------------- registered from above
-// Puts the menu check marks back to the start values (the axis units, the
-// axis scale, the grids, the individual profiles); the program's commands
-// register it at start-up, and the start-value reset calls it.
-inline void (*RESETMENUCHECKS)() = nullptr;
-// The redraw request of the pattern plot, for the subsystems below the
-// display; the program's commands register it at start-up.
-inline void (*SHOWPATTERNPLOT)() = nullptr;
-
 // The start values of the program core: the current column, the grids, the
 // interrupt, the pattern texts, the wavelengths and the axis units.
 inline void ResetStartValues() {

@@ -12,6 +12,7 @@
 #include "display/size_plot.h"
 #include "display/width_plot.h"
 #include "display/state.h"
+#include "peaks/manual_peak_search.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "window/state.h"
@@ -81,14 +82,14 @@ bool dialogRequested = false;  // a creation waits for the end of the paint
 // ended the search or shown another picture.
 void createManualPeakSearchDialog() {
     dialogRequested = false;
-    if (PICKMODE == 0 || PLOTMODE != 1 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr) return;
-    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, MANUALPEAKDLGPROC, 0);
+    if (PICKMODE == 0 || PLOTMODE != 1 || MANUALDLGOPEN != 0) return;
+    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, &peaks::DlgProcManualPeakSearch, 0);
 }
 
 }  // namespace
 
 void OpenManualPeakSearchDialog() {
-    if (PICKMODE == 0 || MANUALDLGOPEN != 0 || MANUALPEAKDLGPROC == nullptr || dialogRequested) return;
+    if (PICKMODE == 0 || MANUALDLGOPEN != 0 || dialogRequested) return;
     // A window made inside a paint would run its own messages there.
     if (platform::InPaint()) {
         dialogRequested = true;

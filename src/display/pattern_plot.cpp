@@ -19,6 +19,7 @@
 #include "lib/sorting.h"
 #include "lib/strings.h"
 #include "multi/state.h"
+#include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dc.h"
@@ -438,7 +439,6 @@ void drawPeakMarks(const Plot& p) {
 // At most ten profiles of the peaks within the plotted two-theta range; the
 // main curve's values are no longer needed, so UPLOT takes the two-theta list.
 void drawProfiles(Plot& p) {
-    if (PROFILECURVE == nullptr) return;
     std::vector<float>& twoTheta = p.UPLOT;
     const int m = collectPoints(
         p, pointCount(1), [&](int i) { return core::PXAXIS(p.axis, i); },
@@ -453,7 +453,7 @@ void drawProfiles(Plot& p) {
         // Points the profile routine leaves unwritten (outside the fitted
         // range) draw no line.
         std::fill(p.CPLOT.begin(), p.CPLOT.begin() + m, kNaN);
-        PROFILECURVE(i, twoTheta.data(), p.CPLOT.data(), m);
+        patternfit::CalcPeakProfileCurve(i, twoTheta.data(), p.CPLOT.data(), m);
         for (int j = 0; j < m; ++j) p.CPLOT[j] = scaleValue(p.CPLOT[j], p.logScale);
         drawFurtherCurve(p, p.BPLOT, p.CPLOT, m);
     }

@@ -48,14 +48,6 @@ inline const lib::Table<std::string, kBackgroundLabels> BKGTEXT =  // curve labe
 inline int PLOTWARNARMED = 1;
 inline lib::Table<float, 4> PLOTWARNREQUEST;  // requested x and y limits of the last warned pattern plot
 
-// ---------------------------------------------------------------- calls upward
-// The individual peak profiles come from the whole-pattern fit and the manual
-// peak search dialog from the dialogs, both higher subsystems: start-up
-// registers them here. Without them no profile is drawn and no dialog opened.
-using ProfileCurveFunction = void (*)(int ipeak, const float* x, float* y, int n);
-inline ProfileCurveFunction PROFILECURVE = nullptr;    // CalcPeakProfileCurve
-inline platform::DialogProc MANUALPEAKDLGPROC = nullptr;  // procedure of dialog 355
-
 // The start values of the display: the pattern picture, none painted until a
 // command selects one, no zoom, full ranges, no pick pending.
 inline void ResetStartValues() {

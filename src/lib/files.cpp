@@ -43,7 +43,7 @@ std::vector<platform::FileFilter> fileFilters(const std::string& description, co
 int ShowFileDialog(int isopen, std::string& file, std::string& filetitle,
                    const std::vector<platform::FileFilter>& filter, const std::string& title) {
     platform::FileDialogRequest request;
-    request.owner = FILEDIALOGOWNER ? *FILEDIALOGOWNER : 0;
+    request.owner = UPWARDCALLS.fileDialogOwner ? UPWARDCALLS.fileDialogOwner() : 0;
     request.title = fitField(title, kTitleLength);
     request.filters = filter;
     request.initialFile = fieldText(file);

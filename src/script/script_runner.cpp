@@ -19,6 +19,7 @@
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
+#include "lib/state.h"
 #include "lib/status_xor.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
@@ -363,7 +364,7 @@ private:
             core::DIR = dir;
             lib::SetCurrentDirectoryName(dir);
         }
-        if (OPENPATTERNFILE != nullptr) OPENPATTERNFILE();
+        if (lib::UPWARDCALLS.openPatternFile != nullptr) lib::UPWARDCALLS.openPatternFile();
         SCRIPTMODE = 0;
         return false;
     }

@@ -23,9 +23,6 @@ inline int SKIPLINES = 0;       // header lines to skip
 inline std::string SUMFILE;     // summary file
 inline int NSUMFILES = 0;       // pattern columns of the summary file
 inline int SUMOPEN = 0;         // a summary file is open
-// File > Open Pattern File, registered from above: the early end of a run
-// opens the file of its pass with it.
-inline void (*OPENPATTERNFILE)() = nullptr;
 
 // The start value of the scripts: no script runs.
 inline void ResetStartValues() {

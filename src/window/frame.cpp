@@ -2,6 +2,7 @@
 #include "window/frame.h"
 
 #include "core/command_ids.h"
+#include "lib/state.h"
 #include "platform/dialogs.h"
 #include "platform/fmtio.h"
 #include "platform/win.h"
@@ -80,10 +81,11 @@ LResult onExit(Handle frame) {
 
 LResult onCommand(Handle frame, WParam wParam, LParam lParam) {
     int id = static_cast<int>(loWord(wParam));
-    if (COMMANDDISPATCHER && COMMANDDISPATCHER(id) != 0) return 0;
+    const lib::UpwardCalls& up = lib::UPWARDCALLS;
+    if (up.dispatchCommand && up.dispatchCommand(id) != 0) return 0;
     switch (id) {
         case core::kIdAbout:
-            if (ABOUTDIALOGPROC) DialogBox(kAboutDialog, frame, ABOUTDIALOGPROC, 0);
+            if (up.aboutDialogProc) DialogBox(kAboutDialog, frame, up.aboutDialogProc, 0);
             return DefFrameProc(frame, HWNDCLIENT, WM_COMMAND, wParam, lParam);
         case core::kIdExit: return onExit(frame);
         case core::kIdTileVertical: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_VERTICAL); return 0;

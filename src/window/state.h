@@ -84,12 +84,4 @@ inline int DRAGACTIVE = 0;                     // a left-button drag holds the m
 inline int DRAGFIRSTMOVE = 0;                  // the first move after a press shows no read-out
 inline lib::Table<int, 4> DRAGPOS;             // fixed corner x1, y1 and moving corner x2, y2 (pixels)
 
-// ---------------------------------------------------------------- calls upward
-// The frame hands every command to the program core's dispatcher first and
-// opens the About box of the option dialogs; both live in higher subsystems,
-// so start-up registers them here. A missing dispatcher takes nothing.
-using CommandDispatcher = int (*)(int& id);
-inline CommandDispatcher COMMANDDISPATCHER = nullptr;
-inline platform::DialogProc ABOUTDIALOGPROC = nullptr;
-
 }  // namespace window

@@ -37,11 +37,13 @@ protected:
         display::PICKMODE = 1;
         display::CLICKPENDING = 1;
         display::PLOTXSTEP = 0.01f;
-        display::MANUALPEAKDLGPROC = nullptr;  // a started program registers the real dialog
     }
     void TearDown() override {
         display::PlotPainters() = saved;
-        display::MANUALPEAKDLGPROC = nullptr;
+        // A paint in pick mode opens the manual peak search dialog where its
+        // template is registered.
+        if (display::MANUALDLGOPEN != 0) platform::DestroyWindow(display::MANUALDLGOPEN);
+        display::MANUALDLGOPEN = 0;
         PatternPlotTest::TearDown();
     }
     void paintWindow() {
@@ -176,35 +178,28 @@ TEST_F(PaintTest, PicksOnTheDAndQAxesConvert) {
     }
 }
 
-std::vector<platform::Handle> DIALOGS;
-
-platform::LResult manualDialogProc(platform::Handle dialog, unsigned message, platform::WParam, platform::LParam) {
-    if (message == platform::WM_INITDIALOG) {
-        display::MANUALDLGOPEN = dialog;
-        DIALOGS.push_back(dialog);
-    }
-    return 0;
-}
-
+// The dialog's procedure records itself in MANUALDLGOPEN as it opens, so a
+// second dialog would show there as another handle.
 TEST_F(PaintTest, ManualPeakSearchDialogOncePerPaintInPickMode) {
     platform::RegisterDialogTemplate({355, "Manual Peak Search", {}});
-    display::MANUALPEAKDLGPROC = manualDialogProc;
-    DIALOGS.clear();
+    display::MANUALDLGOPEN = 0;
     display::CLICKPENDING = 0;
     paintWindow();
-    ASSERT_EQ(DIALOGS.size(), 1u);
+    const platform::Handle first = display::MANUALDLGOPEN;
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(platform::DialogTemplateId(first), 355);
     paintWindow();  // still open
-    EXPECT_EQ(DIALOGS.size(), 1u);
+    EXPECT_EQ(display::MANUALDLGOPEN, first);
 
-    platform::DestroyWindow(DIALOGS[0]);
+    platform::DestroyWindow(first);
     display::MANUALDLGOPEN = 0;
     display::PLOTMODE = 3;  // not in the width plot
     paintWindow();
-    EXPECT_EQ(DIALOGS.size(), 1u);
+    EXPECT_EQ(display::MANUALDLGOPEN, 0);
     display::PLOTMODE = 1;
     display::PICKMODE = 0;  // nor after Done
     paintWindow();
-    EXPECT_EQ(DIALOGS.size(), 1u);
+    EXPECT_EQ(display::MANUALDLGOPEN, 0);
 }
 
 platform::MenuItemTemplate menuItem(int id, const std::string& text) {

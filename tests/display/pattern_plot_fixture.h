@@ -131,16 +131,11 @@ class PatternPlotTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        display::PROFILECURVE = nullptr;
         core::FILEBASE = "quartz";
         core::DIR = "/data/";
         core::FILENAME = "quartz.xy";
         core::PATTERN.fill(0.0f);
         for (int k = 1; k <= core::kColumns; ++k) core::MSTEP(k) = 0;
-    }
-    void TearDown() override {
-        display::PROFILECURVE = nullptr;
-        GraphicsTest::TearDown();
     }
 
 public:

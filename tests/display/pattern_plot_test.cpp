@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -397,31 +398,43 @@ TEST_F(PatternPlotTest, NonFiniteValuesAreLeftOut) {
     }
 }
 
-std::vector<int> PROFILECALLS;
-
-// Profile i is 10 i over 12..18 degrees; the other points are left alone.
-void testProfile(int ipeak, const float* x, float* y, int n) {
-    PROFILECALLS.push_back(ipeak);
-    for (int j = 0; j < n; ++j)
-        if (x[j] >= 12.0f && x[j] <= 18.0f) y[j] = 10.0f * static_cast<float>(ipeak);
-}
-
+// Peak i (2 to 13) at 10.5 + 0.5 i degrees is a Gaussian of FWHM 0.1 and
+// height 110 + 8 i, so the top of a drawn profile tells whose it is; peak 1
+// lies outside the plotted range. Profiles are drawn over the fit range only.
 TEST_F(PatternPlotTest, AtMostTenIndividualProfiles) {
     setShortPattern();
     patternfit::SHOWPROF = 1;
-    display::PROFILECURVE = testProfile;
-    PROFILECALLS.clear();
+    patternfit::LSMIN2TH = 11.0f;
+    patternfit::LSMAX2TH = 18.0f;
+    patternfit::NBKGPAR = 0;  // no background under the profiles
+    constexpr float kFwhm = 0.1f;
+    // Peak height of a Gaussian of unit area: 2 sqrt(ln 2 / pi) / FWHM.
+    const float unitAreaHeight = 2.0f * std::sqrt(std::log(2.0f) / std::numbers::pi_v<float>) / kFwhm;
+    auto position = [](int i) { return i == 1 ? 25.0f : 10.5f + 0.5f * static_cast<float>(i); };
+    auto height = [](int i) { return 110.0f + 8.0f * static_cast<float>(i); };
     peaks::NPEAKS = 13;
-    peaks::PEAKS(1, 1) = 25.0f;  // outside the plotted range
-    for (int i = 2; i <= 13; ++i) peaks::PEAKS(1, i) = 10.5f + 0.5f * static_cast<float>(i);
+    for (int i = 1; i <= 13; ++i) {
+        peaks::PEAKS(1, i) = position(i);
+        peaks::PEAKS(2, i) = height(i) / unitAreaHeight;
+        peaks::PEAKS(3, i) = peaks::PEAKS(5, i) = kFwhm;
+        peaks::PEAKS(4, i) = peaks::PEAKS(6, i) = 0.0f;
+    }
     paint();
-    EXPECT_EQ(PROFILECALLS, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     const std::vector<Point> ends = lineEnds(strokesInPen(ops(), kTeal, kCurveWidth));
-    EXPECT_FALSE(ends.empty());
+    ASSERT_FALSE(ends.empty());
     for (const Point& p : ends) {
-        EXPECT_GE(p.x, at(xCm(12.0f), 0.0f).x - 3);  // nothing where the profile has no value
+        EXPECT_GE(p.x, at(xCm(11.0f), 0.0f).x - 3);  // nothing where the profile has no value
         EXPECT_LE(p.x, at(xCm(18.0f), 0.0f).x + 3);
     }
+    auto highestAt = [&](float x) {
+        int top = std::numeric_limits<int>::min();
+        for (const Point& p : ends)
+            if (std::abs(p.x - at(xCm(x), 0.0f).x) <= 5) top = std::max(top, p.y);
+        return top;
+    };
+    // The first ten peaks within the plotted range, and no more.
+    for (int i = 2; i <= 11; ++i) EXPECT_NEAR(highestAt(position(i)), at(0.0f, yCm(height(i))).y, 3) << i;
+    for (int i : {12, 13}) EXPECT_LT(highestAt(position(i)), at(0.0f, yCm(100.0f)).y) << i;
 }
 
 TEST_F(PatternPlotTest, CurveLabels) {

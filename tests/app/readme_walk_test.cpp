@@ -1,0 +1,253 @@
+// The README's first analysis, followed through the menu as a person does it,
+// on the generated LaB6 pattern tests/fixtures/lab6_cu.xy (written by
+// `python3 tools/powder_lines.py LaB6 --xy`: Cu K-alpha1 and K-alpha2, 15 to
+// 140 degrees in steps of 0.01, a = 4.15692). And every menu path the README
+// names in bold is an item of the program's menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/dispatcher.h"
+#include "app/main_program_fixture.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "dialogs/resources.h"
+#include "display/paint_dispatcher.h"
+#include "indexing/state.h"
+#include "peaks/state.h"
+#include "platform/dialogs.h"
+#include "platform/intercept.h"
+#include "platform/win.h"
+#include "window/console.h"
+#include "window/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace intercept = platform::intercept;
+using namespace core;
+
+// ---------------------------------------------------------------- menu paths
+
+// A caption as the menu bar shows it: without the mnemonic marks and the
+// accelerator label after the tab.
+std::string shownCaption(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, text.find('\t')))
+        if (c != '&') out += c;
+    return out;
+}
+
+bool pathExists(const std::vector<platform::MenuItemTemplate>& items, const std::vector<std::string>& path,
+                std::size_t depth = 0) {
+    for (const platform::MenuItemTemplate& item : items) {
+        if (item.separator || shownCaption(item.text) != path[depth]) continue;
+        if (depth + 1 == path.size()) return true;
+        if (item.popup && pathExists(item.items, path, depth + 1)) return true;
+    }
+    return false;
+}
+
+TEST(ReadmeMenuPaths, EveryBoldPathIsAMenuItem) {
+    std::ifstream in(fs::path(MORVANE_FIXTURES) / ".." / ".." / "README.md");
+    ASSERT_TRUE(in) << "README.md";
+    std::stringstream text;
+    text << in.rdbuf();
+    // Bold text may run over a line break; a path is bold text with " > ".
+    const std::string readme = std::regex_replace(text.str(), std::regex("\\s*\\n\\s*"), " ");
+    const std::regex bold("\\*\\*([^*]+)\\*\\*");
+    const platform::MenuTemplate menu = dialogs::MainMenuTemplate();
+    int paths = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), bold); it != std::sregex_iterator(); ++it) {
+        const std::string found = (*it)[1];
+        if (found.find(" > ") == std::string::npos) continue;
+        std::vector<std::string> path;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = found.find(" > ", start);
+            path.push_back(found.substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 3;
+        }
+        ++paths;
+        EXPECT_TRUE(pathExists(menu.popups, path)) << found;
+    }
+    EXPECT_GE(paths, 30);
+}
+
+TEST(ReadmeMenuPaths, AWrongCaptionIsNoPath) {
+    const platform::MenuTemplate menu = dialogs::MainMenuTemplate();
+    const std::vector<std::vector<std::string>> cases = {
+        {"File", "Open Pattern File", "xy-file (general)"},  // the one good path of the table
+        {"File", "Open Pattern File", "xy-file"},            // the save item's text
+        {"Plot", "Full Pattern\tF1"},
+        {"Index", "TREOR"},
+        {"Open Pattern File", "xy-file (general)"},  // not from the bar
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(pathExists(menu.popups, cases[k]), k == 0) << k;
+}
+
+// ---------------------------------------------------------------- the walk
+
+constexpr int kAlpha2Dialog = 1060;
+constexpr int kAutosubtractDialog = 1175, kScaledWithMaximumDeviation = 1179, kSubtractButton = 1184;
+constexpr int kSearchDialog = 260, kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
+constexpr int kTreorDialog = 330, kTreorRun = 335, kItoDialog = 1330, kItoRun = 1335;
+constexpr int kSolutionsDialog = 350, kSolutionsList = 351;
+constexpr int kUnitCellDialog = 490, kCellA = 491, kLaueM3m = 512, kFirstLaue = 497, kIndexFileField = 520,
+              kRefineCell = 525;
+constexpr int kPeakFitDialog = 970, kIndividualPositions = 1004, kCellPositions = 1005, kRefineFit = 1034;
+
+constexpr int kLines = 22;
+// The LaB6 lines below 140 degrees, `python3 tools/powder_lines.py LaB6
+// --exact`, with their indices.
+constexpr std::array<float, kLines> kLaB6 = {21.3579f, 30.3848f,  37.4418f,  43.5065f,  48.9574f,  53.9888f,
+                                             63.2184f, 67.5476f,  71.7454f,  75.8440f,  79.8697f,  83.8454f,
+                                             87.7916f, 95.6711f,  99.6421f,  103.6605f, 107.7489f, 111.9329f,
+                                             116.2442f, 120.7220f, 130.4079f, 135.7993f};
+constexpr int kIndices[kLines][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {2, 0, 0}, {2, 1, 0}, {2, 1, 1},
+                                     {2, 2, 0}, {2, 2, 1}, {3, 1, 0}, {3, 1, 1}, {2, 2, 2}, {3, 2, 0},
+                                     {3, 2, 1}, {4, 0, 0}, {4, 1, 0}, {4, 1, 1}, {3, 3, 1}, {4, 2, 0},
+                                     {4, 2, 1}, {3, 3, 2}, {4, 2, 2}, {5, 0, 0}};
+constexpr float kLaB6Cell = 4.15692f;
+
+class ReadmeWalk : public coretest::StartedMainProgram {
+protected:
+    // A menu choice, then the paint it asks for: the peak fits work on the
+    // plotted range.
+    static void choose(int id) {
+        app::DispatchMenuCommand(id);
+        window::HookPumpMessages();
+        platform::UpdateWindow(window::HWNDGRAPH);
+    }
+    static void press(int dialog, int button) {
+        intercept::AnswerDialog(dialog, [button](platform::Handle d) { platform::PressDlgButton(d, button); });
+    }
+    static void pickFirst(int& shown) {
+        intercept::AnswerDialog(kSolutionsDialog, [&shown](platform::Handle d) {
+            shown = platform::ListBoxCount(d, kSolutionsList);
+            platform::ListBoxSetCurSel(d, kSolutionsList, 0);
+            platform::PressDlgButton(d, platform::IDOK);
+        });
+    }
+    static void expectCubicLaB6(int solution) {
+        for (int r = 1; r <= 3; ++r) EXPECT_NEAR(indexing::INDEXSOL(r, solution), kLaB6Cell, 0.001f) << r;
+        for (int r = 4; r <= 6; ++r) EXPECT_NEAR(indexing::INDEXSOL(r, solution), 90.0f, 0.01f) << r;
+    }
+    static void expectLaB6Lines(float tolerance) {
+        ASSERT_GE(peaks::NPEAKS, kLines);
+        for (int j = 1; j <= kLines; ++j) EXPECT_NEAR(peaks::PEAKS(1, j), kLaB6[j - 1], tolerance) << j;
+    }
+    // The Rwp of the last cycle of the whole-pattern fit's log.
+    float lastRwp() const {
+        std::ifstream log(folder / "%refine.out");
+        std::string line, last;
+        while (std::getline(log, line))
+            if (line.starts_with("Cycle")) last = line;
+        const std::size_t at = last.find("Rwp =");
+        return at == std::string::npos ? -1.0f : std::stof(last.substr(at + 5));
+    }
+};
+
+TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
+    display::PlotPainters().patternPlot = savedPatternPlot;  // the real plot: the fits read its range
+    fs::copy_file(fs::path(MORVANE_FIXTURES) / "lab6_cu.xy", folder / "lab6.xy");
+    intercept::AnswerOpenFile((folder / "lab6.xy").string());
+    choose(kIdOpenXy);
+    ASSERT_EQ(MSTEP(1), 12501);
+
+    press(kAlpha2Dialog, platform::IDOK);
+    choose(kIdAlpha2Stripping);
+
+    intercept::AnswerDialog(kAutosubtractDialog, [](platform::Handle d) {
+        platform::PressDlgButton(d, kScaledWithMaximumDeviation);
+        platform::PressDlgButton(d, kSubtractButton);
+    });
+    intercept::AnswerBox(platform::IDOK);  // "Subtract now?"
+    choose(kIdAutoSubtractOptions);
+    EXPECT_EQ(intercept::Boxes().back().caption, "Background subtraction");
+    EXPECT_EQ(ICUR, 3);
+
+    intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {
+        platform::SetDlgItemText(d, kSmoothingField, "7");
+        platform::SetDlgItemText(d, kSigmaField, "10");
+        platform::PressDlgButton(d, kSearchButton);
+    });
+    choose(kIdPeakSearchOptions);
+    // The 22 lines, then the rest of the K-alpha2 partner of the last one.
+    ASSERT_EQ(peaks::NPEAKS, kLines + 1);
+    expectLaB6Lines(0.02f);
+    EXPECT_NEAR(peaks::PEAKS(1, kLines + 1), 136.5f, 0.02f);
+
+    choose(kIdFitAllPeaks);
+    ASSERT_EQ(peaks::NPEAKS, kLines);
+    expectLaB6Lines(0.01f);
+    {
+        // The two-theta and index file of the cell refinement, from the fit.
+        std::ofstream ind(folder / "lab6.ind");
+        for (int j = 1; j <= kLines; ++j)
+            ind << peaks::PEAKS(1, j) << ' ' << kIndices[j - 1][0] << ' ' << kIndices[j - 1][1] << ' '
+                << kIndices[j - 1][2] << '\n';
+    }
+    intercept::AnswerSaveFile((folder / "lab6.pks").string());
+    choose(kIdSavePeaks);
+
+    press(kTreorDialog, kTreorRun);
+    intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "treor.out"); });
+    choose(kIdTreor90);
+    int shown = 0;
+    pickFirst(shown);
+    choose(kIdPlotTreorSolutions);
+    ASSERT_GE(indexing::NSOL, 1);
+    EXPECT_EQ(shown, indexing::NSOL);
+    expectCubicLaB6(1);
+    EXPECT_EQ(indexing::INDEXSOL(9, 1), 0.0f) << "no line unindexed";
+    expectLaB6Lines(0.01f);  // the cell's reflections replace the list
+
+    press(kItoDialog, kItoRun);
+    intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "ito.out"); });
+    choose(kIdIto);
+    pickFirst(shown);
+    choose(kIdPlotItoSolutions);
+    ASSERT_GE(indexing::NSOL, 2);
+    expectCubicLaB6(1);
+
+    intercept::AnswerDialog(kUnitCellDialog, [](platform::Handle d) {
+        platform::SetDlgItemText(d, kCellA, "4.157");
+        platform::CheckRadioButton(d, kFirstLaue, kLaueM3m, kLaueM3m);
+        platform::PressDlgButton(d, kLaueM3m);
+        platform::SetDlgItemText(d, kIndexFileField, "lab6.ind");
+        platform::PressDlgButton(d, kRefineCell);
+    });
+    intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "lab6.ind.out"); });
+    choose(kIdUnitCellRefinement);
+    EXPECT_NEAR(indexing::UNITCELL(1), kLaB6Cell, 2e-4f);
+    EXPECT_TRUE(fs::exists(folder / "lab6.ind.out"));
+
+    intercept::AnswerDialog(kPeakFitDialog, [](platform::Handle d) {
+        platform::CheckRadioButton(d, kIndividualPositions, kCellPositions, kCellPositions);
+        platform::PressDlgButton(d, kCellPositions);
+        platform::PressDlgButton(d, kRefineFit);
+    });
+    choose(kIdGeneralPeakFit);
+    const float rwp = lastRwp();
+    EXPECT_GT(rwp, 0.0f);
+    EXPECT_LT(rwp, 0.3f);
+
+    intercept::AnswerPrint((folder / "report.pdf").string());
+    choose(kIdPrintReport);
+    ASSERT_TRUE(fs::exists(folder / "report.pdf"));
+    EXPECT_GT(fs::file_size(folder / "report.pdf"), 1000u);
+
+    // The fixed names went beside the opened pattern.
+    for (const char* name : {"treor.out", "ito.out", "%refine.out", "morvane.ini"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
+}  // namespace
