@@ -81,5 +81,132 @@ def main():
     print(f"Rw {rw:.8f}")
 
 
-if __name__ == "__main__":
+if __name__ == "__main__" and len(__import__("sys").argv) == 1:
     main()
+
+
+# ---------------------------------------------------------------- split peaks
+#
+# The reference values of the split-peak cases of the same test (run with
+# the argument "split"): asymmetric peaks (the low-angle half about twice as
+# wide as the high-angle one, etas near 0.2 and 0.8) written from the laws of
+# each case, plus the fixed noise, fitted with the program's own model in
+# double precision: on each half H^2 = W + V t + U t^2 (t = tan of half the
+# position; 1e-4 when not above 0), eta = g1 + g2 P + g3 P^2 at the peak's
+# position P, the joining factors 2 N_other / (N_L + N_H) with
+# N = ((1 - eta) 0.93943727 + eta 0.63661975) / F, a K-alpha2 copy at
+# 114.59156 asin(1.54433 / 1.5406 sin(P / 114.59156)) with ALPHA2RATIO of the
+# area and the same halves, each component counted within 20 low-angle FWHMs
+# of its own position, and the Chebyshev background over the window.
+# Printed per case, in the engine's vector order (laws, background,
+# position and area of each peak): the value at the minimum and its standard
+# error from (J'WJ)^-1 scaled by the reduced chi^2, and the minimum's
+# weighted sum of squares.
+
+KG, KLN = 0.6005612, 1.442695
+GH, LH = 0.93943727, 0.63661975
+L1, L2 = 1.5406, 1.54433
+
+# Mode terms in vector order: (half, power), half 0 low, 1 high, 2 both.
+TERMS = {1: [], 2: [(2, 0)], 3: [(0, 0), (1, 0)], 4: [(0, 0), (1, 0), (2, 1)],
+         5: [(0, 0), (1, 0), (0, 1), (1, 1)], 6: [(0, 0), (1, 0), (2, 1), (2, 2)],
+         7: [(0, 0), (1, 0), (0, 1), (1, 1), (0, 2), (1, 2)]}
+
+# Each case: width mode, shape mode, ALPHA2RATIO, the full laws written
+# (W, V, U of each half; g1, g2, g3 of each half), the peaks written and
+# the positions listed.
+SPLIT_CASES = [
+    (3, 3, 0.0, ((0.0256, 0, 0), (0.0064, 0, 0)), ((0.2, 0, 0), (0.8, 0, 0))),
+    (5, 3, 0.0, ((0.0196, 0.02, 0), (0.0049, 0.005, 0)), ((0.2, 0, 0), (0.8, 0, 0))),
+    (7, 7, 0.5, ((0.0196, 0.012, 0.02), (0.0049, 0.003, 0.005)),
+     ((0.35, -0.006, 0.00005), (0.5, 0.01, -0.00005))),
+]
+SPLIT_STEPS = 5001
+SPLIT_X = np.array([np.float32(np.float32(20.0) + np.float32(i) * np.float32(0.02)) for i in range(SPLIT_STEPS)],
+                   dtype=float)
+SPLIT_PEAKS = [(25.3, 90.0), (32.1, 200.0), (41.0, 120.0), (50.6, 150.0), (62.2, 80.0), (74.5, 110.0),
+               (83.4, 70.0), (95.1, 130.0), (104.8, 60.0), (113.6, 100.0)]
+SPLIT_BKG = (50.0, 8.0, -3.0)
+
+
+def law(c, half, arg):
+    return c[half][0] + c[half][1] * arg + c[half][2] * arg * arg
+
+
+def split_model(x, fwhm, shape, ratio, bkg, peaks):
+    c = np.zeros_like(x)
+    for p, a in peaks:
+        t = np.tan(0.5 * p / 57.29578)
+        f = []
+        for half in (0, 1):
+            h2 = law(fwhm, half, t)
+            f.append(np.sqrt(h2 if h2 > 0 else 1e-4))
+        e = [law(shape, 0, p), law(shape, 1, p)]
+        n = [((1 - e[h]) * GH + e[h] * LH) / f[h] for h in (0, 1)]
+        join = [2 * n[1] / (n[0] + n[1]), 2 * n[0] / (n[0] + n[1])]
+        comps = [(p, a)]
+        if ratio > 0:
+            comps.append((114.59156 * np.arcsin(L2 * np.sin(0.5 * p / 57.29578) / L1), ratio * a))
+        for pj, aj in comps:
+            d = x - pj
+            h = np.where(d < 0, 0, 1)
+            fh = np.where(h == 0, f[0], f[1])
+            eh = np.where(h == 0, e[0], e[1])
+            jh = np.where(h == 0, join[0], join[1])
+            u = d / (fh * KG)
+            y = jh * aj * ((1 - eh) * GH * np.exp(-u * u) + eh * LH / (1 + KLN * u * u)) / fh
+            c += np.where(np.abs(d) <= 20 * f[0], y, 0.0)
+    u = 2.0 * (x - x[0]) / (x[-1] - x[0]) - 1.0
+    t = [np.ones_like(u), u]
+    while len(t) < len(bkg):
+        t.append(2.0 * u * t[-1] - t[-2])
+    return c + sum(b * ti for b, ti in zip(bkg, t))
+
+
+def laws_of(mode, values):
+    """Both halves' coefficients from a mode's vector entries."""
+    c = [[0.0, 0.0, 0.0], [0.0, 0.0, 0.0]]
+    for (half, power), value in zip(TERMS[mode], values):
+        for h in (0, 1):
+            if half in (h, 2):
+                c[h][power] = value
+    return c
+
+
+def mode_entries(mode, full):
+    return [full[0 if half == 2 else half][power] for half, power in TERMS[mode]]
+
+
+def split_case(fmode, smode, ratio, fwhm, shape):
+    exact = split_model(SPLIT_X, fwhm, shape, ratio, SPLIT_BKG, SPLIT_PEAKS)
+    y = np.array([np.float32(v + np.sqrt(v) * noise(i + 1)) for i, v in enumerate(exact)], dtype=float)
+    nf, ns = len(TERMS[fmode]), len(TERMS[smode])
+    start = mode_entries(fmode, fwhm) + mode_entries(smode, shape) + list(SPLIT_BKG)
+    for p, a in SPLIT_PEAKS:
+        start += [p, a]
+
+    def unpack(q):
+        fw = laws_of(fmode, q[:nf])
+        sh = laws_of(smode, q[nf:nf + ns])
+        bkg = q[nf + ns:nf + ns + 3]
+        peaks = [(q[nf + ns + 3 + 2 * m], q[nf + ns + 4 + 2 * m]) for m in range(len(SPLIT_PEAKS))]
+        return fw, sh, bkg, peaks
+
+    def residuals(q):
+        fw, sh, bkg, peaks = unpack(q)
+        return (y - split_model(SPLIT_X, fw, sh, ratio, bkg, peaks)) / np.sqrt(y)
+
+    fit = least_squares(residuals, start, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15)
+    chi2 = float(np.sum(fit.fun ** 2))
+    dof = len(y) - len(fit.x)
+    cov = np.linalg.inv(fit.jac.T @ fit.jac) * chi2 / dof
+    se = np.sqrt(np.diag(cov))
+    print(f"// modes {fmode}/{smode}, ALPHA2RATIO {ratio}: status {fit.status}, weighted sum of squares {chi2:.6f}")
+    print("    {" + f"{fmode}, {smode}, {ratio}f, {chi2:.6f}, " + "{" +
+          ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
+
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "split":
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    for case in SPLIT_CASES:
+        split_case(*case)

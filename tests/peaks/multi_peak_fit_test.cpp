@@ -6,6 +6,7 @@
 // accumulation of the normal equations on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -335,6 +336,227 @@ TEST_F(MultiPeakFitTest, NoisyTiedLawsAgreeWithScipy) {
     EXPECT_NEAR(std::sqrt(residual / observed), scipyRw, 1e-6 * scipyRw);
 }
 
+// The program's own model in double, as tools/multi_peak_reference.py
+// writes and fits it: laws of mode-independent coefficients (W, V, U and g1,
+// g2, g3 of each half), K-alpha2 copies at ALPHA2RATIO, each component
+// within 20 low-angle FWHMs of its own position.
+struct FullLaws {
+    double fwhm[2][3], shape[2][3];
+};
+double programModel(double x, const FullLaws& laws, double ratio, const std::vector<double>& background, double lo,
+                    double hi, const std::vector<TruePeak>& peaks) {
+    double c = chebyshev(x, lo, hi, background);
+    auto law = [](const double* k, double arg) { return k[0] + k[1] * arg + k[2] * arg * arg; };
+    for (const TruePeak& p : peaks) {
+        const double t = std::tan(0.5 * p.position / 57.29578);
+        double f[2], e[2], n[2];
+        for (int h = 0; h < 2; ++h) {
+            const double h2 = law(laws.fwhm[h], t);
+            f[h] = std::sqrt(h2 > 0 ? h2 : 1e-4);
+            e[h] = law(laws.shape[h], p.position);
+            n[h] = ((1 - e[h]) * 0.93943727 + e[h] * 0.63661975) / f[h];
+        }
+        const double join[2] = {2 * n[1] / (n[0] + n[1]), 2 * n[0] / (n[0] + n[1])};
+        std::vector<TruePeak> components = {p};
+        if (ratio > 0)
+            components.push_back({114.59156 * std::asin(1.54433 * std::sin(0.5 * p.position / 57.29578) / 1.5406),
+                                  ratio * p.area});
+        for (const TruePeak& q : components) {
+            const double d = x - q.position;
+            if (std::fabs(d) > 20 * f[0]) continue;
+            const int h = d < 0 ? 0 : 1;
+            const double u = d / (f[h] * 0.6005612);
+            c += join[h] * q.area *
+                 ((1 - e[h]) * 0.93943727 * std::exp(-u * u) + e[h] * 0.63661975 / (1 + 1.442695 * u * u)) / f[h];
+        }
+    }
+    return c;
+}
+
+struct ScipySplitCase {
+    int widthMode, shapeMode;
+    float ratio;
+    double weightedSquares;
+    std::vector<std::pair<double, double>> minimum;  // value and standard error, in vector order
+};
+
+TEST_F(MultiPeakFitTest, NoisySplitPeaksEndAtTheMinimumOfScipy) {
+    // Written by tools/multi_peak_reference.py split (scipy 1.10.1
+    // least_squares lm on the same points, model and window; standard errors
+    // from (J'WJ)^-1 at the minimum times the reduced chi^2).
+    const std::vector<ScipySplitCase> cases = {
+        {3, 3, 0.0f, 4787.409439, {{0.0247199789, 0.000619}, {0.00684308347, 0.000428}, {0.229184714, 0.017}, {0.780979345, 0.0341}, {49.0891861, 0.117}, {7.89418432, 0.172}, {-2.89478415, 0.166}, {25.298167, 0.00146}, {90.098258, 1.49}, {32.0983775, 0.00123}, {200.852089, 2.16}, {40.999329, 0.00136}, {120.268411, 1.7}, {50.5988319, 0.00129}, {149.338641, 1.89}, {62.2003347, 0.00152}, {80.7529219, 1.44}, {74.4995148, 0.00138}, {109.34413, 1.65}, {83.3991916, 0.0016}, {69.599583, 1.35}, {95.0983129, 0.00134}, {128.845017, 1.78}, {104.798979, 0.0017}, {60.1034589, 1.28}, {113.598416, 0.00143}, {99.1754759, 1.58}}},
+        {5, 3, 0.0f, 4785.228575, {{0.0177493892, 0.000964}, {0.00552143523, 0.000526}, {0.0209988089, 0.00146}, {0.00534183406, 0.000745}, {0.233237758, 0.0172}, {0.762574849, 0.0327}, {49.0827513, 0.117}, {7.8765537, 0.174}, {-2.89685749, 0.166}, {25.2970354, 0.00161}, {90.0647221, 1.49}, {32.0973908, 0.00136}, {200.765584, 2.17}, {40.9984727, 0.00143}, {120.229549, 1.71}, {50.5981736, 0.00135}, {149.239887, 1.9}, {62.1999094, 0.00165}, {80.7463557, 1.45}, {74.499397, 0.00158}, {109.460058, 1.67}, {83.3988102, 0.00196}, {69.6759497, 1.39}, {95.0976464, 0.00182}, {129.034038, 1.82}, {104.798392, 0.00247}, {60.5930449, 1.34}, {113.598599, 0.00233}, {99.6070246, 1.66}}},
+        {7, 7, 0.5f, 4775.836407, {{0.0178186395, 0.00201}, {0.00864044367, 0.00209}, {0.0103466852, 0.00632}, {-0.00608454797, 0.00702}, {0.0222589954, 0.00462}, {0.0107959377, 0.00494}, {0.459607966, 0.0815}, {0.184315131, 0.183}, {-0.00845529132, 0.00285}, {0.0172941794, 0.00636}, {6.52167668e-05, 2.15e-05}, {-9.4245512e-05, 4.73e-05}, {49.0823688, 0.122}, {7.85082486, 0.186}, {-2.91314186, 0.176}, {25.2949088, 0.00223}, {89.8991883, 1.23}, {32.0963749, 0.00176}, {200.659112, 1.77}, {40.9981222, 0.00161}, {120.508381, 1.38}, {50.5975957, 0.00148}, {148.78861, 1.55}, {62.1991935, 0.00183}, {80.4917385, 1.19}, {74.499741, 0.00172}, {110.404002, 1.4}, {83.4016694, 0.00209}, {70.7782412, 1.17}, {95.0984871, 0.00196}, {128.52336, 1.55}, {104.797997, 0.00324}, {61.0258487, 1.18}, {113.597364, 0.00395}, {99.8709507, 1.58}}},
+    };
+    // The laws written per case (W, V, U; g1, g2, g3 of each half) and the peaks.
+    const FullLaws written[] = {
+        {{{0.0256, 0, 0}, {0.0064, 0, 0}}, {{0.2, 0, 0}, {0.8, 0, 0}}},
+        {{{0.0196, 0.02, 0}, {0.0049, 0.005, 0}}, {{0.2, 0, 0}, {0.8, 0, 0}}},
+        {{{0.0196, 0.012, 0.02}, {0.0049, 0.003, 0.005}}, {{0.35, -0.006, 0.00005}, {0.5, 0.01, -0.00005}}},
+    };
+    const std::vector<TruePeak> truth = {{25.3, 90}, {32.1, 200}, {41.0, 120}, {50.6, 150}, {62.2, 80},
+                                         {74.5, 110}, {83.4, 70},  {95.1, 130}, {104.8, 60}, {113.6, 100}};
+    const std::vector<double> background = {50.0, 8.0, -3.0};
+    constexpr int n = 5001;
+    constexpr int np = 10;
+    std::vector<float> x(n), y(n);
+    for (int i = 1; i <= n; ++i) x[static_cast<std::size_t>(i - 1)] = 20.0f + static_cast<float>(i - 1) * 0.02f;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const ScipySplitCase& c = cases[k];
+        SCOPED_TRACE("modes " + std::to_string(c.widthMode) + "/" + std::to_string(c.shapeMode));
+        core::ALPHA2RATIO = c.ratio;
+        for (int i = 0; i < n; ++i) {
+            const double exact = programModel(x[static_cast<std::size_t>(i)], written[k], c.ratio, background,
+                                              x.front(), x.back(), truth);
+            y[static_cast<std::size_t>(i)] = static_cast<float>(exact + std::sqrt(exact) * noise(i + 1));
+        }
+        peaks::IFWHMMODE = c.widthMode;
+        peaks::ISHAPEMODE = c.shapeMode;
+        peaks::MPCHEBORDER = 3;
+        peaks::ICONTINUE = 0;
+        peaks::MultiPeakVector v;
+        const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(np);
+        ASSERT_EQ(L.N, static_cast<int>(c.minimum.size()));
+        for (int m = 1; m <= np; ++m) {
+            v(L.position(m)) = static_cast<float>(truth[static_cast<std::size_t>(m - 1)].position + 0.02);
+            v(L.area(m)) = 10.0f;
+        }
+        std::vector<float> u = y, calc(y.size());
+        ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, n, v, np), 0);
+        // The stop at a change of Rw of 5e-5 comes in the damped cycles here,
+        // a little short of the minimum; a continued run, as the fit's
+        // Continue makes it, takes the rest of the way.
+        double farthest = 0.0;
+        for (int e = 1; e <= L.N; ++e) {
+            const auto& [value, se] = c.minimum[static_cast<std::size_t>(e - 1)];
+            farthest = std::max(farthest, std::fabs(v(e) - value) / se);
+        }
+        EXPECT_LT(farthest, 0.3);
+        peaks::StoreProfileLaws(v);
+        for (int i = 1; i <= 3; ++i) BKGPAR(i) = v(L.G + i);
+        corrections::BKGNTERMS = 3;
+        peaks::ICONTINUE = 1;
+        ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, n, v, np), 0);
+        for (int e = 1; e <= L.N; ++e) {
+            const auto& [value, se] = c.minimum[static_cast<std::size_t>(e - 1)];
+            EXPECT_NEAR(v(e), value, 0.2 * se) << "entry " << e;
+        }
+        // The weighted sum of squares of the result, in double.
+        FullLaws fitted{};
+        auto lawsFrom = [&](int mode, int first, double (&out)[2][3]) {
+            std::vector<double> entries;
+            for (int e = 0; e < peaks::LawParameterCount(mode); ++e) entries.push_back(v(first + e));
+            static const std::vector<std::pair<int, int>> terms[8] = {
+                {}, {}, {{2, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}, {2, 1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+                {{0, 0}, {1, 0}, {2, 1}, {2, 2}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}};
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const auto [half, power] = terms[mode][i];
+                for (int h = 0; h < 2; ++h)
+                    if (half == h || half == 2) out[h][power] = entries[i];
+            }
+        };
+        lawsFrom(c.widthMode, 1, fitted.fwhm);
+        lawsFrom(c.shapeMode, L.nF + 1, fitted.shape);
+        std::vector<TruePeak> peaksFitted;
+        for (int m = 1; m <= np; ++m) peaksFitted.push_back({v(L.position(m)), v(L.area(m))});
+        const std::vector<double> b = {v(L.G + 1), v(L.G + 2), v(L.G + 3)};
+        double squares = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double model = programModel(x[static_cast<std::size_t>(i)], fitted, c.ratio, b, x.front(), x.back(),
+                                              peaksFitted);
+            const double obs = y[static_cast<std::size_t>(i)];
+            squares += (obs - model) * (obs - model) / obs;
+        }
+        EXPECT_NEAR(squares, c.weightedSquares, 1e-3 * c.weightedSquares);
+    }
+}
+
+// The exact derivatives of the peaks' share of a point, every entry of the
+// vector in every width and shape mode, at two asymmetric peaks with K-alpha2:
+// the formulas in double against central differences of the value in double,
+// the float formulas against those.
+TEST(MultiPeakDerivatives, EveryEntryInEveryModeAgreesWithDifferences) {
+    peakstest::WavelengthGuard wavelengths;
+    core::ALPHA2RATIO = 0.5f;
+    peaks::MPCHEBORDER = 2;
+    peaks::STARTW = 0.03f;  // mode 1: the low half's width; the high half's the same
+    peaks::STARTG1 = 0.4f;
+    // W, V, U of each half: the low half about twice as wide; g1, g2, g3: etas near 0.2 and 0.8.
+    const double fwhm[2][3] = {{0.02, 0.01, 0.02}, {0.005, 0.0025, 0.005}};
+    const double shape[2][3] = {{0.1, 0.002, 2e-5}, {0.7, 0.002, 1e-5}};
+    const double positions[2] = {40.0, 40.9}, areas[2] = {300.0, 120.0};
+    const char* const kinds[] = {"law", "position", "area"};
+    for (int widthMode = 1; widthMode <= peaks::kLawModes; ++widthMode)
+        for (int shapeMode = 1; shapeMode <= peaks::kLawModes; ++shapeMode) {
+            SCOPED_TRACE("modes " + std::to_string(widthMode) + "/" + std::to_string(shapeMode));
+            peaks::IFWHMMODE = widthMode;
+            peaks::ISHAPEMODE = shapeMode;
+            const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(2);
+            // The vector: each mode's entries from the full laws (a tied entry takes the low half's).
+            static const std::vector<std::pair<int, int>> terms[8] = {
+                {}, {}, {{2, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}, {2, 1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+                {{0, 0}, {1, 0}, {2, 1}, {2, 2}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}};
+            std::vector<double> entry(static_cast<std::size_t>(L.N), 0.0);
+            std::size_t e = 0;
+            for (const auto& [half, power] : terms[widthMode]) entry[e++] = fwhm[half == 2 ? 0 : half][power];
+            for (const auto& [half, power] : terms[shapeMode]) entry[e++] = shape[half == 2 ? 0 : half][power];
+            for (int m = 1; m <= 2; ++m) {
+                entry[static_cast<std::size_t>(L.position(m) - 1)] = positions[m - 1];
+                entry[static_cast<std::size_t>(L.area(m) - 1)] = areas[m - 1];
+            }
+            // Float entries, and the same values in double, serve both precisions.
+            peaks::MultiPeakVector single;
+            for (int i = 1; i <= L.N; ++i) {
+                single(i) = static_cast<float>(entry[static_cast<std::size_t>(i - 1)]);
+                entry[static_cast<std::size_t>(i - 1)] = single(i);
+            }
+            auto valueAt = [&](const std::vector<double>& at, double x) {
+                std::vector<double> unused(static_cast<std::size_t>(L.N), 0.0);
+                return peaks::MultiPeakPeaksAt(peaks::MultiPeakVectorView{at.data()}, 2, x, unused.data());
+            };
+            std::vector<float> xs;
+            for (float x = 39.3f; x <= 41.6f; x += 0.0137f) {
+                bool nearTop = false;
+                for (const double p : positions)
+                    nearTop = nearTop || std::fabs(x - p) < 2e-3 || std::fabs(x - (p + 0.1096)) < 0.03;
+                if (!nearTop) xs.push_back(x);
+            }
+            for (int i = 1; i <= L.N; ++i) {
+                if (i > L.G && i <= L.G + L.M) continue;  // the background, a Chebyshev term of its own
+                const int kind = i <= L.G ? 0 : (i - L.G - L.M) % 2 == 1 ? 1 : 2;
+                const double base = entry[static_cast<std::size_t>(i - 1)];
+                const double step = kind == 1 ? 3e-6 : kind == 2 ? 1e-2 * base : 1e-7 * std::max(std::fabs(base), 1e-3);
+                std::vector<double> exact, numeric, fromFloat, rounding;
+                double largest = 0.0;
+                for (const float x : xs) {
+                    std::vector<double> d(static_cast<std::size_t>(L.N), 0.0);
+                    peaks::MultiPeakPeaksAt(peaks::MultiPeakVectorView{entry.data()}, 2, static_cast<double>(x), d.data());
+                    std::vector<float> f(static_cast<std::size_t>(L.N), 0.0f);
+                    peaks::MultiPeakPeaksAt(single, 2, x, f.data());
+                    std::vector<double> up = entry, down = entry;
+                    up[static_cast<std::size_t>(i - 1)] += step;
+                    down[static_cast<std::size_t>(i - 1)] -= step;
+                    exact.push_back(d[static_cast<std::size_t>(i - 1)]);
+                    fromFloat.push_back(f[static_cast<std::size_t>(i - 1)]);
+                    numeric.push_back((valueAt(up, x) - valueAt(down, x)) / (2.0 * step));
+                    // What the difference of two values in double can resolve at this point.
+                    rounding.push_back(1e-15 * std::fabs(valueAt(entry, x)) / step);
+                    largest = std::max(largest, std::fabs(numeric.back()));
+                }
+                ASSERT_GT(largest, 0.0) << kinds[kind] << " entry " << i;
+                for (std::size_t n = 0; n < xs.size(); ++n) {
+                    // A position step changes x - P, which holds x to 1e-16 of itself.
+                    const double moved = kind == 1 ? 1e-15 * xs[n] * largest / step : 0.0;
+                    ASSERT_NEAR(exact[n], numeric[n], 1e-7 * std::fabs(numeric[n]) + 1e-9 * largest + rounding[n] + moved)
+                        << kinds[kind] << " entry " << i << " at " << xs[n];
+                    ASSERT_NEAR(fromFloat[n], exact[n], 1e-4 * largest)
+                        << kinds[kind] << " entry " << i << " (float) at " << xs[n];
+                }
+            }
+        }
+}
+
 TEST_F(MultiPeakFitTest, SameWidthModeOneWritesTheStartWidth) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     peaks::IFWHMMODE = 1;
@@ -398,9 +620,11 @@ TEST_F(MultiPeakFitTest, EngineRefusesMoreThanItsVectorHoldsAndRemovesTheHint) {
 }
 
 TEST_F(MultiPeakFitTest, ParameterWithoutInfluenceGivesBothBoxesAndChangesNothing) {
-    // The peak lies between the lower end and the first point: no point on
-    // its low-angle half, so W_L (entry 1) has no derivative in any pass.
+    // A peak far narrower than the step between the lower end and the first
+    // point: no point lies within 20 of its FWHMs, so nothing depends on W_L
+    // (entry 1) in any pass.
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    peaks::STARTW = 4e-9f;
     display::XPLOTLO = 29.295f;
     display::XPLOTHI = 29.6f;
     listPeaks({29.298f});
@@ -455,6 +679,7 @@ TEST_F(MultiPeakFitTest, WindowWithoutPeaksOrWithOnePointEndsSilently) {
 
 TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithResults) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    peaks::STARTW = 0.003f;  // a start width far enough off to take more than 8 cycles
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
     const std::string last = trimmed(statusPart(2));
@@ -668,6 +893,7 @@ TEST_F(MultiPeakFitTest, TenthCyclePullsBackAPeakWithoutAreaToItsSavedStart) {
     // estimated after cycle 2; the real peaks keep their refined values.
     std::vector<float> x, y;
     noiseFreeWindow(x, y);
+    peaks::STARTW = 0.003f;  // a start width far enough off to take more than 10 cycles
     const std::vector<float> listed = {22.52f, 25.98f, 29.31f, 31.0f, 33.08f, 37.43f};
     peaks::MultiPeakVector v;
     for (int m = 1; m <= 6; ++m) {
