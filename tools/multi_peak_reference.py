@@ -210,3 +210,87 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sy
     print(f"// scipy {__import__('scipy').__version__} least_squares lm")
     for case in SPLIT_CASES:
         split_case(*case)
+
+
+# ---------------------------------------------------------------- real patterns
+#
+# The shared nacl01 xy and LaB6 xye patterns (argument "real" and the folder
+# of the shared patterns), in the windows and with the peaks of
+# bench/multi_peak_fit_bench.cpp, without K-alpha2 (its lines are listed as
+# peaks of their own): the same model and output as the split cases, from
+# the start values the program takes (W = 0.01, g1 = 0.5, b1 = (y_1 + y_n) / 2,
+# the listed positions, areas (y_k - b1) sqrt(0.01) / 0.8).
+
+REAL_WINDOWS = [
+    ("xy/fityk_nacl01.xy", 20.0, 52.0, 3, [21.38, 24.71, 34.93, 41.00, 42.82, 49.44]),
+    ("xy/xrayutilities_LaB6_d500_si_psd.xye", 20.0, 110.0, 4,
+     [21.37, 27.41, 30.40, 37.45, 37.55, 43.51, 43.63, 48.96, 49.10, 53.99, 54.14,
+      63.22, 63.39, 67.55, 67.75, 71.75, 71.96, 75.84, 76.06, 79.88, 83.85, 84.11,
+      87.80, 88.07, 95.68, 96.00, 99.65, 100.00, 103.68, 104.03, 107.76, 108.15]),
+]
+
+
+def read_window(path, lo, hi):
+    xs, ys = [], []
+    for line in open(path):
+        f = line.split()
+        try:
+            a, b = np.float32(float(f[0])), np.float32(float(f[1]))
+        except (ValueError, IndexError):
+            continue
+        if np.float32(lo) <= a <= np.float32(hi):
+            xs.append(float(a))
+            ys.append(float(b))
+    return np.array(xs), np.array(ys)
+
+
+def fit_window(x, y, fmode, smode, ratio, order, listed, separate=None):
+    """From the program's start values, or (separate: the vector of a fit in
+    modes 3/3) from that fit's widths, etas, background and peaks, as the
+    fit's Continue takes them."""
+    y = np.where(y > 0, y, 1.0)
+    nf, ns = len(TERMS[fmode]), len(TERMS[smode])
+    b1 = 0.5 * (y[0] + y[-1])
+    if separate is None:
+        start = [0.01 if power == 0 else 0.0 for _, power in TERMS[fmode]]
+        start += [0.5 if power == 0 else 0.0 for _, power in TERMS[smode]]
+        start += [b1] + [0.0] * (order - 1)
+        for p in listed:
+            k = np.argmax(x >= np.float32(p))
+            a = (y[k] - b1) * 0.1 / 0.8
+            start += [float(np.float32(p)), a if a > 0 else 1.0]
+    else:
+        w = [[separate[0], 0, 0], [separate[1], 0, 0]]
+        g = [[separate[2], 0, 0], [separate[3], 0, 0]]
+        start = mode_entries(fmode, w) + mode_entries(smode, g) + list(separate[4:])
+
+    def unpack(q):
+        fw = laws_of(fmode, q[:nf])
+        sh = laws_of(smode, q[nf:nf + ns])
+        bkg = q[nf + ns:nf + ns + order]
+        peaks = [(q[nf + ns + order + 2 * m], q[nf + ns + order + 1 + 2 * m]) for m in range(len(listed))]
+        return fw, sh, bkg, peaks
+
+    def residuals(q):
+        fw, sh, bkg, peaks = unpack(q)
+        return (y - split_model(x, fw, sh, ratio, bkg, peaks)) / np.sqrt(y)
+
+    fit = least_squares(residuals, start, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000)
+    chi2 = float(np.sum(fit.fun ** 2))
+    cov = np.linalg.inv(fit.jac.T @ fit.jac) * chi2 / (len(y) - len(fit.x))
+    return fit, chi2, np.sqrt(np.diag(cov))
+
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sys").argv[1] == "real":
+    import os
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    for name, lo, hi, order, listed in REAL_WINDOWS:
+        x, y = read_window(os.path.join(__import__("sys").argv[2], name), lo, hi)
+        separate = None
+        for fmode, smode in ((3, 3), (7, 7)):
+            fit, chi2, se = fit_window(x, y, fmode, smode, 0.0, order, listed, separate)
+            separate = [float(np.float32(v)) for v in fit.x]
+            print(f"// {name} modes {fmode}/{smode}{' from 3/3' if fmode == 7 else ''}: status {fit.status}, {len(x)} points, "
+                  f"weighted sum of squares {chi2:.6f}")
+            print("    {" + f"{fmode}, {smode}, 0.0f, {chi2:.6f}, " + "{" +
+                  ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
