@@ -219,7 +219,11 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sy
 # bench/multi_peak_fit_bench.cpp, without K-alpha2 (its lines are listed as
 # peaks of their own): the same model and output as the split cases, from
 # the start values the program takes (W = 0.01, g1 = 0.5, b1 = (y_1 + y_n) / 2,
-# the listed positions, areas (y_k - b1) sqrt(0.01) / 0.8).
+# the listed positions, areas (y_k - b1) sqrt(0.01) / 0.8), 7/7 from the 3/3
+# minimum. On the LaB6 window these starts stop at sums 4 and 5 % above the
+# program's; the vectors the program ended with (tools/multi_peak_real_starts.txt)
+# serve as further starts, from which scipy goes on to its own minimum:
+#   /usr/bin/python3 tools/multi_peak_reference.py real ../shared/data/patterns tools/multi_peak_real_starts.txt
 
 REAL_WINDOWS = [
     ("xy/fityk_nacl01.xy", 20.0, 52.0, 3, [21.38, 24.71, 34.93, 41.00, 42.82, 49.44]),
@@ -244,7 +248,7 @@ def read_window(path, lo, hi):
     return np.array(xs), np.array(ys)
 
 
-def fit_window(x, y, fmode, smode, ratio, order, listed, separate=None):
+def fit_window(x, y, fmode, smode, ratio, order, listed, separate=None, other=None):
     """From the program's start values, or (separate: the vector of a fit in
     modes 3/3) from that fit's widths, etas, background and peaks, as the
     fit's Continue takes them."""
@@ -275,7 +279,21 @@ def fit_window(x, y, fmode, smode, ratio, order, listed, separate=None):
         fw, sh, bkg, peaks = unpack(q)
         return (y - split_model(x, fw, sh, ratio, bkg, peaks)) / np.sqrt(y)
 
+    # The 20-FWHM cut-off makes the sum jump where a point enters or leaves
+    # a peak's reach, which can stop the Levenberg-Marquardt steps short:
+    # start again from each end until the sum no longer falls.
     fit = least_squares(residuals, start, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000)
+    fit.start = "own"
+    if other is not None:
+        alt = least_squares(residuals, other, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000)
+        if np.sum(alt.fun ** 2) < np.sum(fit.fun ** 2):
+            fit = alt
+            fit.start = "given"
+    for _ in range(20):
+        again = least_squares(residuals, fit.x, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000)
+        if np.sum(again.fun ** 2) >= np.sum(fit.fun ** 2) * (1 - 1e-9):
+            break
+        again.start, fit = fit.start, again
     chi2 = float(np.sum(fit.fun ** 2))
     cov = np.linalg.inv(fit.jac.T @ fit.jac) * chi2 / (len(y) - len(fit.x))
     return fit, chi2, np.sqrt(np.diag(cov))
@@ -284,13 +302,20 @@ def fit_window(x, y, fmode, smode, ratio, order, listed, separate=None):
 if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sys").argv[1] == "real":
     import os
     print(f"// scipy {__import__('scipy').__version__} least_squares lm")
-    for name, lo, hi, order, listed in REAL_WINDOWS:
+    # Further starts (optional third argument): per window and mode in turn, a
+    # line of a label and the vector; the lower of the two ends is kept.
+    given = []
+    if len(__import__("sys").argv) > 3:
+        given = [[float(v) for v in line.split()[1:]] for line in open(__import__("sys").argv[3])]
+    for w, (name, lo, hi, order, listed) in enumerate(REAL_WINDOWS):
         x, y = read_window(os.path.join(__import__("sys").argv[2], name), lo, hi)
         separate = None
-        for fmode, smode in ((3, 3), (7, 7)):
-            fit, chi2, se = fit_window(x, y, fmode, smode, 0.0, order, listed, separate)
+        for k, (fmode, smode) in enumerate(((3, 3), (7, 7))):
+            other = given[2 * w + k] if given else None
+            fit, chi2, se = fit_window(x, y, fmode, smode, 0.0, order, listed, separate, other)
             separate = [float(np.float32(v)) for v in fit.x]
-            print(f"// {name} modes {fmode}/{smode}{' from 3/3' if fmode == 7 else ''}: status {fit.status}, {len(x)} points, "
+            print(f"// {name} modes {fmode}/{smode}{' from 3/3' if fmode == 7 else ''}, start {fit.start}: "
+                  f"status {fit.status}, {len(x)} points, "
                   f"weighted sum of squares {chi2:.6f}")
             print("    {" + f"{fmode}, {smode}, 0.0f, {chi2:.6f}, " + "{" +
                   ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
