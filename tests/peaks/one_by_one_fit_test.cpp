@@ -91,9 +91,9 @@ protected:
     }
     static std::vector<std::string> log() { return lines(window::HWNDIO); }
     static void expectAsScipy(float position, float area, float fwhm, float eta, const Reference& r) {
-        EXPECT_NEAR(position, r.position, 0.3f * r.esdPosition) << r.start;
-        EXPECT_NEAR(area, r.area, 0.3f * r.esdArea) << r.start;
-        EXPECT_NEAR(fwhm, r.fwhm, 0.3f * r.esdFwhm) << r.start;
+        EXPECT_NEAR(position, r.position, 0.2f * r.esdPosition) << r.start;
+        EXPECT_NEAR(area, r.area, 0.2f * r.esdArea) << r.start;
+        EXPECT_NEAR(fwhm, r.fwhm, 0.2f * r.esdFwhm) << r.start;
         EXPECT_NEAR(eta, r.eta, 0.005f) << r.start;
     }
     // Column 4 holds the calculated curve over exactly these point ranges.

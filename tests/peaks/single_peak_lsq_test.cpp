@@ -140,10 +140,9 @@ TEST_F(SinglePeakLeastSquares, RecoversTheParametersOfNoiseFreeData) {
 }
 
 TEST_F(SinglePeakLeastSquares, AgreesWithScipyOnNoisyCounts) {
-    // The linearisation leaves out the join factor's slopes, so on noisy
-    // split data the fit settles near, not on, the least-squares minimum.
+    // With the exact slopes the fit ends at the least-squares minimum.
     ASSERT_EQ(fit(grid(), kCounts), 0);
-    for (int k = 1; k <= 8; ++k) EXPECT_NEAR(P(k), kScipyFit[k - 1], 0.3f * kScipyEsd[k - 1]) << "parameter " << k;
+    for (int k = 1; k <= 8; ++k) EXPECT_NEAR(P(k), kScipyFit[k - 1], 0.2f * kScipyEsd[k - 1]) << "parameter " << k;
 }
 
 // Rw of a curve as the fit defines it, in double: counts of 0 or less as 1.
