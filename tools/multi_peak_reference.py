@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Reference values of tests/peaks/multi_peak_fit_test.cpp (the noisy window
-fitted with tied laws).
+"""Reference values of tests/peaks/multi_peak_fit_test.cpp: the noisy window
+fitted with tied laws (no argument), the noisy split peaks in width modes 3,
+5 and 7 (argument "split") and the shared real patterns (argument "real",
+see the end of the file).
 
 Run once with Debian's python3, numpy 1.24 and scipy 1.10 (apt-get install
 python3-numpy python3-scipy); the printed values are pasted into the test.
