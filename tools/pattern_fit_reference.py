@@ -36,10 +36,9 @@ The start is computed here as the program computes it before its engine
 runs: background 0, start intensities 1.25 x count at the peak's point x
 mean FWHM / number of coincident peaks.
 
-With g1 per half the halves differ. A Gauss-Newton refinement whose
-derivatives hold each peak's height ratio of the halves fixed rests where
-the least squares with the ratios of that point held would; the tool finds
-that point too (hold the ratios, fit, repeat) beside the true minimum.
+With g1 per half the halves differ, and the height ratio of the halves
+moves with the shapes: the engine's exact derivatives must bring it to this
+minimum too.
 
     /usr/bin/python3 tools/pattern_fit_reference.py PATTERN.xye
 
@@ -111,12 +110,11 @@ def height_ratio(fl, el, fr, er):
     return ((er * CL + (1 - er) * CG) / fr) / ((el * CL + (1 - el) * CG) / fl)
 
 
-def split_pseudo_voigt(dx, area, fl, el, fr, er, r=None):
+def split_pseudo_voigt(dx, area, fl, el, fr, er):
     """Split pseudo-Voigt of the given area at offsets dx from its centre: the
     halves meet at dx = 0 and hold the areas r / (1 + r) and 1 / (1 + r),
-    r the ratio of their heights per unit area (given: held at that value)."""
-    if r is None:
-        r = height_ratio(fl, el, fr, er)
+    r the ratio of their heights per unit area."""
+    r = height_ratio(fl, el, fr, er)
     low = dx < 0
     f = np.where(low, fl, fr)
     e = np.where(low, el, er)
@@ -164,7 +162,6 @@ def edge_margin(x, pos, fwhm, factor):
 class Model:
     def __init__(self, name, refined=TIED):
         self.refined = refined
-        self.held = None  # per-peak height ratios held fixed, or None
         self.cmin, self.cdif, self.obs = read_points(name)
         self.npts = len(self.obs)
         grid32 = (self.cmin + np.arange(self.npts, dtype=np.float32) * self.cdif).astype(np.float32)
@@ -238,10 +235,9 @@ class Model:
         pos, fl, el, fr, er = self.profiles(v)
         for j, pts in enumerate(self.points):
             area = max(1.0, inten[j])
-            r = None if self.held is None else self.held[j]
             p2 = TWO_THETA_DEG * np.arcsin(L2 * np.sin(0.5 * pos[j] / DEG) / L1)
             for p, ar in ((pos[j], area), (p2, RATIO * area)):
-                y[pts] += split_pseudo_voigt(x[pts] - p, ar, fl[j], el[j], fr[j], er[j], r)
+                y[pts] += split_pseudo_voigt(x[pts] - p, ar, fl[j], el[j], fr[j], er[j])
         return y
 
     def residuals(self, v):
@@ -272,23 +268,6 @@ def fit(m, v0):
     esd = np.sqrt(np.diag(np.linalg.inv(res.jac.T @ res.jac))) * gof
     rp, rwp, n = m.figures(res.x)
     return dict(v=res.x, esd=esd, gof=gof, rp=rp, rwp=rwp, n=n, status=res.status, nfev=res.nfev)
-
-
-def held_ratio_fit(m, v0):
-    """The point at which a Gauss-Newton refinement whose derivatives hold
-    each peak's height ratio fixed comes to rest: the least squares with the
-    ratios of that point held (found by holding, fitting and repeating)."""
-    v = v0
-    for _ in range(50):
-        m.held = height_ratio(*m.profiles(v)[1:])
-        r = fit(m, v)
-        m.held = None
-        moved = np.max(np.abs(r["v"] - v) / r["esd"])
-        v = r["v"]
-        if moved < 1e-6:
-            break
-    r["rp"], r["rwp"], r["n"] = m.figures(v)
-    return r
 
 
 def report(m, r, title):
@@ -339,22 +318,23 @@ def constants(m, r):
     print("};")
 
 
-def split_constants(m, r, h):
-    """The constants of the split-shape case: the least-squares minimum and
-    the point with the height ratios held."""
-    _, zero, prof, a, _ = m.unpack(r["v"])
+def split_constants(m, r):
+    """The constants of the split-shape case: the least-squares minimum with
+    the e.s.d.s of every refined quantity."""
+    bkg, zero, prof, a, inten = m.unpack(r["v"])
     esd, nprof = r["esd"], len(m.refined)
     pesd = esd[NBKG + 1:NBKG + 1 + nprof]
-    hprof = m.unpack(h["v"])[2]
+    iesd = esd[NBKG + 2 + nprof:][m.group]
     pos = two_theta(m.nsq, a)
-    print("// The least-squares minimum.")
-    print(f"constexpr double kSplitRwp = {r['rwp']:.6f};")
-    print(f"constexpr double kSplitZero = {zero:.6f};")
-    print("constexpr double kSplitTwoTheta[] = {" + ", ".join(f"{p:.5f}" for p in pos) + "};")
+    print("// The least-squares minimum with a shape per half.")
+    print(f"constexpr double kSplitRwp = {r['rwp']:.7f};")
+    print(f"constexpr Value kSplitCell = {value(a, esd[NBKG + 1 + nprof], 7)};")
+    print(f"constexpr Value kSplitZero = {value(zero, esd[NBKG], 6)};")
+    print("constexpr Value kSplitCaglioti[3] = {" + ", ".join(value(prof[k], pesd[k], 6) for k in range(3)) + "};")
     print(f"constexpr Value kSplitShape[2] = {{{value(prof[6], pesd[3], 5)}, {value(prof[9], pesd[4], 5)}}};")
-    print("// Where a refinement with the height ratios held comes to rest.")
-    print(f"constexpr double kHeldRwp = {h['rwp']:.6f};")
-    print(f"constexpr double kHeldShape[2] = {{{hprof[6]:.5f}, {hprof[9]:.5f}}};")
+    print("constexpr Value kSplitBackground[] = {" + ", ".join(value(b, d, 3) for b, d in zip(bkg, esd[:NBKG])) + "};")
+    print("constexpr double kSplitTwoTheta[] = {" + ", ".join(f"{p:.5f}" for p in pos) + "};")
+    print("constexpr Value kSplitIntensity[] = {" + ", ".join(value(i, e, 2) for i, e in zip(inten, iesd)) + "};")
 
 
 def main():
@@ -371,12 +351,10 @@ def main():
     ms = Model(sys.argv[1], SPLIT_SHAPE)
     split = fit(ms, ms.start())
     report(ms, split, "g1 per half")
-    held = held_ratio_fit(ms, split["v"])
-    report(ms, held, "g1 per half, height ratios held")
     print()
     print(f"// Made by /usr/bin/python3 tools/pattern_fit_reference.py {sys.argv[1]}")
     constants(m, tied)
-    split_constants(ms, split, held)
+    split_constants(ms, split)
 
 
 if __name__ == "__main__":

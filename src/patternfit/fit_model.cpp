@@ -24,17 +24,18 @@ namespace patternfit {
 
 namespace {
 
-constexpr float kGaussScale = 0.6005612f;      // 1 / (2 sqrt(ln 2))
 constexpr float kGaussHeight = 0.93943727f;    // 2 sqrt(ln 2 / pi)
 constexpr float kLorentzHeight = 0.63661975f;  // 2 / pi
-constexpr float kLorentzArg = 1.442695f;       // 1 / ln 2
-constexpr float kGaussScale2 = 0.36067376f;    // 1 / (4 ln 2)
 constexpr float kLeastSquaredWidth = 0.0004f;  // a FWHM of at least 0.02 degrees
 constexpr float kIntensityFloor = 0.5f;
 constexpr float kLeastModelledIntensity = 1.0f;
 
+float rawSquaredWidth(int half, float t) {
+    return FITFWHM(3 * half + 1) * (t * t) + FITFWHM(3 * half + 2) * t + FITFWHM(3 * half + 3);
+}
+
 float squaredWidth(int half, float t) {
-    const float h2 = FITFWHM(3 * half + 1) * (t * t) + FITFWHM(3 * half + 2) * t + FITFWHM(3 * half + 3);
+    const float h2 = rawSquaredWidth(half, t);
     return h2 <= 0.0f ? kLeastSquaredWidth : h2;
 }
 
@@ -46,44 +47,40 @@ float unitHeight(float eta, float fwhm) {
     return (kLorentzHeight * eta + kGaussHeight * (1.0f - eta)) / fwhm;
 }
 
-// One line (K-alpha1 or K-alpha2) of peak j at x: its value into the model
-// and its derivatives into vd, with the join factors held constant.
-float addComponent(const FitModel& model, const ModelPeak& pk, int j, float p, float area, float ipk, float x,
-                   PointDerivatives& vd) {
-    const float dx = x - p;
-    const bool low = dx < 0.0f;
-    const float h = low ? pk.fwhmLow : pk.fwhmHigh;
-    const float eta = low ? pk.etaLow : pk.etaHigh;
-    const float f = low ? pk.areaFactor * pk.norm : pk.areaFactor;
-    const float r = dx / (kGaussScale * h);
-    const float u = r * r;
-    const float g = kGaussHeight * std::exp(-u);
-    const float l = kLorentzHeight / (1.0f + kLorentzArg * u);
-    const float s = eta * l + (1.0f - eta) * g;
-    const float y = area * f * s / h;
-
-    const float d = kLorentzArg * eta * (l * l) / kLorentzHeight + (1.0f - eta) * g;  // -dS/du
-    const float dyDp = 2.0f * area * f * d * dx / (kGaussScale2 * (h * h)) / h;
-    const float dyDh2 = 0.5f * (2.0f * area * f * u * d / h - y) / (h * h);
-    const float dyDeta = area * f * (l - g) / h;
+// Peak j's K-alpha1 and K-alpha2 lines at x: their value into the model and
+// their exact derivatives into vd.
+float addPeak(const FitModel& model, const ModelPeak& pk, int j, float x, PointDerivatives& vd) {
+    peaks::PeakDerivatives d;
+    float y = 0.0f;
+    float direct = 0.0f;  // by the lines' own positions, as the zero moves them
+    for (int c = 0; c < pk.profile.components; ++c) {
+        const peaks::ComponentTerms terms = peaks::SplitPeakComponent(pk.profile, c, x);
+        y += terms.value;
+        direct += terms.position;
+        peaks::AddComponentTerms(pk.profile, c, terms, d);
+    }
+    const peaks::LawDerivatives<float> r = peaks::ThroughPeakLaws(pk.profile, pk.laws, d);
     const float t = peaks::PEAKS(1, j);
-
-    const int w = low ? 0 : 3;
-    vd.add(PHASECODE(w + 1), dyDh2 * (pk.tanTheta * pk.tanTheta));
-    vd.add(PHASECODE(w + 2), dyDh2 * pk.tanTheta);
-    vd.add(PHASECODE(w + 3), dyDh2);
-    vd.add(PHASECODE(6 + w + 1), dyDeta);
-    vd.add(PHASECODE(6 + w + 2), dyDeta * t);
-    vd.add(PHASECODE(6 + w + 3), dyDeta * (t * t));
-    vd.add(INTCODE(j), y / ipk);
+    for (int half = 0; half < 2; ++half) {
+        const int w = 3 * half;
+        vd.add(PHASECODE(w + 1), r.squaredFwhm[half] * (pk.tanTheta * pk.tanTheta));
+        vd.add(PHASECODE(w + 2), r.squaredFwhm[half] * pk.tanTheta);
+        vd.add(PHASECODE(w + 3), r.squaredFwhm[half]);
+        vd.add(PHASECODE(6 + w + 1), r.eta[half]);
+        vd.add(PHASECODE(6 + w + 2), r.eta[half] * t);
+        vd.add(PHASECODE(6 + w + 3), r.eta[half] * (t * t));
+    }
+    // Below 1 the modelled intensity is 1; the slope there is the one from
+    // above, which the intensity rule of the cycles needs to drop a fading peak.
+    vd.add(INTCODE(j), d.area);
     if (!model.unitCell) {
-        vd.add(POSCODE(j), dyDp);
+        vd.add(POSCODE(j), r.position);
     } else {
         // d(two-theta)/d(1/d) = CWAV(1) / cos(theta) radians.
-        const float gd = lib::kDegreesPerRadian * core::CWAV(1) * dyDp / pk.cosTheta;
+        const float gd = lib::kDegreesPerRadian * core::CWAV(1) * r.position / pk.cosTheta;
         for (int m = 1; m <= kCellParams; ++m)
             vd.add(PHASECODE(kCellCode + m), gd * pk.cellDerivatives[static_cast<std::size_t>(m - 1)]);
-        vd.add(GLOBALCODE(kGlobalParams), -dyDp);  // the zero moves the point, not the peak
+        vd.add(GLOBALCODE(kGlobalParams), -direct);  // the zero moves the point, not the peak or its widths
     }
     return y;
 }
@@ -125,8 +122,21 @@ void PrepareFitModel(FitModel& model, int nBkg, float min2th, float max2th) {
         pk.etaHigh = shape(1, t);
         pk.norm = unitHeight(pk.etaHigh, pk.fwhmHigh) / unitHeight(pk.etaLow, pk.fwhmLow);
         pk.areaFactor = 2.0f / (1.0f + pk.norm);
+        const float ipk = std::max(kLeastModelledIntensity, peaks::PEAKS(2, k));
         // A K-alpha2 line beyond 180 degrees is not in the pattern.
-        pk.alpha2 = core::ALPHA2RATIO > 0.0f && peaks::Alpha2Position(t, pk.alpha2Position);
+        pk.profile = peaks::PrepareSplitPeak(peaks::SplitPeak{ipk, t, pk.fwhmLow, pk.etaLow, pk.fwhmHigh, pk.etaHigh});
+        pk.alpha2 = pk.profile.components == 2;
+        pk.alpha2Position = pk.profile.position[1];
+        // tan(theta) with theta = t / 2: its slope by t is (1 + tan^2) / 2 per radian.
+        const float tanSlope = (1.0f + pk.tanTheta * pk.tanTheta) * 0.5f / lib::kDegreesPerRadian;
+        for (int half = 0; half < 2; ++half) {
+            pk.laws.fwhmFloor[half] = rawSquaredWidth(half, pk.tanTheta) <= 0.0f;
+            pk.laws.squaredFwhm[half] =
+                pk.laws.fwhmFloor[half]
+                    ? 0.0f
+                    : (2.0f * FITFWHM(3 * half + 1) * pk.tanTheta + FITFWHM(3 * half + 2)) * tanSlope;
+            pk.laws.eta[half] = FITPS(3 * half + 2) + 2.0f * FITPS(3 * half + 3) * t;
+        }
     }
 }
 
@@ -147,10 +157,7 @@ float EvaluateFitModel(const FitModel& model, int i, PointDerivatives& vd) {
     const int last = std::min(INDCNT(2, i), static_cast<int>(model.peak.size()) - 1);
     for (int j = INDCNT(1, i); j <= last; ++j) {
         if (INTCODE(j) < 1) continue;
-        const ModelPeak& pk = model.peak[static_cast<std::size_t>(j)];
-        const float ipk = std::max(kLeastModelledIntensity, peaks::PEAKS(2, j));
-        calc += addComponent(model, pk, j, peaks::PEAKS(1, j), ipk, ipk, x, vd);
-        if (pk.alpha2) calc += addComponent(model, pk, j, pk.alpha2Position, core::ALPHA2RATIO * ipk, ipk, x, vd);
+        calc += addPeak(model, model.peak[static_cast<std::size_t>(j)], j, x, vd);
     }
     return calc;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "peaks/peak_profile.h"
+
 namespace patternfit {
 
 // PHASECODE(kCellCode + m) numbers cell parameter m; the zero's number is
@@ -56,6 +58,8 @@ struct ModelPeak {
     bool alpha2 = false;      // the K-alpha2 line exists
     float alpha2Position = 0.0f;
     std::array<float, 6> cellDerivatives{};  // of 1/d by the cell, unit-cell mode only
+    peaks::PreparedPeak profile;             // at the modelled intensity, the larger of 1 and PEAKS(2)
+    peaks::PeakLawSlopes<float> laws;        // the widths' and shapes' slopes by the position
 };
 
 struct FitModel {

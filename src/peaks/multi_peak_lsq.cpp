@@ -78,22 +78,24 @@ std::span<const LawTerm> lawTerms(int mode) {
 }
 
 // The coefficients of both halves of one law, by half and power.
+template <typename T>
 struct LawCoefficients {
-    float c[2][3] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    T c[2][3] = {{0, 0, 0}, {0, 0, 0}};
     int degree = 0;
 };
 
 // first: the vector entry of the law's first coefficient; fixed: W or g1
 // of a mode that refines nothing.
-LawCoefficients lawCoefficients(const MultiPeakVector& v, int first, int mode, float fixed) {
-    LawCoefficients k;
+template <typename T, typename Vector>
+LawCoefficients<T> lawCoefficients(const Vector& v, int first, int mode, float fixed) {
+    LawCoefficients<T> k;
     const std::span<const LawTerm> terms = lawTerms(mode);
     if (terms.empty()) {
-        k.c[kLow][0] = k.c[kHigh][0] = fixed;
+        k.c[kLow][0] = k.c[kHigh][0] = static_cast<T>(fixed);
         return k;
     }
     for (std::size_t i = 0; i < terms.size(); ++i) {
-        const float value = v(first + static_cast<int>(i));
+        const T value = static_cast<T>(v(first + static_cast<int>(i)));
         if (terms[i].half != kHigh) k.c[kLow][terms[i].power] = value;
         if (terms[i].half != kLow) k.c[kHigh][terms[i].power] = value;
         k.degree = std::max(k.degree, terms[i].power);
@@ -101,26 +103,44 @@ LawCoefficients lawCoefficients(const MultiPeakVector& v, int first, int mode, f
     return k;
 }
 
-float lawValue(const LawCoefficients& k, int half, float arg) {
-    float value = k.c[half][0];
+template <typename T>
+T lawValue(const LawCoefficients<T>& k, int half, T arg) {
+    T value = k.c[half][0];
     if (k.degree >= 1) value = value + k.c[half][1] * arg;
     if (k.degree >= 2) value = value + k.c[half][2] * (arg * arg);
     return value;
 }
 
-float tanHalf(float position) {
-    return std::tan(0.5f * position / lib::kDegreesPerRadian);
+// d(law) / d(arg).
+template <typename T>
+T lawSlope(const LawCoefficients<T>& k, int half, T arg) {
+    T slope = 0;
+    if (k.degree >= 1) slope = k.c[half][1];
+    if (k.degree >= 2) slope = slope + T(2) * k.c[half][2] * arg;
+    return slope;
 }
 
-float fwhmOf(float squared) {
-    return std::sqrt(squared <= 0.0f ? kSmallestSquaredFwhm : squared);
+template <typename T>
+T tanHalf(T position) {
+    return std::tan(T(0.5) * position / static_cast<T>(lib::kDegreesPerRadian));
+}
+
+template <typename T>
+bool atFwhmFloor(T squared) {
+    return squared <= T(0);
+}
+
+template <typename T>
+T fwhmOf(T squared) {
+    return std::sqrt(atFwhmFloor(squared) ? static_cast<T>(kSmallestSquaredFwhm) : squared);
 }
 
 // One group's derivative terms: for a term of one half that half's value,
 // for a tied term the sum of both, times arg to the term's power.
-void addLawDerivatives(float* d, std::span<const LawTerm> terms, float low, float high, float arg) {
+template <typename T>
+void addLawDerivatives(T* d, std::span<const LawTerm> terms, T low, T high, T arg) {
     for (std::size_t i = 0; i < terms.size(); ++i) {
-        float term = terms[i].half == kLow ? low : terms[i].half == kHigh ? high : low + high;
+        T term = terms[i].half == kLow ? low : terms[i].half == kHigh ? high : low + high;
         if (terms[i].power == 1) term = term * arg;
         if (terms[i].power == 2) term = term * (arg * arg);
         d[i] += term;
@@ -129,70 +149,99 @@ void addLawDerivatives(float* d, std::span<const LawTerm> terms, float low, floa
 
 // ---------------------------------------------------------------- one pass
 
+template <typename T>
 struct PassPeak {
-    PreparedPeak prepared;
-    float tant = 0.0f;
+    BasicPreparedPeak<T> prepared;
+    PeakLawSlopes<T> laws;
+    T tant = 0;
+    T position = 0;
 };
 
+template <typename T>
 struct PassLaws {
-    LawCoefficients fwhm, shape;
+    LawCoefficients<T> fwhm, shape;
 };
 
-PassLaws passLaws(const MultiPeakVector& v, const MultiPeakLayout& L) {
-    return {lawCoefficients(v, 1, IFWHMMODE, STARTW), lawCoefficients(v, L.nF + 1, ISHAPEMODE, STARTG1)};
+template <typename T, typename Vector>
+PassLaws<T> passLaws(const Vector& v, const MultiPeakLayout& L) {
+    return {lawCoefficients<T>(v, 1, IFWHMMODE, STARTW), lawCoefficients<T>(v, L.nF + 1, ISHAPEMODE, STARTG1)};
 }
 
-PeakHalves halvesAt(const PassLaws& laws, float position, float tant) {
-    return {fwhmOf(lawValue(laws.fwhm, kLow, tant)), lawValue(laws.shape, kLow, position),
-            fwhmOf(lawValue(laws.fwhm, kHigh, tant)), lawValue(laws.shape, kHigh, position)};
+template <typename T>
+BasicSplitPeak<T> halvesAt(const PassLaws<T>& laws, T position, T tant) {
+    BasicSplitPeak<T> h;
+    h.position = position;
+    h.fwhmLow = fwhmOf(lawValue(laws.fwhm, kLow, tant));
+    h.etaLow = lawValue(laws.shape, kLow, position);
+    h.fwhmHigh = fwhmOf(lawValue(laws.fwhm, kHigh, tant));
+    h.etaHigh = lawValue(laws.shape, kHigh, position);
+    return h;
 }
 
-std::vector<PassPeak> passPeaks(const MultiPeakVector& v, const MultiPeakLayout& L) {
-    const PassLaws laws = passLaws(v, L);
-    std::vector<PassPeak> peaks(static_cast<std::size_t>(L.np));
+template <typename T, typename Vector>
+std::vector<PassPeak<T>> passPeaks(const Vector& v, const MultiPeakLayout& L) {
+    const PassLaws<T> laws = passLaws<T>(v, L);
+    std::vector<PassPeak<T>> peaks(static_cast<std::size_t>(L.np));
     for (int m = 1; m <= L.np; ++m) {
-        PassPeak& p = peaks[static_cast<std::size_t>(m - 1)];
-        const float position = v(L.position(m));
-        p.tant = tanHalf(position);
-        const PeakHalves h = halvesAt(laws, position, p.tant);
-        p.prepared = PrepareSplitPeak({v(L.area(m)), position, h.fwhmLow, h.etaLow, h.fwhmHigh, h.etaHigh});
+        PassPeak<T>& p = peaks[static_cast<std::size_t>(m - 1)];
+        p.position = static_cast<T>(v(L.position(m)));
+        p.tant = tanHalf(p.position);
+        BasicSplitPeak<T> h = halvesAt(laws, p.position, p.tant);
+        h.area = static_cast<T>(v(L.area(m)));
+        p.prepared = PrepareSplitPeak(h);
+        // t = tan(P / 2): dt / dP = (1 + t^2) / 2 per radian of P.
+        const T tanSlope = (T(1) + p.tant * p.tant) * T(0.5) / static_cast<T>(lib::kDegreesPerRadian);
+        for (int half = kLow; half <= kHigh; ++half) {
+            p.laws.fwhmFloor[half] = atFwhmFloor(lawValue(laws.fwhm, half, p.tant));
+            p.laws.squaredFwhm[half] = p.laws.fwhmFloor[half] ? T(0) : lawSlope(laws.fwhm, half, p.tant) * tanSlope;
+            p.laws.eta[half] = lawSlope(laws.shape, half, p.position);
+        }
     }
     return peaks;
 }
 
-// Value of point x with its derivatives added into d (0-based, cleared by
-// the caller); the entries touched are appended to touched in ascending order.
-float evaluatePoint(const std::vector<PassPeak>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
-                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched) {
-    for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
+// The peaks' share of the value of point x with its derivatives added into
+// d (0-based, cleared by the caller); the peak entries touched are appended
+// to touched (when given) in ascending order.
+template <typename T>
+T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, T x, T* d,
+               std::vector<int>* touched) {
     const std::span<const LawTerm> fwhmTerms = lawTerms(IFWHMMODE);
     const std::span<const LawTerm> shapeTerms = lawTerms(ISHAPEMODE);
-    float c = 0.0f;
+    T c = 0;
     for (int m = 1; m <= L.np; ++m) {
-        const PassPeak& p = peaks[static_cast<std::size_t>(m - 1)];
-        const PreparedPeak& pp = p.prepared;
-        const float cut = kCutOffFwhms * pp.fwhmLow;
+        const PassPeak<T>& p = peaks[static_cast<std::size_t>(m - 1)];
+        const BasicPreparedPeak<T>& pp = p.prepared;
+        const T cut = static_cast<T>(kCutOffFwhms) * pp.fwhmLow;
         bool contributes = false;
+        BasicPeakDerivatives<T> pd;
         for (int j = 0; j < pp.components; ++j) {
             if (std::fabs(x - pp.position[j]) > cut) continue;
             contributes = true;
-            const ComponentTerms t = SplitPeakComponent(pp, j, x);
+            const BasicComponentTerms<T> t = SplitPeakComponent(pp, j, x);
             c += t.value;
-            d[L.area(m) - 1] += t.area;
-            d[L.position(m) - 1] += t.position;
-            // Derivatives with respect to the squared FWHMs, and the etas.
-            const float aLow = t.low ? 0.5f * t.fwhm / pp.fwhmLow : 0.0f;
-            const float aHigh = t.low ? 0.0f : 0.5f * t.fwhm / pp.fwhmHigh;
-            const float eLow = t.low ? t.eta : 0.0f;
-            const float eHigh = t.low ? 0.0f : t.eta;
-            addLawDerivatives(d, fwhmTerms, aLow, aHigh, p.tant);
-            addLawDerivatives(d + L.nF, shapeTerms, eLow, eHigh, pp.position[j]);
+            AddComponentTerms(pp, j, t, pd);
         }
-        if (contributes) {
-            touched.push_back(L.position(m) - 1);
-            touched.push_back(L.area(m) - 1);
+        if (!contributes) continue;
+        const LawDerivatives<T> r = ThroughPeakLaws(pp, p.laws, pd);
+        d[L.area(m) - 1] += pd.area;
+        d[L.position(m) - 1] += r.position;
+        addLawDerivatives(d, fwhmTerms, r.squaredFwhm[kLow], r.squaredFwhm[kHigh], p.tant);
+        addLawDerivatives(d + L.nF, shapeTerms, r.eta[kLow], r.eta[kHigh], p.position);
+        if (touched) {
+            touched->push_back(L.position(m) - 1);
+            touched->push_back(L.area(m) - 1);
         }
     }
+    return c;
+}
+
+// Value of point x with its derivatives added into d (0-based, cleared by
+// the caller); the entries touched are appended to touched in ascending order.
+float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
+                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched) {
+    for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
+    float c = addPeakTerms(peaks, L, x, d, &touched);
     std::array<float, kBackgroundTerms + 1> cheb{};
     lib::ChebyshevPolynomials(cheb.data(), x, L.M, xFirst, xLast);
     for (int i = 1; i <= L.M; ++i) {
@@ -316,11 +365,20 @@ MultiPeakLayout CurrentMultiPeakLayout(int np) {
 }
 
 PeakHalves LawsAtPosition(const MultiPeakVector& v, float position) {
-    return halvesAt(passLaws(v, CurrentMultiPeakLayout(0)), position, tanHalf(position));
+    const BasicSplitPeak<float> h = halvesAt(passLaws<float>(v, CurrentMultiPeakLayout(0)), position, tanHalf(position));
+    return {h.fwhmLow, h.etaLow, h.fwhmHigh, h.etaHigh};
 }
 
+template <typename T, typename Vector>
+T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d) {
+    const MultiPeakLayout L = CurrentMultiPeakLayout(np);
+    return addPeakTerms(passPeaks<T>(v, L), L, x, d, nullptr);
+}
+template float MultiPeakPeaksAt<float, MultiPeakVector>(const MultiPeakVector&, int, float, float*);
+template double MultiPeakPeaksAt<double, MultiPeakVectorView>(const MultiPeakVectorView&, int, double, double*);
+
 void StoreProfileLaws(const MultiPeakVector& v) {
-    const PassLaws laws = passLaws(v, CurrentMultiPeakLayout(0));
+    const PassLaws<float> laws = passLaws<float>(v, CurrentMultiPeakLayout(0));
     constexpr int perLaw = kProfileParams / 2;
     for (int half = kLow; half <= kHigh; ++half)
         for (int power = 0; power < 3; ++power) {
@@ -336,7 +394,7 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
     const int N = L.N;
     for (int j = 1; j <= N; ++j) std::fill_n(&element(normal, 1, j), N, 0.0);
     std::fill_n(rhs.begin(), N, 0.0f);
-    const std::vector<PassPeak> peaks = passPeaks(v, L);
+    const std::vector<PassPeak<float>> peaks = passPeaks<float>(v, L);
     std::vector<float> d(static_cast<std::size_t>(N), 0.0f);
     std::vector<float> wd(static_cast<std::size_t>(N), 0.0f);
     std::vector<int> touched;

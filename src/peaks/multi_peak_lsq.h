@@ -51,6 +51,17 @@ struct PeakHalves {
 };
 PeakHalves LawsAtPosition(const MultiPeakVector& v, float position);
 
+// The peaks' share of the model at two-theta x with its exact derivatives
+// by the law, position and area entries added into d (entry i at d[i - 1],
+// cleared by the caller), for the vector v(1..N) in the precision T; the
+// fits use float, the tests also double (through the view below).
+struct MultiPeakVectorView {
+    const double* entry = nullptr;
+    double operator()(int i) const { return entry[i - 1]; }
+};
+template <typename T, typename Vector>
+T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d);
+
 // PEAKPAR from the laws in v: W_L, V_L, U_L, W_H, V_H, U_H, g1_L .. g3_H,
 // tied coefficients in both halves, unrefined ones 0 (mode 1: STARTW and
 // STARTG1 in both halves).

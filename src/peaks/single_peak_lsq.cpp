@@ -101,7 +101,7 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
         for (int l = 1; l <= np; ++l)
             for (int k = 1; k <= np; ++k) element(k, l) = 0.0;
         rhs.fill(0.0f);
-        const PreparedPeak peak = PrepareSplitPeak({P(1), P(2), P(5), P(6), P(7), P(8)});
+        const PreparedPeak peak = PrepareSplitPeak(SplitPeak{P(1), P(2), P(5), P(6), P(7), P(8)});
         float residualSum = 0.0f;
         float observedSum = 0.0f;
         for (int i = 0; i < n; ++i) {

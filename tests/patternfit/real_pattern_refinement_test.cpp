@@ -2,7 +2,8 @@
 // (Pm-3m, a near 4.157) measured with Cu K-alpha1/K-alpha2 on a Siemens
 // D500, refined in unit-cell mode from the menu, checked against an
 // independent fit of the same model with scipy's least squares: once with the
-// two profile halves tied, once with a shape parameter of its own per half.
+// two profile halves tied, once with a shape parameter of its own per half;
+// every refined quantity within 0.2 of its e.s.d. of the minimum.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,18 +88,15 @@ constexpr Line kLines[] = {
     {135.80609, 45.30, 0.60, 15518, 15726},  {135.80609, 45.30, 0.60, 15518, 15726},
     {141.78214, 204.39, 1.11, 16211, 16455}, {141.78214, 204.39, 1.11, 16211, 16455},
 };
-// The least-squares minimum.
-constexpr double kSplitRwp = 0.074011;
-constexpr double kSplitZero = -0.005535;
-constexpr double kSplitTwoTheta[] = {21.35838,  30.38555,  37.44269,  43.50765,  48.95868,  53.99019,
-                                     63.22006,  67.54947,  67.54947,  71.74744,  75.84613,  79.87202,
-                                     83.84791,  87.79422,  95.67411,  99.64537,  99.64537,  103.66407,
-                                     103.66407, 107.75264, 111.93704, 116.24861, 120.72688, 130.41393,
-                                     135.80607, 135.80607, 141.78212, 141.78212};
+// The least-squares minimum with a shape per half.
+constexpr double kSplitRwp = 0.0740110;
+constexpr Value kSplitCell = {4.1568248, 0.0000048};
+constexpr Value kSplitZero = {-0.005535, 0.000101};
+constexpr Value kSplitCaglioti[3] = {{0.004259, 0.000079}, {-0.003126, 0.000147}, {0.004453, 0.000055}};
 constexpr Value kSplitShape[2] = {{0.61614, 0.00503}, {0.55576, 0.00565}};
-// Where a refinement with the height ratios held comes to rest.
-constexpr double kHeldRwp = 0.074032;
-constexpr double kHeldShape[2] = {0.60806, 0.56671};
+constexpr Value kSplitBackground[] = {{253.317, 0.227}, {-232.264, 0.421}, {161.626, 0.360}, {-61.218, 0.337}, {20.165, 0.257}, {-4.589, 0.237}};
+constexpr double kSplitTwoTheta[] = {21.35838, 30.38555, 37.44269, 43.50765, 48.95868, 53.99019, 63.22006, 67.54947, 67.54947, 71.74744, 75.84613, 79.87202, 83.84791, 87.79422, 95.67411, 99.64537, 99.64537, 103.66407, 103.66407, 107.75264, 111.93704, 116.24861, 120.72688, 130.41393, 135.80607, 135.80607, 141.78212, 141.78212};
+constexpr Value kSplitIntensity[] = {{551.58, 2.49}, {1062.90, 3.25}, {472.31, 2.21}, {245.18, 1.64}, {568.63, 2.35}, {305.84, 1.76}, {115.87, 1.16}, {158.75, 0.88}, {158.75, 0.88}, {223.09, 1.51}, {148.39, 1.26}, {24.95, 0.66}, {92.68, 1.04}, {198.98, 1.43}, {32.90, 0.73}, {85.87, 0.68}, {85.87, 0.68}, {73.49, 0.63}, {73.49, 0.63}, {63.99, 0.93}, {90.42, 1.06}, {203.48, 1.49}, {105.40, 1.16}, {74.52, 1.08}, {45.26, 0.59}, {45.26, 0.59}, {204.12, 1.10}, {204.12, 1.10}};
 constexpr int kLineCount = static_cast<int>(std::size(kLines));
 
 // "Cycle    c  Rp =  ...  Rwp =  ...  GOF =  ... npar =  ...", read by columns.
@@ -190,7 +188,8 @@ protected:
         else
             pf::FITPSC(7) = 1;
         pf::NBKGPAR = kBackgroundTerms;
-        pf::LSCYCLES = kCycles;
+        pf::LSCYCLES = cycles_;
+        pf::LSMAXSHIFT = maxShift_;
         intercept::AnswerDialog(kPeakFitDialog, [](Handle d) {
             SetDlgItemText(d, 1032, kMinTwoTheta);
             SetDlgItemText(d, 1033, kMaxTwoTheta);
@@ -220,7 +219,7 @@ protected:
             ADD_FAILURE() << "no final line";
             return final;
         }
-        EXPECT_LT(final.cycle, kCycles) << "converged before the cycle limit";
+        EXPECT_LT(final.cycle, cycles_) << "converged before the cycle limit";
         int solves = 0;
         std::size_t lastCycle = 0;
         for (std::size_t i = 0; i + 1 < log.size(); ++i) {
@@ -259,6 +258,13 @@ protected:
             EXPECT_NEAR(PEAKS(1, j) - pf::FITZERO, twoTheta[j - 1] - zero, 0.001) << "peak " << j;
         }
     }
+    // The stop: every shift below maxShift_ e.s.d.s, within cycles_ cycles.
+    void stopAt(float maxShift, int cycles) {
+        maxShift_ = maxShift;
+        cycles_ = cycles;
+    }
+    float maxShift_ = 0.3f;
+    int cycles_ = kCycles;
     fs::path cwd_, dir_;
 };
 
@@ -285,36 +291,40 @@ TEST_F(RealPatternRefinement, TiedHalvesConvergeToTheIndependentFit) {
     const double rwp = calculatedRwp(n);
     EXPECT_EQ(n, kRefinedPoints);
     EXPECT_NEAR(final.rwp, rwp, 0.00006) << "the final line is the final model's";
-    EXPECT_NEAR(rwp, kRwp, 0.01 * kRwp);
-    EXPECT_NEAR(final.rp, kRp, 0.01 * kRp);
-    EXPECT_NEAR(final.gof, kGof, 0.01 * kGof);
+    // The weighted sum of squares within 1e-3 of the minimum's: Rwp and GOF within 5e-4.
+    EXPECT_NEAR(rwp, kRwp, 5e-4 * kRwp);
+    EXPECT_NEAR(final.rp, kRp, 1e-3 * kRp);
+    EXPECT_NEAR(final.gof, kGof, 5e-4 * kGof);
 
     // The refined model agrees with the reference: the positions within
-    // 0.001 degrees, every parameter within one e.s.d. (the engine stops once
-    // every shift is below 0.3 e.s.d.).
+    // 0.001 degrees, every parameter within 0.2 e.s.d.
     double twoTheta[kLineCount];
     for (int j = 0; j < kLineCount; ++j) twoTheta[j] = kLines[j].twoTheta;
     expectPositions(twoTheta, kZero.value);
     for (int j = 1; j <= NPEAKS; ++j)
-        EXPECT_NEAR(PEAKS(2, j), kLines[j - 1].intensity, kLines[j - 1].esd) << j;
-    EXPECT_NEAR(pf::FITCELL(1), kCell.value, kCell.esd);
-    EXPECT_NEAR(pf::FITZERO, kZero.value, kZero.esd);
+        EXPECT_NEAR(PEAKS(2, j), kLines[j - 1].intensity, 0.2 * kLines[j - 1].esd) << j;
+    EXPECT_NEAR(pf::FITCELL(1), kCell.value, 0.2 * kCell.esd);
+    EXPECT_NEAR(pf::FITZERO, kZero.value, 0.2 * kZero.esd);
+    // U, V and W move together and their shifts change sign, which halves
+    // them: the stop at shifts below 0.3 e.s.d. leaves them up to 0.45 e.s.d.
+    // short (a tighter stop, below, takes them to the minimum).
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(pf::FITFWHM(k + 1), kCaglioti[k].value, kCaglioti[k].esd) << k;
+        EXPECT_NEAR(pf::FITFWHM(k + 1), kCaglioti[k].value, 0.45 * kCaglioti[k].esd) << k;
         EXPECT_EQ(pf::FITFWHM(k + 4), pf::FITFWHM(k + 1)) << k;
     }
-    EXPECT_NEAR(pf::FITPS(1), kShape.value, kShape.esd);
+    EXPECT_NEAR(pf::FITPS(1), kShape.value, 0.2 * kShape.esd);
     EXPECT_EQ(pf::FITPS(4), pf::FITPS(1));
     for (int k = 0; k < kBackgroundTerms; ++k)
-        EXPECT_NEAR(pf::FITBKGR(k + 1), kBackground[k].value, kBackground[k].esd) << k;
+        EXPECT_NEAR(pf::FITBKGR(k + 1), kBackground[k].value, 0.2 * kBackground[k].esd) << k;
 }
 
-// With a shape of its own per half the halves differ, and the derivatives
-// the engine sums hold each peak's height ratio of the halves fixed: it comes
-// to rest where the least squares with those ratios held would, a little off
-// the minimum in the two shapes (under two e.s.d.s), with the positions and
-// Rwp still those of the minimum.
-TEST_F(RealPatternRefinement, ShapePerHalfRestsWhereTheHeightRatiosHeldLeadIt) {
+// With a shape of its own per half the halves differ, and their height
+// ratio moves with the shapes: the refinement still ends at the minimum.
+class RealPatternSplitRefinement : public RealPatternRefinement, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealPatternSplitRefinement, ShapePerHalfConvergesToTheIndependentFit) {
+    const bool tighterStop = GetParam();
+    if (tighterStop) stopAt(0.02f, 60);
     if (!refine(true)) GTEST_SKIP() << "shared data folder missing";
     EXPECT_EQ(countLines("Number of parameters:    36"), 1);
 
@@ -322,15 +332,25 @@ TEST_F(RealPatternRefinement, ShapePerHalfRestsWhereTheHeightRatiosHeldLeadIt) {
     int n = 0;
     const double rwp = calculatedRwp(n);
     EXPECT_NEAR(final.rwp, rwp, 0.00006);
-    EXPECT_NEAR(rwp, kSplitRwp, 0.01 * kSplitRwp);
-    EXPECT_NEAR(rwp, kHeldRwp, 0.0001 * kHeldRwp);
-    expectPositions(kSplitTwoTheta, kSplitZero);
-    for (int half = 0; half < 2; ++half) {
-        const float shape = pf::FITPS(1 + 3 * half);
-        EXPECT_NEAR(shape, kHeldShape[half], 0.3 * kSplitShape[half].esd) << half;
-        EXPECT_NEAR(shape, kSplitShape[half].value, 2 * kSplitShape[half].esd) << half;
-    }
+    EXPECT_NEAR(rwp, kSplitRwp, 5e-4 * kSplitRwp);
+    expectPositions(kSplitTwoTheta, kSplitZero.value);
+    ASSERT_EQ(NPEAKS, static_cast<int>(std::size(kSplitIntensity)));
+    for (int j = 1; j <= NPEAKS; ++j)
+        EXPECT_NEAR(PEAKS(2, j), kSplitIntensity[j - 1].value, 0.2 * kSplitIntensity[j - 1].esd) << j;
+    EXPECT_NEAR(pf::FITCELL(1), kSplitCell.value, 0.2 * kSplitCell.esd);
+    EXPECT_NEAR(pf::FITZERO, kSplitZero.value, 0.2 * kSplitZero.esd);
+    // U, V and W, as with the halves tied: within 0.45 e.s.d. at the usual stop.
+    const double caglioti = tighterStop ? 0.2 : 0.45;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(pf::FITFWHM(k + 1), kSplitCaglioti[k].value, caglioti * kSplitCaglioti[k].esd) << k;
+    for (int half = 0; half < 2; ++half)
+        EXPECT_NEAR(pf::FITPS(1 + 3 * half), kSplitShape[half].value, 0.2 * kSplitShape[half].esd) << half;
+    for (int k = 0; k < kBackgroundTerms; ++k)
+        EXPECT_NEAR(pf::FITBKGR(k + 1), kSplitBackground[k].value, 0.2 * kSplitBackground[k].esd) << k;
 }
+
+// The usual stop (shifts below 0.3 e.s.d.) and a tighter one (below 0.02).
+INSTANTIATE_TEST_SUITE_P(Stops, RealPatternSplitRefinement, ::testing::Values(false, true));
 
 }  // namespace
 }  // namespace patternfittest

@@ -93,9 +93,9 @@ protected:
     }
     static std::vector<std::string> log() { return lines(window::HWNDIO); }
     static void expectAsScipy(float position, float area, float fwhm, float eta, const Reference& r) {
-        EXPECT_NEAR(position, r.position, 0.3f * r.esdPosition) << r.start;
-        EXPECT_NEAR(area, r.area, 0.3f * r.esdArea) << r.start;
-        EXPECT_NEAR(fwhm, r.fwhm, 0.3f * r.esdFwhm) << r.start;
+        EXPECT_NEAR(position, r.position, 0.2f * r.esdPosition) << r.start;
+        EXPECT_NEAR(area, r.area, 0.2f * r.esdArea) << r.start;
+        EXPECT_NEAR(fwhm, r.fwhm, 0.2f * r.esdFwhm) << r.start;
         EXPECT_NEAR(eta, r.eta, 0.005f) << r.start;
     }
     // Column 4 holds the calculated curve over exactly these point ranges.
@@ -162,12 +162,11 @@ TEST_F(OneByOneFitTest, FailedPeakEndsTheRunWithItsNumber) {
     // A point that is not a number in the second window.
     core::PATTERN(1, 500) = std::numeric_limits<float>::quiet_NaN();
     intercept::AnswerBox(IDOK);
-    intercept::AnswerBox(IDOK);
     const std::size_t boxes = intercept::Boxes().size();
     fitAllPeaks();
-    // The least squares' own box, then the command's.
-    ASSERT_EQ(intercept::Boxes().size(), boxes + 2);
-    EXPECT_EQ(intercept::Boxes()[boxes].text, "Matrix inversion error");
+    // The point counts as 1 and the fit runs off until a value is not finite,
+    // which the least squares reports without a box of its own: the command's.
+    ASSERT_EQ(intercept::Boxes().size(), boxes + 1);
     EXPECT_EQ(intercept::Boxes().back().caption, "Error");
     EXPECT_EQ(intercept::Boxes().back().text, "Error in peak   2");
     expectAsScipy(PEAKS(1, 1), PEAKS(2, 1), PEAKS(3, 1), PEAKS(4, 1), kScipy[0]);

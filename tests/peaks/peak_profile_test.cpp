@@ -3,6 +3,7 @@
 // written out), hand values, numerical integrals and finite differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,13 +64,22 @@ TEST_F(PeakProfile, IntegralIsTheAreaForUnequalHalves) {
 }
 
 TEST_F(PeakProfile, PointAtThePositionLiesOnTheHighHalf) {
+    // At the position y = f_H A N_H, f_H = 2 N_L / (N_L + N_H): the low half
+    // moves it only through f_H, the high half also through its own N_H.
     const SplitPeak peak{100.0f, 30.0f, 0.1f, 1.0f, 0.4f, 0.0f};
     PeakDerivatives d;
-    SplitPeakValue(PrepareSplitPeak(peak), 30.0f, d);
-    EXPECT_EQ(d.fwhmLow, 0.0f);
-    EXPECT_EQ(d.etaLow, 0.0f);
-    EXPECT_NE(d.fwhmHigh, 0.0f);
-    EXPECT_NE(d.etaHigh, 0.0f);
+    const float y = SplitPeakValue(PrepareSplitPeak(peak), 30.0f, d);
+    const double nLow = 0.63661975 / 0.1, nHigh = 0.93943727 / 0.4, sum = nLow + nHigh;
+    EXPECT_NEAR(y, 100.0 * 2.0 * nLow * nHigh / sum, 1e-4);
+    // d f_H / d N_L = 2 N_H / S^2; d N_L / d F_L = -N_L / F_L, d N_L / d eta_L = (0.63661975 - 0.93943727) / F_L.
+    const double byLow = 100.0 * nHigh * 2.0 * nHigh / (sum * sum);
+    EXPECT_NEAR(d.fwhmLow, byLow * -nLow / 0.1, 1e-5 * std::fabs(byLow * nLow / 0.1));
+    EXPECT_NEAR(d.etaLow, byLow * (0.63661975 - 0.93943727) / 0.1, 1e-5 * byLow * 3.0);
+    // d(f_H N_H) / d N_H = 2 N_L^2 / S^2, times d N_H / d F_H = -N_H / F_H (u = 0 there).
+    const double byHigh = 100.0 * 2.0 * nLow * nLow / (sum * sum);
+    EXPECT_NEAR(d.fwhmHigh, byHigh * -nHigh / 0.4, 1e-5 * byHigh * nHigh / 0.4);
+    EXPECT_NEAR(d.etaHigh, byHigh * (0.63661975 - 0.93943727) / 0.4, 1e-5 * byHigh);
+    EXPECT_EQ(d.position, 0.0f);
 }
 
 TEST_F(PeakProfile, Alpha2CopyHasHalfTheAreaAtTheSecondWavelength) {
@@ -206,6 +216,84 @@ TEST_F(PeakProfile, DerivativesMatchFiniteDifferencesWhereTheyAreExact) {
             SplitPeakValue(PrepareSplitPeak(split), x, d);
             EXPECT_NEAR(d.area, numericSlope(split, x, 1.0f, [](SplitPeak& p, float s) { p.area += s; }),
                         1e-4 * (valueAt(split, x) + 1.0) / 120.0);
+        }
+    }
+}
+
+// The exact derivatives: at asymmetric peaks (the low half twice as wide as
+// the high, etas 0.2 and 0.8 either way round, with and without K-alpha2),
+// the formulas in double against central differences of the value in double,
+// and the float formulas against those.
+struct AsymmetricCase {
+    double area, position, fwhmLow, etaLow, fwhmHigh, etaHigh;
+    float ratio;
+};
+const AsymmetricCase kAsymmetric[] = {
+    {300.0, 30.0, 0.2, 0.2, 0.1, 0.8, 0.5},  {300.0, 30.0, 0.2, 0.8, 0.1, 0.2, 0.5},
+    {80.0, 75.0, 0.3, 0.2, 0.15, 0.8, 0.5},  {80.0, 140.0, 0.4, 0.8, 0.2, 0.2, 0.5},
+    {1200.0, 47.0, 0.08, 0.2, 0.04, 0.8, 0.0},
+};
+
+using DoublePeak = peaks::BasicSplitPeak<double>;
+double doubleValue(const DoublePeak& peak, double x) {
+    return SplitPeakValue(peaks::PrepareSplitPeak(peak), x);
+}
+
+// Parameter k of a peak (0 area .. 5 eta_H) and its difference step.
+double& parameter(DoublePeak& p, int k) {
+    double* slots[] = {&p.area, &p.position, &p.fwhmLow, &p.etaLow, &p.fwhmHigh, &p.etaHigh};
+    return *slots[k];
+}
+template <typename T>
+T slot(const peaks::BasicPeakDerivatives<T>& d, int k) {
+    const T slots[] = {d.area, d.position, d.fwhmLow, d.etaLow, d.fwhmHigh, d.etaHigh};
+    return slots[k];
+}
+const double kSteps[] = {1e-3, 1e-6, 1e-7, 1e-6, 1e-7, 1e-6};
+const char* const kNames[] = {"area", "position", "F_L", "eta_L", "F_H", "eta_H"};
+
+TEST_F(PeakProfile, ExactDerivativesAgreeWithDifferencesOfTheValue) {
+    for (const AsymmetricCase& c : kAsymmetric) {
+        core::ALPHA2RATIO = c.ratio;
+        // The float formulas' own inputs, the parameters and points as floats, serve both.
+        const SplitPeak single{static_cast<float>(c.area),     static_cast<float>(c.position),
+                               static_cast<float>(c.fwhmLow),  static_cast<float>(c.etaLow),
+                               static_cast<float>(c.fwhmHigh), static_cast<float>(c.etaHigh)};
+        const DoublePeak peak{single.area, single.position, single.fwhmLow, single.etaLow, single.fwhmHigh, single.etaHigh};
+        const peaks::BasicPreparedPeak<double> prepared = peaks::PrepareSplitPeak(peak);
+        const peaks::PreparedPeak preparedFloat = PrepareSplitPeak(single);
+        ASSERT_EQ(prepared.components, c.ratio > 0.0f ? 2 : 1);
+        const double last = prepared.position[prepared.components - 1];
+        std::vector<double> xs;
+        for (double x = c.position - 5.0 * c.fwhmLow; x <= last + 5.0 * c.fwhmHigh; x += c.fwhmHigh / 7.3) {
+            bool nearTop = false;
+            for (int j = 0; j < prepared.components; ++j) nearTop = nearTop || std::fabs(x - prepared.position[j]) < 1e-4;
+            if (!nearTop) xs.push_back(static_cast<float>(x));
+        }
+        ASSERT_GT(xs.size(), 60u);
+        for (int k = 0; k < 6; ++k) {
+            std::vector<double> exact, numeric, fromFloat;
+            double largest = 0.0;
+            for (const double x : xs) {
+                peaks::BasicPeakDerivatives<double> d;
+                SplitPeakValue(prepared, x, d);
+                exact.push_back(slot(d, k));
+                DoublePeak up = peak, down = peak;
+                parameter(up, k) += kSteps[k];
+                parameter(down, k) -= kSteps[k];
+                numeric.push_back((doubleValue(up, x) - doubleValue(down, x)) / (2.0 * kSteps[k]));
+                PeakDerivatives f;
+                SplitPeakValue(preparedFloat, static_cast<float>(x), f);
+                fromFloat.push_back(slot(f, k));
+                largest = std::max(largest, std::fabs(numeric.back()));
+            }
+            ASSERT_GT(largest, 0.0) << kNames[k];
+            for (std::size_t n = 0; n < xs.size(); ++n) {
+                EXPECT_NEAR(exact[n], numeric[n], 1e-7 * std::fabs(numeric[n]) + 1e-9 * largest)
+                    << kNames[k] << " at " << xs[n] << ", peak at " << c.position;
+                EXPECT_NEAR(fromFloat[n], exact[n], 1e-4 * largest)
+                    << kNames[k] << " (float) at " << xs[n] << ", peak at " << c.position;
+            }
         }
     }
 }

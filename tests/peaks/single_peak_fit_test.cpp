@@ -304,7 +304,7 @@ TEST_F(FitSinglePeakTest, ZoomedPeakOfAMeasuredPatternAgreesWithScipy) {
     const int fromResult[8] = {2, 1, 0, 0, 3, 6, 5, 8};
     for (int k = 1; k <= 8; ++k) {
         if (fromResult[k - 1] == 0) continue;
-        EXPECT_NEAR(SPFRESULT(fromResult[k - 1]), kNaclScipy[k - 1], 0.3f * kNaclEsd[k - 1]) << "parameter " << k;
+        EXPECT_NEAR(SPFRESULT(fromResult[k - 1]), kNaclScipy[k - 1], 0.2f * kNaclEsd[k - 1]) << "parameter " << k;
     }
     // 57.29578 1.5406 / (cos(theta) (mean FWHM - 0.1)), about 360.4 Angstrom for scipy's widths
     const float meanFwhm = 0.5f * (kNaclScipy[4] + kNaclScipy[6]);
@@ -357,7 +357,7 @@ TEST_F(FitSinglePeakTest, ZoomOnTheDAxisFitsTheSamePoints) {
     }
     core::XAXISMODE = 1;
     EXPECT_EQ(results[0], results[1]);
-    EXPECT_NEAR(results[0][0], kNaclScipy[1], 0.3f * kNaclEsd[1]);
+    EXPECT_NEAR(results[0][0], kNaclScipy[1], 0.2f * kNaclEsd[1]);
 }
 
 }  // namespace

@@ -140,10 +140,9 @@ TEST_F(SinglePeakLeastSquares, RecoversTheParametersOfNoiseFreeData) {
 }
 
 TEST_F(SinglePeakLeastSquares, AgreesWithScipyOnNoisyCounts) {
-    // The linearisation leaves out the join factor's slopes, so on noisy
-    // split data the fit settles near, not on, the least-squares minimum.
+    // With the exact slopes the fit ends at the least-squares minimum.
     ASSERT_EQ(fit(grid(), kCounts), 0);
-    for (int k = 1; k <= 8; ++k) EXPECT_NEAR(P(k), kScipyFit[k - 1], 0.3f * kScipyEsd[k - 1]) << "parameter " << k;
+    for (int k = 1; k <= 8; ++k) EXPECT_NEAR(P(k), kScipyFit[k - 1], 0.2f * kScipyEsd[k - 1]) << "parameter " << k;
 }
 
 // Rw of a curve as the fit defines it, in double: counts of 0 or less as 1.
@@ -236,19 +235,21 @@ TEST_F(SinglePeakLeastSquares, ValuesBeyondTheFloatRangeFailWithoutABox) {
 
 // Random counts of 50 to 100 around one spike of 150, on which the fit
 // wanders without settling.
-const std::vector<float> kRestless = {81.5744934f, 91.1522598f, 84.0812607f, 69.5853729f, 82.3256531f, 55.3382454f,
-    54.8528671f, 58.6899223f, 65.5774689f, 92.9716339f, 53.0180435f, 58.6370888f,
-    92.9515991f, 89.2125244f, 83.2363663f, 90.2058105f, 51.636425f, 54.3259048f,
-    96.9119263f, 71.7693329f, 64.87957f, 89.3579483f, 99.2950897f, 74.5030441f,
-    52.8620911f, 93.3007889f, 80.0940399f, 68.9860611f, 72.5882492f, 81.4157257f,
-    88.1903534f, 60.6760139f, 92.4353485f, 92.1128235f, 63.4629555f, 91.967865f,
-    98.0432129f, 78.2917175f, 150.0f, 66.1544189f, 62.40485f, 67.3784103f,
-    95.4750824f, 79.7341385f, 75.8559875f, 56.4204521f, 76.0288239f, 75.5236435f,
-    86.7370834f, 64.7713165f, 94.1165771f, 67.0789185f, 82.2408524f, 66.0919495f,
-    55.1238403f, 91.72686f, 85.814064f, 58.775032f, 72.7965164f, 61.8223801f,
-    69.844986f, 58.2237473f, 66.1917038f, 50.7550392f, 73.7478409f, 71.2802353f,
-    93.3504105f, 92.1973724f, 97.0922928f, 95.1374664f, 64.1205978f, 74.3682861f,
-    92.2406769f, 71.0688171f, 74.6248703f, 93.4083557f};
+const std::vector<float> kRestless = {
+    77.4002075f, 87.8082275f, 60.9916687f, 88.1591797f, 77.3994446f, 58.441925f,
+    79.3952942f, 74.2843628f, 86.6035461f, 56.3102722f, 74.3476868f, 66.494751f,
+    89.6400452f, 63.7115479f, 67.7581787f, 73.1369019f, 60.3469849f, 61.7202759f,
+    73.4786987f, 99.3835449f, 51.6143799f, 73.1613159f, 80.8982849f, 58.9515686f,
+    72.7279663f, 93.0747986f, 76.0360718f, 73.3230591f, 54.2160034f, 56.6879272f,
+    50.1373291f, 58.4617615f, 50.1876831f, 94.8822021f, 95.7649231f, 99.0318298f,
+    78.1814575f, 77.1591187f, 150.0f, 60.118866f, 96.5087891f, 92.1165466f,
+    67.5041199f, 86.4463806f, 69.0933228f, 65.4090881f, 75.177002f, 89.0953064f,
+    67.8199768f, 65.2236938f, 72.1862793f, 69.7227478f, 62.3756409f, 95.2415466f,
+    61.592865f, 82.2799683f, 97.593689f, 75.1152039f, 61.8385315f, 82.233429f,
+    58.2969666f, 58.4289551f, 65.3388977f, 63.2804871f, 71.6438293f, 88.1736755f,
+    84.5794678f, 81.5719604f, 96.9696045f, 89.7125244f, 85.7063293f, 67.4255371f,
+    53.1303406f, 51.2504578f, 59.6237183f, 74.5498657f
+};
 
 TEST_F(SinglePeakLeastSquares, StopsAfter200CyclesShowing201) {
     std::vector<float> x;
