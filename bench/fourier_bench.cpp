@@ -16,7 +16,7 @@
 
 #include "core/start_values.h"
 #include "core/state.h"
-#include "fourier/commands.h"
+#include "commands/fourier.h"
 #include "fourier/real_fft.h"
 #include "fourier/state.h"
 #include "platform/win.h"
@@ -63,7 +63,7 @@ void BM_ForwardCommand(benchmark::State& state) {
         fourier::FOURIERSTATE = 0;
         state.ResumeTiming();
         fourier::FOURIERDIR = 1;
-        fourier::CmdFourierTransform();
+        commands::CmdFourierTransform();
     }
 }
 BENCHMARK(BM_ForwardCommand)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,8 @@
 #include "app/commands.h"
 #include "app/open_save_commands.h"
 #include "app/settings_commands.h"
+#include "commands/corrections.h"
+#include "commands/fourier.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "corrections/commands.h"
@@ -19,7 +21,6 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "files/pattern_formats.h"
-#include "fourier/commands.h"
 #include "fourier/state.h"
 #include "indexing/commands.h"
 #include "multi/commands.h"
@@ -99,27 +100,27 @@ const std::initializer_list<Command>& commandRows() {
         {kIdEditScript, HANDLER(script, CmdEditScript), {}, {}},
         {kIdRunScript, HANDLER(script, CmdRunScript), {}, {}},
         // Modify
-        {kIdAutoDivergence, HANDLER(corrections, CmdAutoDivergenceCorrection), {}, {}},
-        {kIdAlpha2Stripping, HANDLER(corrections, CmdAlpha2Stripping), {}, {}},
-        {kIdCylinderAbsorption, HANDLER(corrections, CmdCylinderAbsorptionCorrection), {}, {}},
-        {kIdFlatPlateAbsorption, HANDLER(corrections, CmdFlatPlateAbsorptionCorrection), {}, {}},
-        {kIdZeroShift, HANDLER(corrections, CmdZeroShift), {}, {}},
-        {kIdTruncate, HANDLER(corrections, CmdTruncatePattern), {}, {}},
-        {kIdExcludedRegions, HANDLER(corrections, CmdExcludeRegions), {}, {}},
-        {kIdAddPolynomial, HANDLER(corrections, CmdAddPolynomial), {}, {}},
-        {kIdLpCorrections, HANDLER(corrections, CmdLpCorrection), {}, {}},
-        {kIdScale, HANDLER(corrections, CmdScalePattern), {}, {}},
-        {kIdSmooth, HANDLER(corrections, CmdSmoothPattern), {}, {}},
-        {kIdSavitzkyGolay, HANDLER(corrections, CmdSavitzkyGolayFilter), {}, {}},
-        {kIdChebyshevFit, HANDLER(corrections, CmdChebyshevFit), {}, {}},
-        {kIdConvert, HANDLER(corrections, CmdConvertPattern), {}, {}},
-        {kIdEnergyToAngle, HANDLER(corrections, CmdEnergyAngleConversion), {&corrections::EDDIRECTION, 1}, {}},
-        {kIdAngleToEnergy, HANDLER(corrections, CmdEnergyAngleConversion), {&corrections::EDDIRECTION, 2}, {}},
-        {kIdFourierForward, HANDLER(fourier, CmdFourierTransform), {&fourier::FOURIERDIR, 1}, {}},
-        {kIdFourierBackward, HANDLER(fourier, CmdFourierTransform), {&fourier::FOURIERDIR, 2}, {}},
-        {kIdCalibrate, HANDLER(corrections, CmdCalibratePattern), {}, {}},
-        {kIdEditPattern, HANDLER(corrections, CmdEditPatternFile), {}, {}},
-        {kIdUndo, HANDLER(corrections, CmdUndoModification), {}, {}},
+        {kIdAutoDivergence, HANDLER(commands, CmdAutoDivergenceCorrection), {}, {}},
+        {kIdAlpha2Stripping, HANDLER(commands, CmdAlpha2Stripping), {}, {}},
+        {kIdCylinderAbsorption, HANDLER(commands, CmdCylinderAbsorptionCorrection), {}, {}},
+        {kIdFlatPlateAbsorption, HANDLER(commands, CmdFlatPlateAbsorptionCorrection), {}, {}},
+        {kIdZeroShift, HANDLER(commands, CmdZeroShift), {}, {}},
+        {kIdTruncate, HANDLER(commands, CmdTruncatePattern), {}, {}},
+        {kIdExcludedRegions, HANDLER(commands, CmdExcludeRegions), {}, {}},
+        {kIdAddPolynomial, HANDLER(commands, CmdAddPolynomial), {}, {}},
+        {kIdLpCorrections, HANDLER(commands, CmdLpCorrection), {}, {}},
+        {kIdScale, HANDLER(commands, CmdScalePattern), {}, {}},
+        {kIdSmooth, HANDLER(commands, CmdSmoothPattern), {}, {}},
+        {kIdSavitzkyGolay, HANDLER(commands, CmdSavitzkyGolayFilter), {}, {}},
+        {kIdChebyshevFit, HANDLER(commands, CmdChebyshevFit), {}, {}},
+        {kIdConvert, HANDLER(commands, CmdConvertPattern), {}, {}},
+        {kIdEnergyToAngle, HANDLER(commands, CmdEnergyAngleConversion), {&corrections::EDDIRECTION, 1}, {}},
+        {kIdAngleToEnergy, HANDLER(commands, CmdEnergyAngleConversion), {&corrections::EDDIRECTION, 2}, {}},
+        {kIdFourierForward, HANDLER(commands, CmdFourierTransform), {&fourier::FOURIERDIR, 1}, {}},
+        {kIdFourierBackward, HANDLER(commands, CmdFourierTransform), {&fourier::FOURIERDIR, 2}, {}},
+        {kIdCalibrate, HANDLER(commands, CmdCalibratePattern), {}, {}},
+        {kIdEditPattern, HANDLER(commands, CmdEditPatternFile), {}, {}},
+        {kIdUndo, HANDLER(commands, CmdUndoModification), {}, {}},
         // Multiple pattern
         {kIdDisplacePattern, HANDLER(multi, CmdDisplaceMultiplePatterns), {}, {}},
         {kIdClosePattern1, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 1}, {}},
@@ -134,11 +135,11 @@ const std::initializer_list<Command>& commandRows() {
         {kIdScaleBackground, HANDLER(corrections, ScaleBackground), {}, {}},
         {kIdScaleToInterval, HANDLER(corrections, ScaleBackgroundToInterval), {}, {}},
         {kIdSubtractBackground, HANDLER(corrections, SubtractBackground), {}, {}},
-        {kIdCrystallinity, HANDLER(corrections, CalcCrystallinity), {}, {}},
+        {kIdCrystallinity, HANDLER(commands, CalcCrystallinity), {}, {}},
         {kIdSaveBackground, HANDLER(corrections, SaveBackground), {}, {}},
         {kIdClearBackground, HANDLER(corrections, ClearBackground), {}, {}},
         {kIdAutoSubtract, HANDLER(corrections, AutoSubtractBackground), {}, {}},
-        {kIdAutoSubtractOptions, HANDLER(corrections, CmdAutoSubtractOptions), {}, {}},
+        {kIdAutoSubtractOptions, HANDLER(commands, CmdAutoSubtractOptions), {}, {}},
         // Peak search
         {kIdPeakSearch, HANDLER(peaks, SearchPeaks), {}, {}},
         {kIdPeakSearchOptions, HANDLER(peaks, CmdPeakSearchOptions), {}, {}},

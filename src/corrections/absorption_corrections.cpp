@@ -4,26 +4,16 @@
 #include <cmath>
 #include <vector>
 
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/physical_correction_dialogs.h"
-#include "dialogs/state.h"
 #include "lib/cylinder_absorption.h"
-#include "lib/message_boxes.h"
-#include "script/state.h"
-#include "window/state.h"
 
 namespace corrections {
 
 namespace {
 
-constexpr int kCylinderDialog = 1365;
-constexpr int kFlatPlateDialog = 1360;
 constexpr float kTableStep = 0.2f;  // two-theta between the transmission values
 constexpr float kDivergenceStart = 0.1947787f;
 constexpr float kDivergenceSlope = 0.0153201f;
@@ -31,21 +21,6 @@ constexpr float kDivergenceOffset = 0.19355f;
 // cos(90 / 57.29578) is 7.5e-8 in single precision, not 0: below this the
 // incidence counts as grazing, where no transmission is measured.
 constexpr float kGrazingCosine = 1.0e-6f;
-
-bool scripted() {
-    return script::SCRIPTMODE == 1;
-}
-
-// Opens an options dialog; true when it was confirmed.
-bool confirmed(int dialogId, platform::DialogProc proc) {
-    dialogs::DLGOK = 0;
-    dialogs::OpenOptionsDialog(dialogId, proc);
-    return dialogs::DLGOK != 0;
-}
-
-void redrawOutsideScript() {
-    if (!scripted()) core::requestPatternPlot();
-}
 
 // The absorption factor at x relative to two-theta 180 from three nodes of
 // the table: the parabola through their reciprocals in Newton form.
@@ -80,34 +55,18 @@ float FlatPlateLimit(float a, float mut) {
     return ca * std::exp(mut / ca) / mut;
 }
 
-void CmdAutoDivergenceCorrection() {
-    bool forward = true;
-    if (!scripted()) {
-        const platform::Handle frame = window::HWNDFRAME;
-        if (lib::AskOkCancel(frame, "Auto-divergence",
-                             "Do you want to correct data for auto-divergence slit?") != 1) {
-            if (lib::AskOkCancel(frame, "Auto-divergence", "Do you want to make the reverse correction?") !=
-                1)
-                return;
-            forward = false;
-        }
+Changed AutoDivergenceCorrection(bool forward) {
+    const int k = core::ICUR;
+    for (int i = 1; i <= ColumnPoints(k); ++i) {
+        const float g = AutoDivergenceFactor(GridPoint(k, i));
+        // Close to two-theta 0 the ratio reaches 0 and turns negative.
+        if (!(g > 0.0f)) continue;
+        core::PATTERN(k, i) = forward ? core::PATTERN(k, i) * (1.0f / g) : core::PATTERN(k, i) * g;
     }
-    RunModification([] { return true; },
-                    [forward] {
-                        const int k = core::ICUR;
-                        for (int i = 1; i <= ColumnPoints(k); ++i) {
-                            const float g = AutoDivergenceFactor(GridPoint(k, i));
-                            // Close to two-theta 0 the ratio reaches 0 and turns negative.
-                            if (!(g > 0.0f)) continue;
-                            core::PATTERN(k, i) =
-                                forward ? core::PATTERN(k, i) * (1.0f / g) : core::PATTERN(k, i) * g;
-                        }
-                        return Changed::Values;
-                    });
+    return Changed::Values;
 }
 
-void CmdCylinderAbsorptionCorrection() {
-    if (!scripted() && !confirmed(kCylinderDialog, dialogs::DlgProcCylinderData)) return;
+void CylinderAbsorptionCorrection() {
     // This correction keeps a snapshot in a script too.
     SavePatternForUndo();
     lib::Table<float, lib::kTransmissionPoints> transm;
@@ -118,17 +77,15 @@ void CmdCylinderAbsorptionCorrection() {
         const float corr = cylinderFactor(transm, GridPoint(k, i));
         core::PATTERN(k, i) = corr * core::PATTERN(k, i) * atBackReflection;
     }
-    redrawOutsideScript();
 }
 
-void CmdFlatPlateAbsorptionCorrection() {
-    if (!scripted() && !confirmed(kFlatPlateDialog, dialogs::DlgProcFlatPlateData)) return;
+bool FlatPlateAbsorptionCorrection() {
     SavePatternForUndo();  // also in a script, and also when nothing follows
     const float a = FLATPLATE(1);
     const float mut = FLATPLATE(2);
-    if (!(mut > 0.0f)) return;
+    if (!(mut > 0.0f)) return false;
     const float ca = std::cos(Radians(a));
-    if (!(ca > kGrazingCosine)) return;
+    if (!(ca > kGrazingCosine)) return false;
 
     const int k = core::ICUR;
     const int n = ColumnPoints(k);
@@ -165,7 +122,7 @@ void CmdFlatPlateAbsorptionCorrection() {
         const float factor = corr[i] / norm;
         if (std::isfinite(factor)) core::PATTERN(k, i) = core::PATTERN(k, i) * factor;
     }
-    redrawOutsideScript();
+    return true;
 }
 
 }  // namespace corrections

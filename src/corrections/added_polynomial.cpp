@@ -5,27 +5,20 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/modification_dialogs.h"
 
 namespace corrections {
 
-namespace {
-
-constexpr int kPolynomialDialog = 230;
-
-// Not a number counts as a coefficient that is not 0.
-bool anyCoefficient() {
+bool AnyPolynomialCoefficient() {
     for (int k = 1; k <= kPolyTerms; ++k)
         if (!(ADDPOLY(k) == 0.0f)) return true;
     return false;
 }
 
-Changed addPolynomial() {
-    if (!anyCoefficient()) return Changed::Nothing;
+Changed AddPolynomial() {
+    if (!AnyPolynomialCoefficient()) return Changed::Nothing;
     const int c = core::ICUR;
     const int n = columnPoints(c);
     std::vector<float> y(n);
@@ -45,18 +38,6 @@ Changed addPolynomial() {
     for (int j = 1; j <= n; ++j) core::PATTERN(c, j) = y[j - 1];
     LiftToZero(c);
     return Changed::Values;
-}
-
-}  // namespace
-
-void CmdAddPolynomial() {
-    RunModification(
-        [] {
-            ADDPOLYOK = 0;
-            dialogs::OpenOptionsDialog(kPolynomialDialog, dialogs::DlgProcAddPolynomial);
-            return ADDPOLYOK != 0 && anyCoefficient();
-        },
-        addPolynomial);
 }
 
 }  // namespace corrections

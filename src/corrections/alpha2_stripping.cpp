@@ -8,25 +8,16 @@
 #include <cmath>
 #include <vector>
 
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/physical_correction_dialogs.h"
-#include "dialogs/state.h"
 #include "lib/spline.h"
 #include "lib/units.h"
-#include "platform/fmtio.h"
-#include "script/state.h"
 
 namespace corrections {
 
 namespace {
 
-constexpr int kAlpha2Dialog = 1060;
 constexpr float kTableRatio = 0.5f;  // the alpha2 / alpha1 ratio the weights sum to
 constexpr float kLowestResult = 1.0f;  // stripped points end no lower
 constexpr int kSplineNodesBelow = 5;   // nodes below the lowest position
@@ -190,26 +181,6 @@ void StripAlpha2() {
         if (y < kLowestResult) y = kLowestResult;
         PATTERN(1, i) = y;
     }
-}
-
-void CmdAlpha2Stripping() {
-    const bool script = script::SCRIPTMODE == 1;
-    if (!script) {
-        dialogs::DLGOK = 0;
-        dialogs::OpenOptionsDialog(kAlpha2Dialog, dialogs::DlgProcAlpha2Stripping);
-        if (dialogs::DLGOK == 0) return;
-    }
-    A2HISTSTEP = std::clamp(A2HISTSTEP, 1, kAlpha2Choices);
-    A2NSTART = std::max(A2NSTART, kFewestAlpha2Start);
-    A2INTERP = std::clamp(A2INTERP, 1, 3);
-    if (!script) SavePatternForUndo();
-    if (!(std::fabs(core::CWAV(1) - lib::kCuKAlpha1) <= kCuTolerance))
-        platform::fmt::WriteLine(platform::fmt::Console, "Alpha2 tables are for Cu K-alpha radiation");
-    StripAlpha2();
-    // The pattern holds no K-alpha2 any more: the fits must not model one.
-    core::ALPHA2RATIO = 0.0f;
-    platform::fmt::WriteLine(platform::fmt::Console, "Alpha2 ratio set to 0 for the stripped pattern");
-    if (!script) core::requestPatternPlot();
 }
 
 }  // namespace corrections

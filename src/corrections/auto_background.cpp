@@ -1,5 +1,4 @@
-// Automatic background estimation and subtraction, and the command of its
-// options dialog. No undo snapshot, no axis tables (the grid of column 1 is
+// Automatic background estimation and subtraction. No undo snapshot, no axis tables (the grid of column 1 is
 // copied, not changed), no excluded regions.
 #include "corrections/auto_background.h"
 
@@ -15,9 +14,6 @@
 #include "corrections/background.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
-#include "dialogs/autosubtract_dialog.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/state.h"
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -32,7 +28,6 @@ namespace {
 
 constexpr int kFinalHalfWidth = 7;  // the closing mean takes 15 points
 constexpr int kBlock = 256;         // points whose window sums are built side by side
-constexpr int kAutosubtractDialog = 1175;
 constexpr int kBackgroundKindCalculated = 5;
 constexpr int kShowDifference = 3;
 constexpr int kShowPatternAndBackground = 5;
@@ -174,15 +169,6 @@ void AutoSubtractBackground() {
     }
     EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground, core::kIdPlotBackground});
     core::requestPatternPlot();
-}
-
-void CmdAutoSubtractOptions() {
-    // The interval of the third rule is proposed as the whole pattern each time.
-    ASXLO = core::CMIN(1);
-    ASXHI = core::CMAX(1);
-    dialogs::DLGOK = 0;
-    dialogs::OpenOptionsDialog(kAutosubtractDialog, dialogs::DlgProcAutosubtractOptions);
-    if (dialogs::DLGOK == 2) AutoSubtractBackground();
 }
 
 }  // namespace corrections

@@ -27,4 +27,9 @@ std::string SubtractQuestion(float share);
 // FormatReal writes it in 9 columns with 2 decimals, without blanks, " %".
 std::string CrystallinityText(float percent);
 
+// The crystallinity in percent between CRYSTLO and CRYSTHI (limits outside
+// the main pattern become its ends), outside the excluded regions; 0 when
+// there is no integral to divide by.
+float CrystallinityPercent();
+
 }  // namespace corrections

@@ -1,6 +1,5 @@
 // Calibrate: the angle scale of the current column corrected by a curve of
-// measured and true two-theta read from a ".cal" file, and Edit Pattern, the
-// pattern file in the external editor.
+// measured and true two-theta read from a ".cal" file.
 //
 // A ".cal" file holds one pair per line: measured two-theta in columns 1-12,
 // true two-theta in 13-24, decimals as written. Each line (its first 80
@@ -15,15 +14,13 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
-#include "corrections/undo.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/spline.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
-#include "platform/system.h"
 #include "window/state.h"
 
 namespace corrections {
@@ -40,13 +37,6 @@ constexpr const char* kPairFormat = "(2f80.0)";
 constexpr float kGridScale = 100000.0f;        // the new grid is rounded to 5 decimals
 constexpr float kLargestRounded = 8388608.0f;  // 2^23: from here a float has no fraction to round
 
-struct Calibration {
-    std::vector<float> values;  // the intensities on the new grid
-    float start = 0.0f, step = 0.0f;
-};
-
-void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
-
 bool strictlyAscending(const std::vector<float>& v) {
     for (std::size_t i = 1; i < v.size(); ++i)
         if (!(v[i] > v[i - 1])) return false;
@@ -56,7 +46,7 @@ bool strictlyAscending(const std::vector<float>& v) {
 // The pairs of CALFILE, in file order; none after a box.
 std::optional<std::vector<std::pair<float, float>>> readCalibrationFile() {
     if (fmt::Open(kCalibrationUnit, lib::fieldText(CALFILE), fmt::Mode::Read) != fmt::Ok) {
-        fileError("Error opening calibration data file");
+        ShowCalibrationFileError("Error opening calibration data file");
         return std::nullopt;
     }
     std::vector<std::pair<float, float>> pairs;
@@ -73,7 +63,7 @@ std::optional<std::vector<std::pair<float, float>>> readCalibrationFile() {
     }
     fmt::Close(kCalibrationUnit);
     if (pairs.size() < 2) {
-        fileError("No calibration data read");
+        ShowCalibrationFileError("No calibration data read");
         return std::nullopt;
     }
     return pairs;
@@ -99,7 +89,9 @@ std::vector<float> naturalSpline(const std::vector<float>& xa, const std::vector
 
 // Reads the file and works out the calibrated column; none when the file
 // gives no usable curve (after its box) or the column has no step.
-std::optional<Calibration> calibrate() {
+}  // namespace
+
+std::optional<Calibration> CalibratePattern() {
     const auto pairs = readCalibrationFile();
     if (!pairs) return std::nullopt;
     std::vector<float> xcal, ycal;
@@ -120,7 +112,7 @@ std::optional<Calibration> calibrate() {
     // The measured angles, and the curve, must ascend for the intensities
     // to be resampled onto the calibrated angles.
     if (angcal.empty() || !strictlyAscending(angcal)) {
-        fileError("Calibration angles not ascending");
+        ShowCalibrationFileError("Calibration angles not ascending");
         return std::nullopt;
     }
     Calibration c;
@@ -133,7 +125,7 @@ std::optional<Calibration> calibrate() {
     return c;
 }
 
-void apply(const Calibration& c) {
+void ApplyCalibration(const Calibration& c) {
     const int k = core::ICUR;
     const int n = static_cast<int>(c.values.size());
     for (int j = 1; j <= n; ++j) core::PATTERN(k, j) = c.values[j - 1];
@@ -142,36 +134,8 @@ void apply(const Calibration& c) {
     core::CDIF(k) = c.step;
 }
 
-}  // namespace
-
-void CmdCalibratePattern() {
-    // The file is read before the snapshot: a file that gives no calibration
-    // leaves the earlier snapshot. In a script the last CALFILE is used.
-    std::optional<Calibration> result;
-    RunModification(
-        [&result] {
-            std::string dir = core::DIR;
-            std::string name;
-            if (lib::BrowseOpenFile(dir, "Calibration data file (*.cal)", "cal", "Open Calibration Data File",
-                                    name) != 1) {
-                fileError("Invalid file selection");
-                return false;
-            }
-            CALFILE = lib::fitField(lib::fieldText(dir) + lib::fieldText(name), lib::kPathLength);
-            result = calibrate();
-            return result.has_value();
-        },
-        [&result] {
-            if (!result) result = calibrate();  // in a script
-            if (!result) return Changed::Nothing;
-            apply(*result);
-            return Changed::Grid;
-        });
-}
-
-void CmdEditPatternFile() {
-    // Directory and name joined into one argument; nothing is read back.
-    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(core::DIR) + lib::fieldText(core::FILENAME));
+void ShowCalibrationFileError(const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, "File Error", text);
 }
 
 }  // namespace corrections

@@ -7,24 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/command_ids.h"
 #include "core/linear_algebra.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/physical_correction_dialogs.h"
-#include "dialogs/state.h"
-#include "display/state.h"
 #include "lib/chebyshev.h"
 #include "lib/message_boxes.h"
 #include "lib/status_xor.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
-#include "script/state.h"
 #include "window/state.h"
 
 namespace corrections {
@@ -33,15 +23,10 @@ namespace {
 
 namespace fmt = platform::fmt;
 
-constexpr int kChebyshevDialog = 1080;
-constexpr int kProposedOrder = 3;
 constexpr int kCycles = 25;
 constexpr int kStatusPart = 2;
 constexpr int kPlainStyle = 1;
-constexpr int kShowPatternAndBackground = 5;
 constexpr int kFewestPoints = 2;  // below this the column maps onto no interval
-constexpr int kBackgroundItems[] = {core::kIdScaleBackground, core::kIdScaleToInterval,
-                                    core::kIdSubtractBackground, core::kIdPlotBackground};
 
 struct Sums {
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
@@ -132,26 +117,15 @@ bool fitColumn(int n) {
 
 }  // namespace
 
-void CmdChebyshevFit() {
-    const bool script = script::SCRIPTMODE == 1;
-    if (!script) {
-        CHEBORDER = kProposedOrder;
-        dialogs::DLGOK = 0;
-        dialogs::OpenOptionsDialog(kChebyshevDialog, dialogs::DlgProcChebyshevFit);
-        if (dialogs::DLGOK == 0) return;
-        SavePatternForUndo();
-    }
+bool FitChebyshevBackground() {
     CHEBORDER = std::clamp(CHEBORDER, 0, kMaxChebyshevOrder);
-    if (!fitColumn(CHEBORDER)) return;
+    if (!fitColumn(CHEBORDER)) return false;
     core::CMIN(2) = core::CMIN(1);
     core::CDIF(2) = core::CDIF(1);
     core::MSTEP(2) = core::MSTEP(1);
     core::CMAX(2) = core::CMAX(1);
     core::CWAV(2) = core::CWAV(1);
-    for (int id : kBackgroundItems)
-        platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
-    display::PLOTSELECT = kShowPatternAndBackground;
-    if (!script) core::requestPatternPlot();
+    return true;
 }
 
 }  // namespace corrections

@@ -1,35 +1,15 @@
-// Menu commands of the pattern corrections and the background.
+// The background commands that still run their own boxes and menus.
 #pragma once
 
 namespace corrections {
 
-void CmdAutoDivergenceCorrection();
-void CmdAlpha2Stripping();
-void CmdCylinderAbsorptionCorrection();
-void CmdFlatPlateAbsorptionCorrection();
-void CmdZeroShift();
-void CmdTruncatePattern();
-void CmdExcludeRegions();
-void CmdAddPolynomial();
-void CmdLpCorrection();
-void CmdScalePattern();
-void CmdSmoothPattern();
-void CmdSavitzkyGolayFilter();
-void CmdChebyshevFit();
-void CmdConvertPattern();
-void CmdEnergyAngleConversion();
-void CmdCalibratePattern();
-void CmdEditPatternFile();
-void CmdUndoModification();
 void LoadUserBackground();
 void ApplyRefinedBackground();
 void ScaleBackground();
 void ScaleBackgroundToInterval();
 void SubtractBackground();
-void CalcCrystallinity();
 void SaveBackground();
 void ClearBackground();
 void AutoSubtractBackground();
-void CmdAutoSubtractOptions();
 
 }  // namespace corrections

@@ -7,29 +7,20 @@
 
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "dialogs/background_dialogs.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/state.h"
-#include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
 #include "lib/units.h"
-#include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace corrections {
 
 namespace {
 
-namespace fmt = platform::fmt;
 using core::CDIF;
 using core::CMAX;
 using core::CMIN;
 
-constexpr int kLimitsDialog = 1170;
 constexpr float kSmallestIntegral = 0.1f;
 constexpr int kPercentWidth = 9;
 constexpr int kPercentDecimals = 2;
@@ -44,7 +35,10 @@ void keepLimitsOnPattern() {
     if (!(CMIN(1) < CRYSTHI && CRYSTHI <= CMAX(1))) CRYSTHI = CMAX(1);
 }
 
-float crystallinityPercent() {
+}  // namespace
+
+float CrystallinityPercent() {
+    keepLimitsOnPattern();
     float a = 0.0f;
     float b = 0.0f;
     // The first point's step reaches back to the grid's extension before it.
@@ -63,22 +57,10 @@ float crystallinityPercent() {
     return std::isfinite(percent) ? percent : 0.0f;
 }
 
-}  // namespace
-
 std::string CrystallinityText(float percent) {
     std::string text = lib::FormatReal(percent, kPercentWidth, kPercentDecimals);
     lib::LeftJustify(text);
     return "Crystallinity =" + lib::fieldText(text) + " %";
-}
-
-void CalcCrystallinity() {
-    dialogs::DLGOK = 0;
-    dialogs::OpenOptionsDialog(kLimitsDialog, dialogs::DlgProcCrystallinityLimits);
-    if (dialogs::DLGOK == 0) return;
-    keepLimitsOnPattern();
-    CRYSTALLINITY = crystallinityPercent();
-    fmt::Write(fmt::Console, "('Crystallinity: ',f10.2)", {CRYSTALLINITY});
-    lib::ShowWarningBox(window::HWNDFRAME, "Crystallinity", CrystallinityText(CRYSTALLINITY));
 }
 
 }  // namespace corrections

@@ -5,11 +5,10 @@
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/excluded_regions_dialog.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -18,12 +17,13 @@ namespace corrections {
 
 namespace {
 
-constexpr int kExcludedRegionsDialog = 1210;
 // Columns zeroed inside the regions: observed, difference, calculated. The
 // background and the extra patterns keep their values.
 constexpr int kZeroedColumns[] = {1, 3, 4};
 
-Changed excludeRegions() {
+}  // namespace
+
+Changed ExcludeRegions() {
     platform::fmt::WriteFree(platform::fmt::Console, {core::ICUR});
     // The points are found on the grid of the current column; the zeroed
     // columns are addressed by the same index.
@@ -37,13 +37,6 @@ Changed excludeRegions() {
     if (peaks::NPEAKS > 0 && fourier::FOURIERSTATE == 0)
         KeepPeaksWhere([](float t) { return !IsExcluded(t) && t > 0.0f; });
     return Changed::Values;
-}
-
-}  // namespace
-
-void CmdExcludeRegions() {
-    // The dialog's answer is the count: 0 after Cancel or with an empty list.
-    RunModification(kExcludedRegionsDialog, dialogs::DlgProcExcludedRegions, NEXCL, excludeRegions);
 }
 
 }  // namespace corrections

@@ -1,24 +1,16 @@
-// Lorentz-polarisation factors of the current column, and the energy/angle
-// command, which keeps its two values and writes them.
+// Lorentz-polarisation factors of the current column.
 #include <cmath>
 
 #include "core/state.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/physical_correction_dialogs.h"
-#include "dialogs/state.h"
-#include "platform/fmtio.h"
-#include "script/state.h"
 
 namespace corrections {
 
 namespace {
 
-constexpr int kLpDialog = 1401;
-constexpr int kEnergyAngleDialog = 1383;
 constexpr float kLowestSineAngle = 0.5f;       // choices 3 to 6 take x no lower
 constexpr float kHighestCosineAngle = 120.0f;  // choices 7 and 8 take x no higher
 constexpr float kCosineShift = 45.0f;
@@ -45,7 +37,9 @@ float lpFactor(int choice, float x) {
     }
 }
 
-Changed applyLp() {
+}  // namespace
+
+Changed ApplyLpCorrection() {
     const int choice = LPCHOICE;
     if (choice < 1 || choice > 8) return Changed::Values;
     const int k = core::ICUR;
@@ -60,29 +54,6 @@ Changed applyLp() {
         }
     }
     return Changed::Values;
-}
-
-}  // namespace
-
-void CmdLpCorrection() {
-    RunModification(
-        [] {
-            dialogs::DLGOK = 0;
-            dialogs::OpenOptionsDialog(kLpDialog, dialogs::DlgProcLpCorrections);
-            return dialogs::DLGOK != 0;
-        },
-        applyLp);
-}
-
-void CmdEnergyAngleConversion() {
-    if (script::SCRIPTMODE != 1) {
-        dialogs::DLGOK = 0;
-        dialogs::OpenOptionsDialog(kEnergyAngleDialog, dialogs::DlgProcEnergyAngleConversion);
-        if (dialogs::DLGOK == 0) return;
-        SavePatternForUndo();
-    }
-    // The values only: no data change and no redraw.
-    platform::fmt::Write(platform::fmt::Console, "(2f10.6)", {EDWAVE, EDTWOTHETA});
 }
 
 }  // namespace corrections

@@ -8,10 +8,9 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/modification_dialogs.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
@@ -20,7 +19,6 @@ namespace corrections {
 
 namespace {
 
-constexpr int kScaleDialog = 238;
 enum ScaleMode : int { kNothing = -1, kFactor = 0, kMaximum = 1, kMean = 2 };
 
 void writeDebugLine() {
@@ -59,7 +57,9 @@ std::optional<float> scaleFactor(int k, int n) {
     }
 }
 
-Changed scale() {
+}  // namespace
+
+Changed ScalePattern() {
     if (core::DEBUGMODE != 0) writeDebugLine();
     if (SCALEMODE == kNothing) return Changed::Nothing;
     const int k = core::ICUR;
@@ -73,12 +73,6 @@ Changed scale() {
     for (int j = 1; j <= n; ++j) core::PATTERN(k, j) *= *f;
     LiftToZero(k);
     return Changed::Values;
-}
-
-}  // namespace
-
-void CmdScalePattern() {
-    RunModification(kScaleDialog, dialogs::DlgProcScaleFactor, SCALEOK, scale);
 }
 
 }  // namespace corrections

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/state.h"
+#include "corrections/undo.h"
 #include "lib/units.h"
 
 namespace corrections {
@@ -35,5 +36,20 @@ float AutoDivergenceFactor(float x);
 // entry angles meet (x = 2a).
 float FlatPlateFactor(float x, float a, float mut);
 float FlatPlateLimit(float a, float mut);
+
+// Column ICUR divided by the auto-divergence ratio (forward) or times it.
+Changed AutoDivergenceCorrection(bool forward);
+// Column ICUR corrected for a cylinder of mu*R FLATPLATE(3), after an undo
+// snapshot.
+void CylinderAbsorptionCorrection();
+// Column ICUR corrected for a flat plate at inclination FLATPLATE(1) with
+// mu*t FLATPLATE(2), after an undo snapshot; false when mu*t or the
+// incidence leaves nothing to correct.
+bool FlatPlateAbsorptionCorrection();
+
+// The Chebyshev polynomial of CHEBORDER terms (clamped) fitted to column
+// ICUR, the fit going into column 2 on the grid of column 1; false after the
+// inversion failed (box and line shown, nothing stored).
+bool FitChebyshevBackground();
 
 }  // namespace corrections

@@ -6,21 +6,15 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/modification_dialogs.h"
 #include "lib/smoothing.h"
 
 namespace corrections {
 
 namespace {
 
-constexpr int kSmoothDialog = 241;
-constexpr int kSavitzkyGolayDialog = 244;
-constexpr int kSmoothStartFactor = 3;  // what the Smooth dialog always proposes
 constexpr int kSmallestWindow = 5;
 constexpr int kLargestWindow = 25;
 constexpr int kFallbackWindow = 9;
@@ -60,7 +54,9 @@ int movingAverageWindow(int factor, int n) {
     return std::min(factor, largest);
 }
 
-Changed smooth() {
+}  // namespace
+
+Changed SmoothPattern() {
     const int k = core::ICUR;
     const int n = columnPoints(k);
     std::vector<float> x(n), y(n);
@@ -73,7 +69,7 @@ Changed smooth() {
     return Changed::Values;
 }
 
-Changed filter() {
+Changed FilterPattern() {
     const int k = core::ICUR;
     const int n = columnPoints(k);
     std::vector<float> y(n);
@@ -83,8 +79,6 @@ Changed filter() {
     for (int j = 1; j <= n; ++j) core::PATTERN(k, j) = y[j - 1];
     return Changed::Values;
 }
-
-}  // namespace
 
 void SavitzkyGolaySmooth(std::span<float> y, int n, int& w) {
     if (!knownWindow(w)) w = kFallbackWindow;
@@ -104,21 +98,6 @@ void SavitzkyGolaySmooth(std::span<float> y, int n, int& w) {
         const int centre = std::clamp(i, m + 1, n - m);  // the ends take the first and last full window
         y[i - 1] = smoothed(centre - m);
     }
-}
-
-void CmdSmoothPattern() {
-    RunModification(
-        [] {
-            SMOOTHFACTOR = kSmoothStartFactor;
-            SMOOTHOK = 0;
-            dialogs::OpenOptionsDialog(kSmoothDialog, dialogs::DlgProcSmooth);
-            return SMOOTHOK != 0;
-        },
-        smooth);
-}
-
-void CmdSavitzkyGolayFilter() {
-    RunModification(kSavitzkyGolayDialog, dialogs::DlgProcSavitzkyGolay, SGOK, filter);
 }
 
 }  // namespace corrections

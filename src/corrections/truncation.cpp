@@ -5,11 +5,10 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/truncate_dialog.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -17,8 +16,6 @@
 namespace corrections {
 
 namespace {
-
-constexpr int kTruncateDialog = 221;
 
 bool inside(float x) { return TRUNCLOW <= x && x <= TRUNCHIGH; }
 
@@ -46,7 +43,9 @@ void zeroOutside(int k) {
         if (!inside(gridPoint(core::CMIN(k), core::CDIF(k), j))) core::PATTERN(k, j) = 0.0f;
 }
 
-Changed truncate() {
+}  // namespace
+
+Changed TruncatePattern() {
     platform::fmt::Write(platform::fmt::Console, "(2f10.2)", {TRUNCLOW, TRUNCHIGH});
     const bool zeroing = fourier::FOURIERSTATE != 0;
     for (int k = 1; k <= core::kColumns; ++k) {
@@ -63,12 +62,6 @@ Changed truncate() {
         KeepPeaksWhere([](float t) { return core::MSTEP(1) >= 1 && t >= core::CMIN(1) && t <= core::CMAX(1); });
     }
     return Changed::Grid;  // the axis tables follow in both modes
-}
-
-}  // namespace
-
-void CmdTruncatePattern() {
-    RunModification(kTruncateDialog, dialogs::DlgProcTruncatePattern, TRUNCOK, truncate);
 }
 
 }  // namespace corrections

@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "core/axis_tables.h"
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/start_values.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/state.h"
-#include "dialogs/dialog_frame.h"
-#include "platform/win.h"
-#include "script/state.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -37,9 +30,9 @@ void SavePatternForUndo() {
     UNDOAVAIL = 1;
 }
 
-void CmdUndoModification() {
+bool RestorePatternFromUndo() {
     using namespace core;
-    if (UNDOAVAIL != 1) return;
+    if (UNDOAVAIL != 1) return false;
     for (int k = 1; k <= kColumns; ++k) {
         CMIN(k) = OLDCMIN(k);
         CMAX(k) = OLDCMAX(k);
@@ -54,36 +47,9 @@ void CmdUndoModification() {
     InitProgramDefaults();
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
     ALPHA2RATIO = OLDALPHA2RATIO;
-    // The reset emptied the extra-pattern set: its commands leave the menu.
-    for (int id : {kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
-                   kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns})
-        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id),
-                                 platform::MF_BYCOMMAND | platform::MF_GRAYED);
     UNDOAVAIL = 0;
     ComputeAxisTables();
-    core::requestPatternPlot();
-}
-
-void RunModification(const std::function<bool()>& options, const std::function<Changed()>& work) {
-    const bool script = script::SCRIPTMODE == 1;
-    if (!script) {
-        if (!options()) return;
-        SavePatternForUndo();
-    }
-    const Changed changed = work();
-    if (changed == Changed::Nothing) return;
-    if (changed == Changed::Grid) core::ComputeAxisTables();
-    if (!script) core::requestPatternPlot();
-}
-
-void RunModification(int dialogId, platform::DialogProc proc, int& flag, const std::function<Changed()>& work) {
-    RunModification(
-        [dialogId, proc, &flag] {
-            flag = 0;
-            dialogs::OpenOptionsDialog(dialogId, proc);
-            return flag != 0;
-        },
-        work);
+    return true;
 }
 
 }  // namespace corrections

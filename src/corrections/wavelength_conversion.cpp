@@ -9,11 +9,8 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
-#include "corrections/undo.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/modification_dialogs.h"
 #include "files/state.h"
 #include "lib/convert.h"
 #include "lib/spline.h"
@@ -23,15 +20,11 @@ namespace corrections {
 
 namespace {
 
-constexpr int kConvertDialog = 300;
 constexpr int kMaxGridPoints = 19995;
 
-struct Conversion {
-    std::vector<float> values;  // on the new grid
-    float start = 0.0f, stop = 0.0f, step = 0.0f;
-};
+}  // namespace
 
-bool parametersValid() {
+bool ConversionParametersValid() {
     using files::GRIDSTART, files::GRIDSTEP, files::GRIDSTOP;
     return core::CWAV(1) > 0.0f && CONVWAV > 0.0f && GRIDSTART >= 0.0f && GRIDSTOP > 0.0f && GRIDSTEP > 0.0f;
 }
@@ -39,7 +32,7 @@ bool parametersValid() {
 // None when fewer than 2 converted points, groups or grid points remain, or
 // when the spline gives a value that is not finite: the command then changes
 // nothing.
-std::optional<Conversion> convert() {
+std::optional<Conversion> ConvertPattern() {
     const int k = core::ICUR;
     const int n = columnPoints(k);
     const float ratio = CONVWAV / core::CWAV(1);
@@ -94,7 +87,7 @@ std::optional<Conversion> convert() {
 }
 
 // The narrowed grid stays in the writers' globals for the next save.
-void apply(const Conversion& c) {
+void ApplyConversion(const Conversion& c) {
     const int k = core::ICUR;
     const int count = static_cast<int>(c.values.size());
     for (int i = 1; i <= count; ++i) core::PATTERN(k, i) = c.values[i - 1];
@@ -106,28 +99,6 @@ void apply(const Conversion& c) {
     files::GRIDSTART = c.start;
     files::GRIDSTOP = c.stop;
     files::GRIDSTEP = c.step;
-}
-
-}  // namespace
-
-void CmdConvertPattern() {
-    // Worked out before the snapshot, so that a refused conversion leaves the
-    // earlier snapshot; in a script the work does it.
-    std::optional<Conversion> result;
-    RunModification(
-        [&result] {
-            CONVOK = 0;
-            dialogs::OpenOptionsDialog(kConvertDialog, dialogs::DlgProcConvertPattern);
-            if (CONVOK == 0 || !parametersValid()) return false;
-            result = convert();
-            return result.has_value();
-        },
-        [&result] {
-            if (!result && parametersValid()) result = convert();
-            if (!result) return Changed::Nothing;
-            apply(*result);
-            return Changed::Grid;
-        });
 }
 
 }  // namespace corrections

@@ -7,11 +7,9 @@
 
 #include "core/state.h"
 #include "corrections/column_grid.h"
-#include "corrections/commands.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "dialogs/modification_dialogs.h"
 #include "lib/spline.h"
 #include "platform/fmtio.h"
 
@@ -19,7 +17,6 @@ namespace corrections {
 
 namespace {
 
-constexpr int kZeroShiftDialog = 266;
 constexpr int kShiftedColumns = 4;       // observed, background, difference, calculated
 constexpr float kWholeSteps = 1.0e-7f;   // a remainder below this is a whole number of steps
 constexpr int kResample = 2;             // ZEROMODE: shift and keep the lattice
@@ -50,7 +47,9 @@ void resampleCurrentColumn(float r) {
     core::CMAX(k) = gridPoint(x0, core::CDIF(1), n - 1);
 }
 
-Changed shift() {
+}  // namespace
+
+Changed ShiftZero() {
     // The exact remainder, with the sign of the shift.
     const float r = std::fmod(ZEROADD, core::CDIF(1));
     for (int k = 1; k <= kShiftedColumns; ++k) {
@@ -60,8 +59,6 @@ Changed shift() {
     if (ZEROMODE == kResample && std::fabs(r) >= kWholeSteps) resampleCurrentColumn(r);
     return Changed::Grid;
 }
-
-}  // namespace
 
 void ResampleShiftedPattern(float& x0, float r, std::span<float> y, int n) {
     n = std::clamp(n, 0, std::min(static_cast<int>(y.size()), core::kPoints));
@@ -73,12 +70,6 @@ void ResampleShiftedPattern(float& x0, float r, std::span<float> y, int n) {
     x0 = (step + x0) - r;
     for (int i = 1; i <= n - 1; ++i) xnew[i - 1] = gridPoint(x0, step, i);
     lib::EvaluateSpline(xa.data(), ya.data(), y2.data(), n, xnew.data(), y.data(), n - 1);
-}
-
-void CmdZeroShift() {
-    // The dialog's answer is the mode; in a script ZEROMODE is not asked, the
-    // grids move even when it is 0.
-    RunModification(kZeroShiftDialog, dialogs::DlgProcZeroShift, ZEROMODE, shift);
 }
 
 }  // namespace corrections

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/redraw_request.h"
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
@@ -264,16 +265,16 @@ private:
                 if (!readInput()) return skipPass(e);
                 break;
             case Key::Zero: zeroShift(); break;
-            case Key::Trun: corrections::CmdTruncatePattern(); break;
-            case Key::Scal: corrections::CmdScalePattern(); break;
-            case Key::Smoo: corrections::CmdSmoothPattern(); break;
-            case Key::Sago: corrections::CmdSavitzkyGolayFilter(); break;
+            case Key::Trun: commands::CmdTruncatePattern(); break;
+            case Key::Scal: commands::CmdScalePattern(); break;
+            case Key::Smoo: commands::CmdSmoothPattern(); break;
+            case Key::Sago: commands::CmdSavitzkyGolayFilter(); break;
             case Key::Bkgr: corrections::AutoSubtractBackground(); break;
             case Key::Conv:
                 files::GRIDSTART = conv_[0];
                 files::GRIDSTOP = conv_[1];
                 files::GRIDSTEP = conv_[2];
-                corrections::CmdConvertPattern();
+                commands::CmdConvertPattern();
                 break;
             case Key::Utfm:
                 if (UTFM == 5) {
@@ -317,7 +318,7 @@ private:
     static void zeroShift() {
         const int mode = corrections::ZEROMODE;
         corrections::ZEROMODE = 1;
-        corrections::CmdZeroShift();
+        commands::CmdZeroShift();
         corrections::ZEROMODE = mode;
         files::GRIDSTART += corrections::ZEROADD;
         files::GRIDSTOP += corrections::ZEROADD;

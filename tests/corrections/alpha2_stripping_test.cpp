@@ -2,6 +2,7 @@
 // emission lines, against the stripping re-computed in numpy
 // (tools/alpha2_reference.py), with every histogram choice; the K-alpha2 ratio
 // of a stripped pattern and its undo.
+#include "commands/corrections.h"
 #include "corrections/alpha2_stripping.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ TEST_F(Alpha2Stripping, ProposedValuesKeepTheSharpDoubletAboveItsAlpha1Profile) 
         EXPECT_EQ(IsDlgButtonChecked(d, 1068 + corrections::A2INTERP), BST_CHECKED);
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     const Doublet& d = sharpDoublet();
     double worst = -1e30;
     int floor = 0;
@@ -332,7 +333,7 @@ TEST_F(Alpha2Stripping, StrippedPatternIsFittedWithoutAlpha2AndUndoGivesTheRatio
     core::ALPHA2RATIO = 0.5f;
     const std::vector<float> before = columnOne();
     intercept::AnswerDialog(1060, [](Handle d) { PressDlgButton(d, IDOK); });
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     EXPECT_EQ(core::ALPHA2RATIO, 0.0f);
     EXPECT_EQ(lastConsoleLine(), "Alpha2 ratio set to 0 for the stripped pattern");
 
@@ -355,7 +356,7 @@ TEST_F(Alpha2Stripping, StrippedPatternIsFittedWithoutAlpha2AndUndoGivesTheRatio
     for (int k = 1; k <= peaks::kSinglePeakParams; ++k) EXPECT_EQ(held(k), atZero(k)) << k;
     EXPECT_NEAR(held(2), 40.0f, 0.002f);
 
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::ALPHA2RATIO, 0.5f);
     for (int i = 1; i <= 401; ++i) ASSERT_EQ(core::PATTERN(1, i), before[static_cast<std::size_t>(i - 1)]) << i;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/auto_background.h"
 #include "corrections/commands.h"
@@ -297,7 +298,7 @@ TEST_F(AutosubtractOptions, ShowsTheOptionsAndProposesThePatternEnds) {
         for (int k = 0; k < 3; ++k) checked[k] = IsDlgButtonChecked(d, 1178 + k) != 0;
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdAutoSubtractOptions();
+    commands::CmdAutoSubtractOptions();
     EXPECT_EQ(shown[0], "201");
     EXPECT_EQ(shown[1], "25");
     EXPECT_EQ(shown[2], "5");
@@ -327,7 +328,7 @@ TEST_F(AutosubtractOptions, OkRoundsTheIntegersAndClampsTheCycles) {
     };
     for (const auto& c : cases) {
         answer(c.window, c.cycles, c.deviation, c.rule, IDOK);
-        corrections::CmdAutoSubtractOptions();
+        commands::CmdAutoSubtractOptions();
         EXPECT_EQ(corrections::ASWINDOW, c.storedWindow) << c.window;
         EXPECT_EQ(corrections::ASCYCLES, c.storedCycles) << c.cycles;
         EXPECT_EQ(corrections::ASSCALEMODE, c.storedRule) << c.rule;
@@ -340,7 +341,7 @@ TEST_F(AutosubtractOptions, OkRoundsTheIntegersAndClampsTheCycles) {
         shown = GetDlgItemText(d, 1181);
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdAutoSubtractOptions();
+    commands::CmdAutoSubtractOptions();
     EXPECT_EQ(shown, "3");
     EXPECT_EQ(corrections::ASMAXDEV, 3.0f);
 }
@@ -348,7 +349,7 @@ TEST_F(AutosubtractOptions, OkRoundsTheIntegersAndClampsTheCycles) {
 TEST_F(AutosubtractOptions, SubtractStoresAndRunsTheSubtraction) {
     answer("31", "5", "5", 1179, 1184);
     intercept::AnswerBox(IDOK);
-    corrections::CmdAutoSubtractOptions();
+    commands::CmdAutoSubtractOptions();
     EXPECT_EQ(dialogs::DLGOK, 2);
     EXPECT_EQ(corrections::ASWINDOW, 31);
     ASSERT_EQ(newBoxes(), 1u);
@@ -359,7 +360,7 @@ TEST_F(AutosubtractOptions, SubtractStoresAndRunsTheSubtraction) {
 
 TEST_F(AutosubtractOptions, CancelStoresNothing) {
     answer("31", "5", "9", 1180, IDCANCEL);
-    corrections::CmdAutoSubtractOptions();
+    commands::CmdAutoSubtractOptions();
     EXPECT_EQ(dialogs::DLGOK, 0);
     EXPECT_EQ(corrections::ASWINDOW, 201);
     EXPECT_EQ(corrections::ASCYCLES, 25);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/corrections.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/background.h"
@@ -403,7 +404,7 @@ TEST_F(Background, CrystallinityOfConstantRatios) {
         answerLimits("10", "80");
         intercept::AnswerBox(IDOK);
         forgetRedraw();
-        corrections::CalcCrystallinity();
+        commands::CalcCrystallinity();
         EXPECT_NEAR(corrections::CRYSTALLINITY, c.percent, 1e-3f);
         EXPECT_EQ(lastConsoleLine(), c.line);
         EXPECT_EQ(lastBox().caption, "Crystallinity");
@@ -416,7 +417,7 @@ TEST_F(Background, CrystallinityAgreesWithNumpyAndKeepsItsLimits) {
     exclude(35.01f, 38.01f);
     answerLimits("20.01", "60.01");
     intercept::AnswerBox(IDOK);
-    corrections::CalcCrystallinity();
+    commands::CalcCrystallinity();
     // Backward rectangle sums over s = 2 sin(theta) / 1.5406 in float64 numpy:
     // 37.784628 (the trapezoid rule gives 37.793886, O(ds) away);
     // tools/background_reference.py.
@@ -434,14 +435,14 @@ TEST_F(Background, CrystallinityWithoutIntegralIsZeroAndCancelChangesNothing) {
     setColumn(1, 10.0f, 0.02f, kPoints, [](int) { return 0.0f; });
     answerLimits("10", "80");
     intercept::AnswerBox(IDOK);
-    corrections::CalcCrystallinity();
+    commands::CalcCrystallinity();
     EXPECT_EQ(corrections::CRYSTALLINITY, 0.0f);
     EXPECT_EQ(lastBox().text, "Crystallinity =.00 %");
 
     corrections::CRYSTALLINITY = 12.0f;
     const std::size_t boxes = intercept::Boxes().size();
     intercept::AnswerDialog(1170, [](Handle d) { PressDlgButton(d, IDCANCEL); });
-    corrections::CalcCrystallinity();
+    commands::CalcCrystallinity();
     EXPECT_EQ(corrections::CRYSTALLINITY, 12.0f);
     EXPECT_EQ(intercept::Boxes().size(), boxes);
 }
@@ -459,7 +460,7 @@ TEST_F(Background, CrystallinityFirstPointStepReachesBeforeThePattern) {
         setColumn(2, 10.0f, 0.02f, kPoints, [&](int i) { return i == 1 ? c.counts / 4.0f : 0.0f; });
         answerLimits("10", "10.03");
         intercept::AnswerBox(IDOK);
-        corrections::CalcCrystallinity();
+        commands::CalcCrystallinity();
         EXPECT_NEAR(corrections::CRYSTALLINITY, c.percent, 1e-3f) << c.counts;
     }
 }
@@ -470,7 +471,7 @@ TEST_F(Background, CrystallinityLimitsBelowThePatternBecomeItsStart) {
     core::ICUR = 1;
     answerLimits("9.995", "80");
     intercept::AnswerBox(IDOK);
-    corrections::CalcCrystallinity();
+    commands::CalcCrystallinity();
     EXPECT_EQ(corrections::CRYSTLO, 10.0f);
     EXPECT_EQ(corrections::CRYSTHI, 80.0f);
 }

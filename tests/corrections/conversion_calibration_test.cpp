@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(Conversion, CopperToMolybdenumOntoAFinerGrid) {
     answerConversion("1.5406", ".7093", "4", "30", ".01");
     forgetRedraw();
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     // tools/modification_reference.py (numpy float32 angles, scipy natural
     // CubicSpline): 2921 converted points with mean spacing 0.0086974781, so
     // no grouping; start raised to 4.599444, stop lowered to 29.99608;
@@ -62,14 +63,14 @@ TEST_F(Conversion, CopperToMolybdenumOntoAFinerGrid) {
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_TRUE(redrawRequested());
 
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::MSTEP(1), kStandardPoints);
     EXPECT_EQ(core::CWAV(1), 1.5406f) << "the snapshot's wavelength";
 }
 
 TEST_F(Conversion, ACoarseStepAveragesGroups) {
     answerConversion("1.5406", ".7093", "4", "30", ".1");
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     // Reference as above: k = 11, 265 groups, the first standing at
     // 4.642931 (5 mean spacings above the first angle); 255 grid points.
     EXPECT_EQ(core::MSTEP(1), 255);
@@ -81,7 +82,7 @@ TEST_F(Conversion, ACoarseStepAveragesGroups) {
 
 TEST_F(Conversion, GridHeldAt19995Points) {
     answerConversion("1.5406", ".7093", "5", "25", ".0001");
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     EXPECT_EQ(core::MSTEP(1), 19995);
     EXPECT_LT(GRIDSTOP, 25.0f) << "the last converted angle below the stop";
     EXPECT_EQ(GRIDSTEP, (GRIDSTOP - GRIDSTART) / 19994.0f);
@@ -89,7 +90,7 @@ TEST_F(Conversion, GridHeldAt19995Points) {
 
 TEST_F(Conversion, ALongerWavelengthEndsWhereNoAngleExists) {
     answerConversion("1.5406", "3", "0", "180", ".05");
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     // sin(theta') = (3 / 1.5406) sin(theta) reaches 1 at 2 theta = 61.8 degrees.
     EXPECT_LT(GRIDSTOP, 180.0f);
     EXPECT_GT(GRIDSTOP, 170.0f);
@@ -113,7 +114,7 @@ TEST_F(Conversion, RefusedValuesChangeNothing) {
         earlierSnapshot();
         answerConversion(c.original, c.target, c.start, c.stop, c.step);
         forgetRedraw();
-        corrections::CmdConvertPattern();
+        commands::CmdConvertPattern();
         EXPECT_EQ(corrections::CONVOK, 1);
         EXPECT_EQ(core::CWAV(1), c.storedWavelength) << "written by the dialog: " << c.original;
         EXPECT_EQ(core::MSTEP(1), kStandardPoints) << c.step;
@@ -135,7 +136,7 @@ TEST_F(Conversion, DialogShowsTheWavelengthAndTheGrid) {
         for (int i = 0; i < 5; ++i) shown[i] = GetDlgItemText(d, 301 + i);
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     EXPECT_EQ(shown[0], "1.5406");
     EXPECT_EQ(shown[1], "");
     EXPECT_EQ(shown[2], "5");
@@ -153,7 +154,7 @@ TEST_F(Conversion, ScriptRunsOnTheGlobals) {
     GRIDSTOP = 30.0f;
     GRIDSTEP = 0.01f;
     forgetRedraw();
-    corrections::CmdConvertPattern();
+    commands::CmdConvertPattern();
     EXPECT_EQ(core::MSTEP(1), 2541);
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     EXPECT_FALSE(redrawRequested());
@@ -185,7 +186,7 @@ protected:
         intercept::AnswerOpenFile(path);
         if (box) intercept::AnswerBox(IDOK);
         const std::size_t boxes = intercept::Boxes().size();
-        corrections::CmdCalibratePattern();
+        commands::CmdCalibratePattern();
         EXPECT_EQ(intercept::Boxes().size(), boxes + (box ? 1 : 0)) << path;
     }
     fs::path dir_;
@@ -248,7 +249,7 @@ TEST_F(Calibration, FilesThatGiveNoCurveChangeNothing) {
     script::SCRIPTMODE = 1;
     corrections::CALFILE = (dir_ / "missing.cal").string();
     intercept::AnswerBox(IDOK);
-    corrections::CmdCalibratePattern();
+    commands::CmdCalibratePattern();
     EXPECT_EQ(lastBox().text, "Error opening calibration data file");
     EXPECT_EQ(core::CMIN(1), 10.0f);
 }
@@ -269,7 +270,7 @@ TEST_F(Calibration, EditPatternHandsDirectoryAndNameAsOneArgument) {
     intercept::AnswerEditor([&](const std::string& file) { edited = file; });
     const float before = core::PATTERN(1, 1);
     forgetRedraw();
-    corrections::CmdEditPatternFile();
+    commands::CmdEditPatternFile();
     EXPECT_EQ(edited, "/data/my runs/quartz 1.xy");
     EXPECT_EQ(core::PATTERN(1, 1), before);
     EXPECT_FALSE(redrawRequested());

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/background.h"
 #include "corrections/commands.h"
@@ -77,7 +78,7 @@ TEST_F(ExcludedRegions, ZeroesObservedDifferenceAndCalculatedStrictlyInside) {
     storeRegions({{20.0f, 21.0f}, {32.0f, 34.0f}});
     answerOk();
     forgetRedraw();
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(corrections::NEXCL, 2);
     EXPECT_EQ(lastConsoleLine(), "            1") << "ICUR in free format";
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
@@ -100,7 +101,7 @@ TEST_F(ExcludedRegions, ZeroesObservedDifferenceAndCalculatedStrictlyInside) {
     EXPECT_EQ(PEAKS(8, 2), 38.0f) << "every row moves with its peak";
     EXPECT_EQ(PEAKS(1, 3), 0.0f) << "the freed entries are cleared";
 
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_NE(core::PATTERN(1, 502), 0.0f);
     EXPECT_EQ(EXCLLOW(1), 0.0f) << "undo clears the regions";
 }
@@ -109,7 +110,7 @@ TEST_F(ExcludedRegions, FindsThePointsOnTheGridOfTheCurrentColumn) {
     core::ICUR = 2;  // 0.05 steps: 20 is point 201, 21 point 221
     storeRegions({{20.0f, 21.0f}});
     answerOk();
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(lastConsoleLine(), "            2");
     EXPECT_NE(core::PATTERN(1, 201), 0.0f);
     for (int j = 202; j <= 220; ++j) EXPECT_EQ(core::PATTERN(1, j), 0.0f) << j;
@@ -122,7 +123,7 @@ TEST_F(ExcludedRegions, AfterAForwardTransformThePeakListStays) {
     fourier::FOURIERSTATE = 1;
     storeRegions({{20.0f, 21.0f}});
     answerOk();
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(core::PATTERN(1, 510), 0.0f);
     EXPECT_EQ(peaks::NPEAKS, 6);
     fourier::FOURIERSTATE = 0;
@@ -131,7 +132,7 @@ TEST_F(ExcludedRegions, AfterAForwardTransformThePeakListStays) {
 TEST_F(ExcludedRegions, EmptyListOrCancelDoesNothing) {
     earlierSnapshot();
     answerOk();  // no regions stored
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(corrections::NEXCL, 0);
     EXPECT_TRUE(consoleLines().empty()) << "not even the line with ICUR";
     EXPECT_TRUE(earlierSnapshotKept());
@@ -143,7 +144,7 @@ TEST_F(ExcludedRegions, EmptyListOrCancelDoesNothing) {
         PressDlgButton(d, kDelete);
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(corrections::NEXCL, 0);
     EXPECT_EQ(EXCLLOW(1), 20.0f) << "Cancel keeps the stored regions for the background commands";
     EXPECT_NE(core::PATTERN(1, 510), 0.0f);
@@ -154,7 +155,7 @@ TEST_F(ExcludedRegions, ScriptModeTakesTheStoredRegionsWithoutSnapshot) {
     storeRegions({{20.0f, 21.0f}});
     script::SCRIPTMODE = 1;
     forgetRedraw();
-    corrections::CmdExcludeRegions();  // no dialog
+    commands::CmdExcludeRegions();  // no dialog
     EXPECT_EQ(core::PATTERN(1, 510), 0.0f);
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     EXPECT_FALSE(redrawRequested());
@@ -203,7 +204,7 @@ TEST_F(ExcludedRegions, DialogEditsTheListOnACopy) {
         typePair(d, "70", "75");  // typed but not entered: ignored
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(opened, (std::vector<std::string>{" 1\t   20.00 -\t   21.00", " 2\t   32.50 -\t   34.00"}));
     EXPECT_FALSE(rowButtonsAtOpening);
     ASSERT_EQ(afterAdd.size(), 3u);
@@ -252,7 +253,7 @@ TEST_F(ExcludedRegions, DialogRefusesA26thRegionAndEqualLimits) {
         PressDlgButton(d, IDOK);
     });
     const std::size_t boxes = intercept::Boxes().size();
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(openedRows, 25);
     EXPECT_EQ(rowsAfterRefusals, 25);
     EXPECT_EQ(changed, " 5\t   10.00 -\t   11.00") << "a pair with equal limits is refused";
@@ -275,7 +276,7 @@ TEST_F(ExcludedRegions, DeletedRegionsLeaveNoTrace) {
         PressDlgButton(d, kDelete);
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(EXCLLOW(2), 0.0f);
     EXPECT_EQ(EXCLHIGH(2), 0.0f);
     int reopened = -1;
@@ -285,7 +286,7 @@ TEST_F(ExcludedRegions, DeletedRegionsLeaveNoTrace) {
         PressDlgButton(d, kDelete);
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdExcludeRegions();
+    commands::CmdExcludeRegions();
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(corrections::NEXCL, 0) << "every region deleted: the command does nothing";
     EXPECT_EQ(EXCLLOW(1), 0.0f);
@@ -307,7 +308,7 @@ TEST_F(AddPolynomial, ANegativeConstantLiftsTheColumnToZero) {
     setColumn(1, 10.0f, 1.0f, 10, [](int i) { return 10.0f * static_cast<float>(i); });  // 10 .. 100
     answerCoefficients({"-50"});
     forgetRedraw();
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(core::PATTERN(1, i), 10.0f * static_cast<float>(i - 1)) << i;
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_TRUE(redrawRequested());
@@ -316,7 +317,7 @@ TEST_F(AddPolynomial, ANegativeConstantLiftsTheColumnToZero) {
 TEST_F(AddPolynomial, TermsInTwoThetaAgreeWithNumpy) {
     setColumn(1, 10.0f, 0.5f, 141, [](int) { return 100.0f; });
     answerCoefficients({"1", "-.5", ".02", "-3e-4", "2e-6", "-5e-9"});
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     // tools/modification_reference.py: 100 + numpy.polyval at x = 10, 30, 80.
     EXPECT_NEAR(core::PATTERN(1, 1), 97.71949994f, 2e-4);
     EXPECT_NEAR(core::PATTERN(1, 41), 97.39849921f, 2e-4);
@@ -327,7 +328,7 @@ TEST_F(AddPolynomial, AColumnWithNegativesIsLiftedByAnyPolynomial) {
     core::ICUR = 3;
     setColumn(3, 10.0f, 1.0f, 5, [](int i) { return static_cast<float>(i) - 3.0f; });  // -2 .. 2
     answerCoefficients({"1"});
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(core::PATTERN(3, i), static_cast<float>(i - 1)) << i;
     EXPECT_EQ(core::PATTERN(1, 1), correctionstest::smoothPattern(10.0f)) << "only column ICUR changes";
 }
@@ -337,14 +338,14 @@ TEST_F(AddPolynomial, ZeroCoefficientsOrCancelDoNothing) {
     const float before = core::PATTERN(1, 7);
     answerCoefficients({"", "", "", "", "", ""});
     forgetRedraw();
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     EXPECT_EQ(corrections::ADDPOLYOK, 1);
     EXPECT_EQ(corrections::ADDPOLY(1), 0.0f);
     intercept::AnswerDialog(230, [](Handle d) {
         SetDlgItemText(d, 231, "5");
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     EXPECT_EQ(corrections::ADDPOLYOK, 0);
     EXPECT_EQ(corrections::ADDPOLY(1), 0.0f);
     EXPECT_EQ(core::PATTERN(1, 7), before);
@@ -354,7 +355,7 @@ TEST_F(AddPolynomial, ZeroCoefficientsOrCancelDoNothing) {
 
 TEST_F(AddPolynomial, AnOverflowingPolynomialLeavesTheColumn) {
     answerCoefficients({"", "", "", "", "", "1e30"});  // 1e30 x^5 is beyond the float range at 10 degrees
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     EXPECT_EQ(corrections::ADDPOLY(6), 1e30f);
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_EQ(core::PATTERN(1, 1), correctionstest::smoothPattern(10.0f));
@@ -369,7 +370,7 @@ TEST_F(AddPolynomial, DialogShowsTheLastCoefficients) {
         for (int id = 231; id <= 236; ++id) shown.push_back(GetDlgItemText(d, id));
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdAddPolynomial();
+    commands::CmdAddPolynomial();
     EXPECT_EQ(shown, (std::vector<std::string>{".5", "", "-2.25", "", "", ""}));
 }
 

@@ -1,5 +1,6 @@
 // Lp, energy/angle, auto-divergence, cylinder and flat-plate corrections,
 // the Chebyshev fit and the alpha2 stripping, with their dialogs.
+#include "commands/corrections.h"
 #include "corrections/physical_corrections.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
             CheckRadioButton(d, 1402, 1409, 1401 + choice);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdLpCorrection();
+        commands::CmdLpCorrection();
     }
 };
 
@@ -87,7 +88,7 @@ TEST_F(PhysicalCorrections, LpOneThenTwoRestoresAndNoChoiceChangesNothing) {
         for (int id = 1402; id <= 1409; ++id) CheckDlgButton(d, id, BST_UNCHECKED);
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdLpCorrection();
+    commands::CmdLpCorrection();
     EXPECT_EQ(corrections::LPCHOICE, 0);
     EXPECT_EQ(core::PATTERN(1, 7), 123.0f);
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
@@ -108,7 +109,7 @@ TEST_F(PhysicalCorrections, EnergyAngleWritesItsValuesAndChangesNoData) {
         corrections::EDDIRECTION = id - 1380;
         intercept::AnswerDialog(1383, [](Handle d) { PressDlgButton(d, IDOK); });
         forgetRedraw();
-        corrections::CmdEnergyAngleConversion();
+        commands::CmdEnergyAngleConversion();
         EXPECT_EQ(lastConsoleLine(), "  1.540600 90.000000");
         EXPECT_FALSE(redrawRequested());
         EXPECT_EQ(corrections::UNDOAVAIL, 1);
@@ -120,7 +121,7 @@ TEST_F(PhysicalCorrections, EnergyAngleWritesItsValuesAndChangesNoData) {
         SetDlgItemText(d, 1385, "");
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdEnergyAngleConversion();
+    commands::CmdEnergyAngleConversion();
     EXPECT_EQ(lastConsoleLine(), "  1.540580  0.000000");
     EXPECT_EQ(core::PATTERN(1, 3), 7.0f);
 }
@@ -134,7 +135,7 @@ TEST_F(PhysicalCorrections, AutoDivergenceForwardReverseAndCancel) {
     setColumn(1, 0.0f, 1.0f, 181, [](int i) { return static_cast<float>(i); });
     const std::size_t first = intercept::Boxes().size();
     intercept::AnswerBox(IDOK);
-    corrections::CmdAutoDivergenceCorrection();
+    commands::CmdAutoDivergenceCorrection();
     EXPECT_NEAR(core::PATTERN(1, 91), 91.0f * 1.72459f, 91.0f * 1.72459f * 2e-5f);
     EXPECT_EQ(core::PATTERN(1, 1), 1.0f) << "g(0) is below 0: the point stays";
     ASSERT_EQ(intercept::Boxes().size(), first + 1);
@@ -143,7 +144,7 @@ TEST_F(PhysicalCorrections, AutoDivergenceForwardReverseAndCancel) {
 
     intercept::AnswerBox(IDCANCEL);
     intercept::AnswerBox(IDOK);  // the reverse correction
-    corrections::CmdAutoDivergenceCorrection();
+    commands::CmdAutoDivergenceCorrection();
     EXPECT_EQ(intercept::Boxes()[first + 2].text, "Do you want to make the reverse correction?");
     for (int i = 2; i <= 181; i += 20)
         EXPECT_NEAR(core::PATTERN(1, i), static_cast<float>(i), 2e-5f * i) << i;
@@ -152,7 +153,7 @@ TEST_F(PhysicalCorrections, AutoDivergenceForwardReverseAndCancel) {
     intercept::AnswerBox(IDCANCEL);
     intercept::AnswerBox(IDCANCEL);
     forgetRedraw();
-    corrections::CmdAutoDivergenceCorrection();
+    commands::CmdAutoDivergenceCorrection();
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     EXPECT_FALSE(redrawRequested());
 }
@@ -164,7 +165,7 @@ TEST_F(PhysicalCorrections, CylinderOnANodeAndAgainstTheReferenceRow) {
         SetDlgItemText(d, 1366, "1");
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdCylinderAbsorptionCorrection();
+    commands::CmdCylinderAbsorptionCorrection();
     lib::Table<float, lib::kTransmissionPoints> t;
     lib::CylinderTransmission(1.0f, t);
     EXPECT_NEAR(core::PATTERN(1, 21), 100.0f / t(151) * t(901), 1e-3f);
@@ -178,7 +179,7 @@ TEST_F(PhysicalCorrections, CylinderOnANodeAndAgainstTheReferenceRow) {
     FLATPLATE(3) = 0.0f;
     script::SCRIPTMODE = 1;
     corrections::UNDOAVAIL = 0;
-    corrections::CmdCylinderAbsorptionCorrection();
+    commands::CmdCylinderAbsorptionCorrection();
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     for (int i = 1; i <= 361; i += 36) EXPECT_EQ(core::PATTERN(1, i), 100.0f) << i;
 }
@@ -190,7 +191,7 @@ TEST_F(PhysicalCorrections, FlatPlateFactors) {
             SetDlgItemText(d, 1362, mut);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdFlatPlateAbsorptionCorrection();
+        commands::CmdFlatPlateAbsorptionCorrection();
     };
     // Reference factors from tools/physical_corrections_reference.py.
     setColumn(1, 0.0f, 1.0f, 91, [](int) { return 100.0f; });
@@ -250,7 +251,7 @@ protected:
             SetDlgItemText(d, 1081, order);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdChebyshevFit();
+        commands::CmdChebyshevFit();
     }
 };
 
@@ -299,7 +300,7 @@ TEST_F(ChebyshevFit, OrdersAndTheirLimits) {
     script::SCRIPTMODE = 1;
     corrections::CHEBORDER = 1;
     corrections::UNDOAVAIL = 0;
-    corrections::CmdChebyshevFit();
+    commands::CmdChebyshevFit();
     EXPECT_NEAR(core::PATTERN(2, 100), 218.866104f, 2e-3f);
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
 }
@@ -326,7 +327,7 @@ protected:
             PressDlgButton(d, interpolationButton);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdAlpha2Stripping();
+        commands::CmdAlpha2Stripping();
     }
 };
 
@@ -376,7 +377,7 @@ TEST_F(Alpha2, SplineModeAgreesWithScipy) {
     });
     corrections::A2INTERP = 3;
     script::SCRIPTMODE = 1;
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     const struct {
         int i;
         float y;
@@ -394,7 +395,7 @@ TEST_F(Alpha2, DialogAndStoredChoices) {
         PressDlgButton(d, 1071);
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     EXPECT_EQ(corrections::A2INTERP, 1);
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     // The start count is raised to 5 by the command; the file name is kept.
@@ -404,13 +405,13 @@ TEST_F(Alpha2, DialogAndStoredChoices) {
         PressDlgButton(d, 1073);  // Browse does nothing
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     EXPECT_EQ(corrections::A2NSTART, 5);
     EXPECT_EQ(corrections::A2WEIGHTFILE, "weights.txt");
     // Not Cu radiation: a line before stripping.
     core::CWAV(1) = 1.7890f;
     intercept::AnswerDialog(1060, [](Handle d) { PressDlgButton(d, IDOK); });
-    corrections::CmdAlpha2Stripping();
+    commands::CmdAlpha2Stripping();
     const std::vector<std::string> lines = consoleLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Alpha2 tables are for Cu K-alpha radiation");
@@ -425,7 +426,7 @@ TEST_F(Alpha2, DialogAndStoredChoices) {
             EXPECT_EQ(IsDlgButtonChecked(d, 1061 + choice), BST_CHECKED);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdAlpha2Stripping();
+        commands::CmdAlpha2Stripping();
         EXPECT_EQ(corrections::A2HISTSTEP, choice);
         EXPECT_NEAR(core::PATTERN(1, 20), 200.0f, 1e-3f) << choice;
         EXPECT_EQ(corrections::UNDOAVAIL, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
@@ -50,7 +51,7 @@ protected:
 TEST_F(Scale, ANegativeFactorIsLiftedToZero) {
     answerFactor("-1");
     forgetRedraw();
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     EXPECT_EQ(core::PATTERN(1, 1), 490.0f);
     EXPECT_EQ(core::PATTERN(1, 25), 250.0f);
     EXPECT_EQ(core::PATTERN(1, 50), 0.0f);
@@ -61,7 +62,7 @@ TEST_F(Scale, ANegativeFactorIsLiftedToZero) {
 TEST_F(Scale, MaximumAndMeanModes) {
     corrections::SCALEMODE = 1;
     answerFactor("100");
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     EXPECT_EQ(core::PATTERN(1, 50), 100.0f);
     EXPECT_EQ(core::PATTERN(1, 1), 10.0f * (100.0f / 500.0f));
 
@@ -69,14 +70,14 @@ TEST_F(Scale, MaximumAndMeanModes) {
     corrections::SCALEFROM = 10;
     corrections::SCALETO = 0;
     answerFactor("50");
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     EXPECT_EQ(corrections::SCALETO, 10);
     EXPECT_FLOAT_EQ(core::PATTERN(1, 10), 50.0f) << "the mean of point 10 alone";
 
     corrections::SCALEFROM = 41;
     corrections::SCALETO = 900;  // held within the column: 41 .. 50
     answerFactor("1");
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     EXPECT_EQ(corrections::SCALETO, 50);
     float sum = 0.0f;
     for (int j = 41; j <= 50; ++j) sum += core::PATTERN(1, j);
@@ -101,7 +102,7 @@ TEST_F(Scale, NoFactorLeavesTheColumnAndModeMinusOneDoesNothing) {
         corrections::UNDOAVAIL = 0;
         answerFactor("100");
         forgetRedraw();
-        corrections::CmdScalePattern();
+        commands::CmdScalePattern();
         EXPECT_EQ(core::PATTERN(1, 3), c.value) << c.mode;
         EXPECT_EQ(corrections::UNDOAVAIL, 1) << "the snapshot is taken, mode " << c.mode;
         EXPECT_EQ(redrawRequested(), c.redraw) << c.mode;
@@ -121,13 +122,13 @@ TEST_F(Scale, DialogShowsOneAndCancelDoesNothing) {
             SetDlgItemText(d, 239, c.text);
             PressDlgButton(d, IDOK);
         });
-        corrections::CmdScalePattern();
+        commands::CmdScalePattern();
         EXPECT_EQ(shown, "1");
         EXPECT_EQ(corrections::SCALEFACTOR, c.stored) << c.text;
     }
     earlierSnapshot();
     intercept::AnswerDialog(238, [](Handle d) { PressDlgButton(d, IDCANCEL); });
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     EXPECT_EQ(corrections::SCALEOK, 0);
     EXPECT_TRUE(earlierSnapshotKept());
 }
@@ -138,7 +139,7 @@ TEST_F(Scale, DebugModeWritesTheSettings) {
     corrections::SCALEFROM = 3;
     corrections::SCALETO = 4;
     answerFactor("12.5");
-    corrections::CmdScalePattern();
+    commands::CmdScalePattern();
     core::DEBUGMODE = 0;
     bool found = false;
     for (const std::string& line : consoleLines())
@@ -180,7 +181,7 @@ TEST_F(Smooth, DialogRaisesEvenAndNegativeFactorsToTheNextOddOne) {
             shown = GetDlgItemText(d, 242);
             PressDlgButton(d, IDOK);  // accepts the corrected factor
         });
-        corrections::CmdSmoothPattern();
+        commands::CmdSmoothPattern();
         EXPECT_EQ(opened, "3");
         EXPECT_EQ(shown, c.shown) << c.text;
         EXPECT_EQ(flagWhileOpen, 5) << "still open, flag untouched: " << c.text;
@@ -191,7 +192,7 @@ TEST_F(Smooth, DialogRaisesEvenAndNegativeFactorsToTheNextOddOne) {
 
 TEST_F(Smooth, MovingAverageAgreesWithNumpyInsideAndShrinksAtTheEnds) {
     answerFactor("5");
-    corrections::CmdSmoothPattern();
+    commands::CmdSmoothPattern();
     // numpy.convolve(y, ones(5) / 5, 'valid') at points 3, 50, 98.
     EXPECT_FLOAT_EQ(core::PATTERN(1, 3), 343.0f);
     EXPECT_FLOAT_EQ(core::PATTERN(1, 50), 416.8f);
@@ -205,7 +206,7 @@ TEST_F(Smooth, MovingAverageAgreesWithNumpyInsideAndShrinksAtTheEnds) {
 TEST_F(Smooth, FactorOneChangesNothingButIsUndoable) {
     answerFactor("1");
     forgetRedraw();
-    corrections::CmdSmoothPattern();
+    commands::CmdSmoothPattern();
     for (int i = 1; i <= 100; ++i) EXPECT_EQ(core::PATTERN(1, i), testValue(i)) << i;
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_TRUE(redrawRequested());
@@ -214,12 +215,12 @@ TEST_F(Smooth, FactorOneChangesNothingButIsUndoable) {
 TEST_F(Smooth, ScriptFactorsAreMadeOddAndFitTheColumn) {
     script::SCRIPTMODE = 1;
     corrections::SMOOTHFACTOR = 4;  // smooths over 5
-    corrections::CmdSmoothPattern();
+    commands::CmdSmoothPattern();
     EXPECT_FLOAT_EQ(core::PATTERN(1, 50), 416.8f);
 
     setColumn(1, 10.0f, 0.02f, 4, [](int i) { return static_cast<float>(i * i); });  // 1 4 9 16
     corrections::SMOOTHFACTOR = 99;  // the largest odd window not above 4: 3
-    corrections::CmdSmoothPattern();
+    commands::CmdSmoothPattern();
     EXPECT_FLOAT_EQ(core::PATTERN(1, 2), 14.0f / 3.0f);
     EXPECT_FLOAT_EQ(core::PATTERN(1, 1), 5.0f / 2.0f);
 }
@@ -322,7 +323,7 @@ TEST_F(SavitzkyGolayCommand, DialogSelectsTheButtonOfTheWindow) {
                 if (IsDlgButtonChecked(d, id) == BST_CHECKED) checked = id;
             PressDlgButton(d, IDCANCEL);
         });
-        corrections::CmdSavitzkyGolayFilter();
+        commands::CmdSavitzkyGolayFilter();
         EXPECT_EQ(checked, c.checked) << c.window;
         EXPECT_EQ(corrections::SGWINDOW, c.window) << "Cancel stores nothing";
     }
@@ -336,7 +337,7 @@ TEST_F(SavitzkyGolayCommand, FiltersTheCurrentColumnWithTheChosenWindow) {
         PressDlgButton(d, 253);  // "21"
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdSavitzkyGolayFilter();
+    commands::CmdSavitzkyGolayFilter();
     EXPECT_EQ(corrections::SGWINDOW, 21);
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     std::vector<float> expected = testColumn(100);
@@ -347,7 +348,7 @@ TEST_F(SavitzkyGolayCommand, FiltersTheCurrentColumnWithTheChosenWindow) {
 
     script::SCRIPTMODE = 1;
     corrections::SGWINDOW = 8;  // a script's odd value: filtered with 9, the global kept
-    corrections::CmdSavitzkyGolayFilter();
+    commands::CmdSavitzkyGolayFilter();
     EXPECT_EQ(corrections::SGWINDOW, 8);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
@@ -47,7 +48,7 @@ protected:
 TEST_F(Truncation, CutsEveryColumnOnItsOwnGrid) {
     answerLimits("20", "30");
     forgetRedraw();
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(lastConsoleLine(), "     20.00     30.00");
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_TRUE(redrawRequested());
@@ -78,7 +79,7 @@ TEST_F(Truncation, CutsEveryColumnOnItsOwnGrid) {
     EXPECT_EQ(core::CMAX(6), 22.0f + 600.0f * 0.01f);
     EXPECT_EQ(core::PXAXIS(1, 1), 20.0f) << "axis tables of the new grid";
 
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::MSTEP(1), 3501);
     EXPECT_EQ(core::CMIN(1), 10.0f);
     EXPECT_EQ(core::MSTEP(5), 101);
@@ -143,7 +144,7 @@ TEST_F(Truncation, CorrectedLimitsAreTakenWithASecondOk) {
         EXPECT_EQ(corrections::TRUNCOK, 0) << "still open";
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(corrections::TRUNCOK, 1);
     EXPECT_EQ(lastConsoleLine(), "     10.00     80.00");
     EXPECT_EQ(core::MSTEP(1), 3501);
@@ -159,12 +160,12 @@ TEST_F(Truncation, CancelChangesNothing) {
         PressDlgButton(d, IDCANCEL);
     });
     forgetRedraw();
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(corrections::TRUNCOK, 0);
     EXPECT_EQ(core::MSTEP(1), 3501);
     EXPECT_EQ(consoleLines().size(), linesBefore);
     EXPECT_FALSE(redrawRequested());
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::PATTERN(1, 1), value(1, 1));
 }
 
@@ -172,11 +173,11 @@ TEST_F(Truncation, ReversedLimitsKeepNoPoint) {
     answerLimits("40", "30");
     peaks::NPEAKS = 1;
     peaks::PEAKS(1, 1) = 35.0f;
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(lastConsoleLine(), "     40.00     30.00");
     for (int k : {1, 2, 5, 6, 7}) EXPECT_EQ(core::MSTEP(k), 0) << k;
     EXPECT_EQ(peaks::NPEAKS, 0) << "no peak lies on an empty pattern";
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::MSTEP(1), 3501);
     EXPECT_EQ(core::MSTEP(6), 601);
 }
@@ -191,7 +192,7 @@ TEST_F(Truncation, PeakListFollowsColumnOneWhateverTheCurrentColumn) {
         for (int r = 2; r <= peaks::kPeakRows; ++r) peaks::PEAKS(r, p) = static_cast<float>(10 * p + r);
     }
     answerLimits("20", "30");
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     ASSERT_EQ(peaks::NPEAKS, 4);
     const int keptFrom[] = {2, 3, 4, 7};
     for (int p = 1; p <= 4; ++p) {
@@ -209,7 +210,7 @@ TEST_F(Truncation, AfterAForwardTransformOnlyTheCurrentColumnIsZeroedOutside) {
     peaks::PEAKS(1, 1) = 15.0f;
     core::PXAXIS(1, 1) = -1.0f;
     answerLimits("20", "30");
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(lastConsoleLine(), "     20.00     30.00");
     EXPECT_EQ(core::MSTEP(1), 3501);
     EXPECT_EQ(core::CMIN(1), 10.0f);
@@ -229,7 +230,7 @@ TEST_F(Truncation, ScriptModeUsesTheLimitsAsTheyAre) {
     corrections::TRUNCLOW = 5.0f;  // no check against the column ends
     corrections::TRUNCHIGH = 20.0f;
     forgetRedraw();
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     EXPECT_EQ(lastConsoleLine(), "      5.00     20.00");
     EXPECT_EQ(core::MSTEP(1), 501);
     EXPECT_EQ(core::CMIN(1), 10.0f);

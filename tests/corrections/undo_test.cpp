@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "commands/corrections.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/commands.h"
@@ -18,7 +19,7 @@
 namespace {
 
 using corrections::Changed;
-using corrections::RunModification;
+using commands::RunModification;
 
 class Undo : public correctionstest::Corrections {
 protected:
@@ -69,7 +70,7 @@ protected:
 TEST_F(Undo, RightAfterOpeningDoesNothing) {
     dirtyState();
     forgetRedraw();
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(peaks::NPEAKS, 2);
     EXPECT_EQ(core::ICUR, 3);
     EXPECT_EQ(core::PATTERN(1, 5), 500.0f);
@@ -84,7 +85,7 @@ TEST_F(Undo, TwoModificationsAndUndoGiveTheStateAfterTheFirst) {
     dirtyState();
     forgetRedraw();
 
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::MSTEP(1), 5);
     EXPECT_EQ(core::CMIN(1), 10.0f);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(core::PATTERN(1, i), 200.0f * static_cast<float>(i)) << i;
@@ -115,7 +116,7 @@ TEST_F(Undo, TwoModificationsAndUndoGiveTheStateAfterTheFirst) {
     EXPECT_TRUE(redrawRequested());
 
     forgetRedraw();
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_FALSE(redrawRequested()) << "a second Undo does nothing";
     EXPECT_EQ(core::PATTERN(1, 1), 200.0f);
 }
@@ -127,7 +128,7 @@ TEST_F(Undo, KAlpha2RatioComesBackWithTheSnapshot) {
         core::ALPHA2RATIO = ratio;
         doubleColumnOne();
         core::ALPHA2RATIO = 0.25f;
-        corrections::CmdUndoModification();
+        commands::CmdUndoModification();
         EXPECT_EQ(core::ALPHA2RATIO, ratio);
         EXPECT_EQ(core::LAMBDA2, 1.54433f) << "the other profile wavelengths take their start values";
     }
@@ -144,7 +145,7 @@ TEST_F(Undo, CancelledModificationKeepsTheEarlierSnapshot) {
     EXPECT_FALSE(worked);
     EXPECT_FALSE(redrawRequested());
     EXPECT_EQ(core::PATTERN(1, 1), 200.0f);
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::PATTERN(1, 1), 100.0f) << "the modification before it is taken back";
     EXPECT_EQ(core::CWAV(1), 1.5406f);
 }
@@ -165,7 +166,7 @@ TEST_F(Undo, ScriptModeTakesNoSnapshotAndDoesNotRedraw) {
     EXPECT_EQ(core::PATTERN(1, 1), -5.0f);
     EXPECT_FALSE(redrawRequested());
     script::SCRIPTMODE = 0;
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::PATTERN(1, 1), 100.0f) << "back to the snapshot taken outside the script";
 }
 
@@ -184,7 +185,7 @@ TEST_F(Undo, SnapshotHoldsOnlyThePointsInUse) {
     EXPECT_EQ(corrections::OLDPATTERN(1, 6), -3.0f);
     core::MSTEP(1) = 6;
     core::PATTERN(1, 6) = 1.0f;
-    corrections::CmdUndoModification();
+    commands::CmdUndoModification();
     EXPECT_EQ(core::MSTEP(1), 5);
     EXPECT_EQ(core::PATTERN(1, 6), 1.0f) << "points beyond the restored count are not written";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
@@ -40,7 +41,7 @@ protected:
 TEST_F(ZeroShift, MovesTheGridsOfTheFirstFourColumns) {
     answerShift("0.05", false);
     forgetRedraw();
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(corrections::ZEROMODE, 1);
     EXPECT_EQ(core::CMIN(1), 10.0f + 0.05f);
     EXPECT_EQ(core::CMAX(1), (10.0f + 3500.0f * 0.02f) + 0.05f);
@@ -56,7 +57,7 @@ TEST_F(ZeroShift, MovesTheGridsOfTheFirstFourColumns) {
 
 TEST_F(ZeroShift, MaintainingStepsResamplesTheCurrentColumnOntoTheFormerLattice) {
     answerShift("0.05", true);
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(corrections::ZEROMODE, 2);
     // tools/modification_reference.py: r = fmod(0.05f, 0.02f), x0 = (0.02 + 10.05) - r
     // in float32, and scipy's natural CubicSpline through the shifted points.
@@ -76,7 +77,7 @@ TEST_F(ZeroShift, MaintainingStepsResamplesTheCurrentColumnOntoTheFormerLattice)
 TEST_F(ZeroShift, OnlyTheResampledColumnTakesTheNewStartAndCount) {
     core::ICUR = 3;  // on column 1's grid
     answerShift("0.05", true);
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(core::CMIN(3), 10.0600004f);
     EXPECT_EQ(core::MSTEP(3), 3500);
     // -1, -2, ... resampled 0.01 beyond the next lattice angle: a straight line.
@@ -88,7 +89,7 @@ TEST_F(ZeroShift, OnlyTheResampledColumnTakesTheNewStartAndCount) {
 
 TEST_F(ZeroShift, ANegativeShiftExtrapolatesTheLastPoint) {
     answerShift("-0.006", true);
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     // Reference as above: start one step above the old start, end at the old last angle.
     EXPECT_EQ(core::CMIN(1), 10.0200005f);
     EXPECT_NEAR(core::CMAX(1), 80.0f, 1e-4);
@@ -99,14 +100,14 @@ TEST_F(ZeroShift, ANegativeShiftExtrapolatesTheLastPoint) {
 
 TEST_F(ZeroShift, WholeStepsOrAnotherGridAreOnlyShifted) {
     answerShift("0.04", true);
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(core::CMIN(1), 10.04f);
     EXPECT_EQ(core::MSTEP(1), kStandardPoints);
     EXPECT_TRUE(consoleLines().empty());
 
     core::ICUR = 2;  // 0.05 steps: not column 1's grid
     answerShift("0.01", true);
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(core::MSTEP(2), 1401);
     EXPECT_EQ(core::CMIN(2), 10.0f + 0.04f + 0.01f);
     EXPECT_EQ(core::PATTERN(2, 7), 7.0f);
@@ -118,14 +119,14 @@ TEST_F(ZeroShift, ZeroOrCancelDoNothing) {
     forgetRedraw();
     for (const char* text : {"", "0"}) {
         answerShift(text, true);
-        corrections::CmdZeroShift();
+        commands::CmdZeroShift();
         EXPECT_EQ(corrections::ZEROMODE, 0) << text;
     }
     intercept::AnswerDialog(266, [](Handle d) {
         SetDlgItemText(d, 267, "0.05");
         PressDlgButton(d, IDCANCEL);
     });
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(corrections::ZEROMODE, 0);
     EXPECT_EQ(core::CMIN(1), 10.0f);
     EXPECT_TRUE(earlierSnapshotKept());
@@ -143,7 +144,7 @@ TEST_F(ZeroShift, DialogOpensEmptyAndTheBoxTogglesItsOwnFlag) {
         PressDlgButton(d, 268);  // ticked and unticked
         PressDlgButton(d, IDOK);
     });
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(shown, "");
     EXPECT_EQ(corrections::ZEROMODE, 1);
     EXPECT_EQ(corrections::ZEROADD, 0.05f);
@@ -154,13 +155,13 @@ TEST_F(ZeroShift, ScriptShiftsEvenWithModeZero) {
     corrections::ZEROMODE = 0;
     corrections::ZEROADD = 0.1f;
     forgetRedraw();
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(core::CMIN(1), 10.1f);
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     EXPECT_FALSE(redrawRequested());
     corrections::ZEROMODE = 2;  // the last dialog's mode
     corrections::ZEROADD = 0.01f;
-    corrections::CmdZeroShift();
+    commands::CmdZeroShift();
     EXPECT_EQ(core::MSTEP(1), kStandardPoints - 1);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dispatcher.h"
+#include "commands/corrections.h"
 #include "corrections/commands.h"
 #include "core/state.h"
 #include "corrections/corrections_fixture.h"
@@ -144,7 +145,7 @@ TEST_F(FourierCommand, TruncateBetweenForwardAndBackwardFilters) {
     script::SCRIPTMODE = 1;
     corrections::TRUNCLOW = 10.0f;
     corrections::TRUNCHIGH = 11.99f;  // points 1 .. 100
-    corrections::CmdTruncatePattern();
+    commands::CmdTruncatePattern();
     script::SCRIPTMODE = 0;
     ASSERT_EQ(core::PATTERN(1, 101), 0.0f);
     ASSERT_NE(core::PATTERN(1, 100), 0.0f);

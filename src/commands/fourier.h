@@ -1,8 +1,8 @@
 // Menu command of the Fourier transform (direction in FOURIERDIR).
 #pragma once
 
-namespace fourier {
+namespace commands {
 
 void CmdFourierTransform();
 
-}  // namespace fourier
+}  // namespace commands

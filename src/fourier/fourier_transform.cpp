@@ -1,21 +1,19 @@
-// The Fourier transform command: the current column replaced by its packed
+// The Fourier transform: the current column replaced by its packed
 // real spectrum (Forward) or transformed back (Backward), on the unchanged
 // two-theta grid, so that Truncate between the two works as a band filter.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "core/redraw_request.h"
+#include "core/axis_tables.h"
 #include "core/state.h"
-#include "corrections/commands.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "display/state.h"
-#include "fourier/commands.h"
+#include "fourier/fourier_transform.h"
 #include "fourier/real_fft.h"
 #include "fourier/state.h"
 #include "platform/fmtio.h"
-#include "script/state.h"
 
 namespace fourier {
 
@@ -58,7 +56,7 @@ void keepForwardResult(int icur, int nfft) {
 
 }  // namespace
 
-void CmdFourierTransform() {
+void FourierTransform() {
     const int icur = core::ICUR;
     const int n = core::MSTEP(icur);
     if (n <= 0) return;  // nothing to transform
@@ -77,11 +75,10 @@ void CmdFourierTransform() {
 
     // Every column cut to the transformed range (after a forward transform
     // only zeroed outside it), with the state of the transform before.
-    script::SCRIPTMODE = 1;
     corrections::TRUNCLOW = core::CMIN(icur);
     corrections::TRUNCHIGH = static_cast<float>(nfft - 1) * core::CDIF(icur) + corrections::TRUNCLOW;
-    corrections::CmdTruncatePattern();
-    script::SCRIPTMODE = 0;
+    corrections::TruncatePattern();
+    core::ComputeAxisTables();
     // Cut away, or (after a forward transform) zeroed beyond the transform.
     const int dropped = n > kMaxTransform ? n - std::min(core::MSTEP(icur), kMaxTransform) : 0;
     if (dropped > 0)
@@ -104,9 +101,6 @@ void CmdFourierTransform() {
         keepForwardResult(icur, nfft);
     else
         LASTFORWARD = ForwardResult{};
-
-    display::PLOTSELECT = icur;
-    core::requestPatternPlot();
 }
 
 }  // namespace fourier
