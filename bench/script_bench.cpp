@@ -27,7 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
-#include "script/commands.h"
+#include "commands/script.h"
 #include "script/state.h"
 
 namespace {
@@ -117,7 +117,7 @@ void BM_RunScript(benchmark::State& state) {
     for (auto _ : state) {
         platform::intercept::AnswerBox(platform::IDOK);
         const auto start = std::chrono::steady_clock::now();
-        script::CmdRunScript();
+        commands::CmdRunScript();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double ours = seconds / static_cast<double>(state.iterations());
@@ -137,7 +137,7 @@ void BM_ReadWriteScript(benchmark::State& state) {
     for (auto _ : state) {
         platform::intercept::AnswerBox(platform::IDOK);
         const auto start = std::chrono::steady_clock::now();
-        script::CmdRunScript();
+        commands::CmdRunScript();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double ours = seconds / static_cast<double>(state.iterations());

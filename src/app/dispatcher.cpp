@@ -13,6 +13,8 @@
 #include "app/settings_commands.h"
 #include "commands/corrections.h"
 #include "commands/fourier.h"
+#include "commands/multi.h"
+#include "commands/script.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "corrections/commands.h"
@@ -22,7 +24,7 @@
 #include "display/state.h"
 #include "files/pattern_formats.h"
 #include "fourier/state.h"
-#include "indexing/commands.h"
+#include "commands/indexing.h"
 #include "multi/commands.h"
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
@@ -95,10 +97,10 @@ const std::initializer_list<Command>& commandRows() {
         {kIdLogarithmic, HANDLER(app, CmdSetYAxisScale), {&YAXISMODE, 2}, {}},
         {kIdDebugMode, HANDLER(app, CmdToggleDebugMode), {}, {}},
         // Scripts
-        {kIdCreateScript, HANDLER(script, CmdCreateScript), {}, {}},
-        {kIdOpenScript, HANDLER(script, CmdOpenScript), {}, {}},
-        {kIdEditScript, HANDLER(script, CmdEditScript), {}, {}},
-        {kIdRunScript, HANDLER(script, CmdRunScript), {}, {}},
+        {kIdCreateScript, HANDLER(commands, CmdCreateScript), {}, {}},
+        {kIdOpenScript, HANDLER(commands, CmdOpenScript), {}, {}},
+        {kIdEditScript, HANDLER(commands, CmdEditScript), {}, {}},
+        {kIdRunScript, HANDLER(commands, CmdRunScript), {}, {}},
         // Modify
         {kIdAutoDivergence, HANDLER(commands, CmdAutoDivergenceCorrection), {}, {}},
         {kIdAlpha2Stripping, HANDLER(commands, CmdAlpha2Stripping), {}, {}},
@@ -122,7 +124,7 @@ const std::initializer_list<Command>& commandRows() {
         {kIdEditPattern, HANDLER(commands, CmdEditPatternFile), {}, {}},
         {kIdUndo, HANDLER(commands, CmdUndoModification), {}, {}},
         // Multiple pattern
-        {kIdDisplacePattern, HANDLER(multi, CmdDisplaceMultiplePatterns), {}, {}},
+        {kIdDisplacePattern, HANDLER(commands, CmdDisplaceMultiplePatterns), {}, {}},
         {kIdClosePattern1, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 1}, {}},
         {kIdClosePattern2, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 2}, {}},
         {kIdClosePattern3, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 3}, {}},
@@ -168,12 +170,12 @@ const std::initializer_list<Command>& commandRows() {
         {kIdPlotParticleSize, HANDLER(display, CmdShowSizePlot), {&display::WIDTHPLOTKIND, 1}, {}},
         {kIdWilliamsonHall, HANDLER(display, CmdShowSizePlot), {&display::WIDTHPLOTKIND, 2}, {}},
         // Index
-        {kIdTreor90, HANDLER(indexing, CmdRunTreor90), {}, {}},
-        {kIdIto, HANDLER(indexing, CmdRunIto), {}, {}},
-        {kIdViewIndexOutput, HANDLER(indexing, CmdViewIndexingOutput), {}, {}},
-        {kIdPlotTreorSolutions, HANDLER(indexing, CmdPlotTreorSolutions), {}, {}},
-        {kIdPlotItoSolutions, HANDLER(indexing, CmdPlotItoSolutions), {}, {}},
-        {kIdUnitCellRefinement, HANDLER(indexing, CmdUnitCellRefinement), {}, {}},
+        {kIdTreor90, HANDLER(commands, CmdRunTreor90), {}, {}},
+        {kIdIto, HANDLER(commands, CmdRunIto), {}, {}},
+        {kIdViewIndexOutput, HANDLER(commands, CmdViewIndexingOutput), {}, {}},
+        {kIdPlotTreorSolutions, HANDLER(commands, CmdPlotTreorSolutions), {}, {}},
+        {kIdPlotItoSolutions, HANDLER(commands, CmdPlotItoSolutions), {}, {}},
+        {kIdUnitCellRefinement, HANDLER(commands, CmdUnitCellRefinement), {}, {}},
         // Plot
         {kIdFullPattern, HANDLER(display, ShowPatternPlot), {}, {}},
         {kIdPlotPattern, HANDLER(display, ShowPatternPlot), {&display::PLOTSELECT, 1}, {}},

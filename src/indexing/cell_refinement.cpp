@@ -8,10 +8,7 @@
 #include "core/linear_algebra.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
-#include "dialogs/indexing_dialogs.h"
-#include "dialogs/state.h"
 #include "indexing/cell_refinement.h"
-#include "indexing/commands.h"
 #include "indexing/index_runs.h"
 #include "indexing/reflections.h"
 #include "indexing/state.h"
@@ -281,23 +278,6 @@ void CalculateUnitCell() {
     int centering = CENTERING;
     peaks::NPEAKS = GenerateReflections(cell, wavelength, centering, LAUECLASS);
     core::requestPatternPlot();
-}
-
-void CmdUnitCellRefinement() {
-    dialogs::RunUnitCellDialog();
-    if (dialogs::DLGOK == 0) return;
-    if (dialogs::DLGOK == 2) {
-        const std::string file = lib::fieldText(INDEXFILE);
-        if (file.empty()) {
-            box("File Error", "You need a two-theta and index file");
-            return;
-        }
-        const std::size_t sep = lib::lastPathSeparator(file);
-        INDEXOUTFILE = (sep == std::string::npos ? file : file.substr(sep + 1)) + ".out";
-        RefineUnitCell();
-        RunEditorOn(INDEXOUTFILE);
-    }
-    CalculateUnitCell();
 }
 
 }  // namespace indexing

@@ -1,4 +1,4 @@
-// Helpers shared by the indexing commands.
+// The indexing runs and the helpers their commands share.
 #pragma once
 
 #include <string>
@@ -18,5 +18,21 @@ std::string ItoTitle(const std::string& peakFile);
 int PollInterruptKey();
 // Shows a file in the external editor and waits for it.
 void RunEditorOn(const std::string& file);
+
+// The peak values most read from a peak file.
+inline constexpr int kMaxPeakValues = 1000;
+// TREORFILE ("treor90.tre" when none) written from the peak values (the first
+// 99, with a console line when there are more) and the TREOR values; the
+// text of the "File Error" box, or empty when written.
+std::string WriteTreorInput(const std::vector<float>& values);
+// TREOR90 run on TREORFILE into treor.out (INDEXOUTFILE), Ctrl+I polled,
+// its lines on the console; the text of the "File Error" box, or empty.
+std::string RunTreor90();
+// ITOFILE ("ito.inp" when none) written from the first ITOMAXLINES peak
+// values and the ITO values; the box text, or empty when written.
+std::string WriteItoInput(const std::vector<float>& values);
+// ITO run on ITOFILE into ito.out (INDEXOUTFILE): its status (0 a run), the
+// reason of a failure in `reason`.
+int RunIto(std::string& reason);
 
 }  // namespace indexing

@@ -1,24 +1,15 @@
-// The output of the last indexing run: viewing it, reading its cells into
-// INDEXSOL and marking the reflections of the chosen one.
+// The output of the last indexing run: reading its cells into INDEXSOL and
+// marking the reflections of the chosen one.
 #include <string>
 
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "dialogs/indexing_dialogs.h"
-#include "indexing/commands.h"
-#include "indexing/index_runs.h"
 #include "indexing/reflections.h"
 #include "indexing/solutions.h"
 #include "indexing/state.h"
-#include "lib/files.h"
-#include "lib/message_boxes.h"
-#include "lib/paths.h"
 #include "lib/strings.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace indexing {
 
@@ -27,29 +18,6 @@ namespace fmt = platform::fmt;
 namespace {
 
 constexpr int kOutputUnit = 43;
-
-// INDEXOUTFILE, or the file chosen in the open dialog; false when none.
-bool chooseOutputFile(bool showIo) {
-    if (!lib::fieldText(INDEXOUTFILE).empty()) return true;
-    std::string name;
-    if (lib::BrowseOpenFile(core::DIR, "Indexing Output File (*.out)", "out", "Open Indexing Output File", name) !=
-        1) {
-        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Invalid file selection");
-        INDEXOUTFILE.clear();
-        return false;
-    }
-    INDEXOUTFILE = name;
-    lib::JoinDirectoryAndName(INDEXOUTFILE, lib::fieldText(core::DIR));
-    if (showIo) platform::ShowWindow(window::HWNDIO, platform::SW_SHOWMAXIMIZED);
-    return true;
-}
-
-bool openOutput() {
-    if (fmt::Open(kOutputUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Read) == fmt::Ok) return true;
-    lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Error opening index output file");
-    INDEXOUTFILE.clear();
-    return false;
-}
 
 bool nextLine(std::string& line) {
     return fmt::ReadLine(kOutputUnit, line) == fmt::Ok;
@@ -64,24 +32,6 @@ void readFields(const std::string& line, const char* format, std::initializer_li
     if (fmt::ReadText(line, format, places) != fmt::Ok)
         for (const fmt::In& p : places)
             if (p.kind() == fmt::In::Kind::Float) *static_cast<float*>(p.place()) = 0.0f;
-}
-
-void chooseCell(bool ito) {
-    if (NSOL == 0) {
-        lib::ShowWarningBox(window::HWNDFRAME, "Read Error", "No indexing solutions found");
-        INDEXOUTFILE.clear();
-        return;
-    }
-    dialogs::RunIndexingSolutionsDialog();
-    if (SELSOL < 1 || SELSOL > NSOL) return;
-    lib::Cell cell{};
-    for (int i = 1; i <= 6; ++i) cell[i - 1] = INDEXSOL(i, SELSOL);
-    if (ito)
-        for (int i = 1; i <= 6; ++i) patternfit::FITCELL(i) = cell[i - 1];
-    float wavelength = ito ? ITOWAVE : TREORWAVE;
-    int centering = 1;
-    peaks::NPEAKS = GenerateReflections(cell, wavelength, centering, 1);
-    core::requestPatternPlot();
 }
 
 }  // namespace
@@ -143,25 +93,20 @@ int ReadItoSolutions() {
     return n;
 }
 
-void CmdViewIndexingOutput() {
-    if (!chooseOutputFile(false)) return;
-    RunEditorOn(INDEXOUTFILE);
+bool OpenIndexingOutput() {
+    return fmt::Open(kOutputUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Read) == fmt::Ok;
 }
 
-void CmdPlotTreorSolutions() {
-    if (!chooseOutputFile(true) || !openOutput()) return;
-    NSOL = ReadTreorSolutions();
-    fmt::Close(kOutputUnit);
-    chooseCell(false);
-}
+void CloseIndexingOutput() { fmt::Close(kOutputUnit); }
 
-void CmdPlotItoSolutions() {
-    if (!chooseOutputFile(true) || !openOutput()) return;
-    const int n = ReadItoSolutions();
-    fmt::Close(kOutputUnit);
-    if (n < 0) return;  // no ITO table in this file
-    NSOL = n;
-    chooseCell(true);
+void MarkReflectionsOfSolution(bool ito) {
+    lib::Cell cell{};
+    for (int i = 1; i <= 6; ++i) cell[i - 1] = INDEXSOL(i, SELSOL);
+    if (ito)
+        for (int i = 1; i <= 6; ++i) patternfit::FITCELL(i) = cell[i - 1];
+    float wavelength = ito ? ITOWAVE : TREORWAVE;
+    int centering = 1;
+    peaks::NPEAKS = GenerateReflections(cell, wavelength, centering, 1);
 }
 
 }  // namespace indexing

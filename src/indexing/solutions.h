@@ -10,4 +10,12 @@ int ReadTreorSolutions();
 // the output holds no ITO solution table.
 int ReadItoSolutions();
 
+// Unit 43 opened on INDEXOUTFILE for the two readers above; false when it
+// cannot be opened.
+bool OpenIndexingOutput();
+void CloseIndexingOutput();
+// The reflections of solution SELSOL (1..NSOL) of the last run, as the peak
+// list; an ITO cell also becomes the start cell of the pattern fit.
+void MarkReflectionsOfSolution(bool ito);
+
 }  // namespace indexing

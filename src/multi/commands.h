@@ -4,7 +4,6 @@
 namespace multi {
 
 void OpenMultiplePattern();
-void CmdDisplaceMultiplePatterns();
 void CloseMultiplePattern();
 void AddMultiplePattern();
 void FitMultiplePatterns();

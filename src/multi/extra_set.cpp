@@ -9,7 +9,6 @@
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
-#include "dialogs/multi_dialogs.h"
 #include "display/state.h"
 #include "files/pattern_formats.h"
 #include "lib/files.h"
@@ -224,15 +223,6 @@ void CloseMultiplePattern() {
     }
     core::ComputeAxisTables();
     core::requestPatternPlot();
-}
-
-void CmdDisplaceMultiplePatterns() {
-    int ok = 0;
-    {
-        const core::BusyScope busy;
-        ok = dialogs::RunDisplacePatternsDialog();
-    }
-    if (ok == 1) core::requestPatternPlot();
 }
 
 }  // namespace multi

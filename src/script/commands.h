@@ -1,4 +1,4 @@
-// Menu commands of the scripts and the summary files.
+// Menu commands of the summary files.
 #pragma once
 
 namespace script {
@@ -7,9 +7,5 @@ void CmdOpenSummaryFile();
 void CmdAddToSummaryFile();
 void CmdEditSummaryFile();
 void CmdCloseSummaryFile();
-void CmdCreateScript();
-void CmdOpenScript();
-void CmdEditScript();
-void CmdRunScript();
 
 }  // namespace script

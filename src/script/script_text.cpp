@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/state.h"
+#include "corrections/state.h"
+#include "files/state.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
+#include "script/state.h"
 
 namespace script {
 
@@ -18,6 +22,9 @@ constexpr std::size_t kIntegerWidth = 5;
 constexpr std::size_t kRealWidth = 10;
 
 bool blank(char c) { return c == ' '; }
+
+// The switches of SCRIPTSWITCH, one per optional command line.
+enum Switch { kZero = 1, kTrun, kScal, kSmoo, kSago, kConv, kBkgr };
 
 }  // namespace
 
@@ -69,6 +76,29 @@ long long tableCount(float value) {
     const double v = std::round(static_cast<double>(value));
     constexpr double kWide = 1.0e15;  // wider than any i9 field
     return static_cast<long long>(std::isfinite(v) ? std::clamp(v, -kWide, kWide) : kWide);
+}
+
+// The lines of the script, in the order the runner applies them: read first,
+// write last. A number too wide for its field is written as asterisks, which
+// the runner refuses.
+std::vector<std::string> ScriptLines() {
+    namespace cr = corrections;
+    std::vector<std::string> lines{lib::fieldText(INLISTFILE), lib::fieldText(OUTLISTFILE),
+                                   fmt::Format("(a4,i5)", {"INFM", INFM})};
+    const auto on = [](int k) { return SCRIPTSWITCH(k) == 1; };
+    if (on(kZero)) lines.push_back(fmt::Format("(a4,f10.4)", {"ZERO", cr::ZEROADD}));
+    if (on(kTrun)) lines.push_back(fmt::Format("(a4,2f10.4)", {"TRUN", cr::TRUNCLOW, cr::TRUNCHIGH}));
+    if (on(kScal))
+        lines.push_back(
+            fmt::Format("(a4,f10.4,3i5)", {"SCAL", cr::SCALEFACTOR, cr::SCALEMODE, cr::SCALEFROM, cr::SCALETO}));
+    if (on(kSmoo)) lines.push_back(fmt::Format("(a4,i5)", {"SMOO", cr::SMOOTHFACTOR}));
+    if (on(kSago)) lines.push_back(fmt::Format("(a4,i5)", {"SAGO", cr::SGWINDOW}));
+    if (on(kBkgr)) lines.push_back(fmt::Format("(a4,i5)", {"BKGR", cr::BKGSMOOTH}));
+    if (on(kConv))
+        lines.push_back(fmt::Format("(a4,5f10.5)", {"CONV", core::CWAV(1), cr::CONVWAV, files::GRIDSTART,
+                                                    files::GRIDSTOP, files::GRIDSTEP}));
+    lines.push_back(fmt::Format("(a4,i5)", {"UTFM", UTFM}));
+    return lines;
 }
 
 }  // namespace script

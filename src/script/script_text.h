@@ -21,4 +21,9 @@ bool readFields(const std::string& line, const std::string& kinds, std::vector<d
 // zero; one too wide for the field (or not a number) comes out as asterisks.
 long long tableCount(float value);
 
+// The lines of a script as Create Script writes them from the current
+// values: the input and output lists, INFM, the switched-on commands in the
+// order the runner applies them, UTFM.
+std::vector<std::string> ScriptLines();
+
 }  // namespace script

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "dialogs/state.h"
-#include "indexing/commands.h"
+#include "commands/indexing.h"
 #include "indexing/state.h"
 #include "indexing_fixture.h"
 #include "patternfit/state.h"
@@ -56,7 +56,7 @@ protected:
             platform::PressDlgButton(d, 525);
         });
         intercept::AnswerEditor([](const std::string&) {});
-        ix::CmdUnitCellRefinement();
+        commands::CmdUnitCellRefinement();
     }
     // The number after `label` on the listing's line that holds it, and the
     // numbers of the line after it.
@@ -190,7 +190,7 @@ TEST_F(CellRefinement, MissingFilesAndEmptyData) {
         platform::PressDlgButton(d, 525);
     });
     intercept::AnswerBox(platform::IDOK);
-    ix::CmdUnitCellRefinement();
+    commands::CmdUnitCellRefinement();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "You need a two-theta and index file");
 

@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "dialogs/state.h"
-#include "indexing/commands.h"
+#include "commands/indexing.h"
 #include "indexing/index_runs.h"
 #include "indexing/state.h"
 #include "indexing_fixture.h"
@@ -58,7 +58,7 @@ TEST_F(IndexRuns, TreorInputFileFromThePeakFile) {
     peaks::PEAKFILE = "lab6.pks";
     ix::INDEXOUTFILE = "kept.out";
     answerTreor(kTreorSave);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     EXPECT_EQ(ix::TREORFILE, "treor90.tre");
     EXPECT_EQ(ix::INDEXOUTFILE, "kept.out") << "Save leaves the output name alone";
     const std::vector<std::string> expected = {
@@ -78,7 +78,7 @@ TEST_F(IndexRuns, TreorCardsOfEditedValuesAndTheCapAt99) {
     ix::TREORMERIT = 12.5f;
     ix::TREORNIX = 3;
     answerTreor(kTreorSave);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     const auto r = records("treor90.tre");
     ASSERT_EQ(r.size(), 1u + 99 + 1 + 8);
     EXPECT_EQ(r[1], "   10.5000") << "sorted ascending before the cut";
@@ -121,7 +121,7 @@ TEST_F(IndexRuns, TreorRefusesAValueItsCardCannotHold) {
             platform::PressDlgButton(d, kTreorRun);
             platform::PressDlgButton(d, platform::IDCANCEL);  // reaches the dialog only if it stayed open
         });
-        ix::CmdRunTreor90();
+        commands::CmdRunTreor90();
         ASSERT_EQ(intercept::Boxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(lastBox().caption, "TREOR90 Input");
         EXPECT_EQ(lastBox().text, c.box);
@@ -134,7 +134,7 @@ TEST_F(IndexRuns, TreorRefusesAValueItsCardCannotHold) {
     }
     // The widest values each card holds are written as they are.
     answerTreorWith({{342, "99.99999"}, {343, "-9999"}, {348, "999"}, {347, "99"}, {345, "-9.99999"}});
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     const auto r = records("treor90.tre");
     ASSERT_EQ(r.size(), 1u + 3 + 1 + 8);
     EXPECT_EQ(r[6], "WAVE=99.99999,");
@@ -150,7 +150,7 @@ TEST_F(IndexRuns, APeakAtExactlyOneHundredEightyIsWritten) {
     write("edge.pks", "25.0 100\n180.0 50\n180.001 20\n");
     peaks::PEAKFILE = "edge.pks";
     answerTreor(kTreorSave);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     const auto r = records("treor90.tre");
     ASSERT_GE(r.size(), 4u);
     EXPECT_EQ(r[1], "   25.0000");
@@ -162,7 +162,7 @@ TEST_F(IndexRuns, TreorMissingPeakFileAndDebugMode) {
     peaks::PEAKFILE = "none.pks";
     intercept::AnswerBox(platform::IDOK);
     answerTreor(kTreorRun);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "Error opening peak file");
 
@@ -171,7 +171,7 @@ TEST_F(IndexRuns, TreorMissingPeakFileAndDebugMode) {
     core::DEBUGMODE = 1;
     intercept::AnswerBox(platform::IDOK);
     answerTreor(kTreorRun);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     EXPECT_EQ(lastBox().caption, "Progress");
     EXPECT_EQ(lastBox().text, "qpeaks =     3");
     EXPECT_EQ(ix::TREORFILE, "");
@@ -184,7 +184,7 @@ TEST_F(IndexRuns, ItoInputFileAndItsTitle) {
     core::CWAV(1) = 1.5406f;
     ix::ITOMAXLINES = 2;
     answerIto(kItoSave);
-    ix::CmdRunIto();
+    commands::CmdRunIto();
     const std::vector<std::string> expected = {"Peaks end1.pks", "9004 0 0 0 3.00 4.50   1.54060",
                                                "    0.0000       4.0        14", "   21.3573", "   30.3840", "",
                                                "end"};
@@ -199,7 +199,7 @@ TEST_F(IndexRuns, AFailedItoRunIsReportedAndOpensNoEditor) {
     fs::create_directories(folder / "ito.out");  // the output cannot be created
     intercept::AnswerBox(platform::IDOK);
     answerIto(kItoRun);
-    ix::CmdRunIto();
+    commands::CmdRunIto();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(ix::INDEXOUTFILE, "ito.out");
 }
@@ -212,7 +212,7 @@ TEST_F(IndexRuns, ItoOnLinesBelowATenthSaysWhatItRefused) {
     peaks::PEAKFILE = "low.pks";
     intercept::AnswerBox(platform::IDOK);
     answerIto(kItoRun);
-    ix::CmdRunIto();
+    commands::CmdRunIto();
     EXPECT_EQ(lastBox().caption, "ITO");
     EXPECT_EQ(lastBox().text, "ITO found no line of at least 0.1: a smaller value ends its line list");
     const auto out = records("ito.out");
@@ -227,7 +227,7 @@ TEST_F(IndexRuns, LinesWhoseFirstItemIsNoNumberAreSkippedNotReadOnward) {
     write("odd.pks", "nan 100\ninf 120\n2theta 90\n25.0 100\n");
     peaks::PEAKFILE = "odd.pks";
     answerTreor(kTreorSave);
-    ix::CmdRunTreor90();
+    commands::CmdRunTreor90();
     std::vector<std::string> input = records("treor90.tre");
     ASSERT_GE(input.size(), 3u);
     input.resize(3);

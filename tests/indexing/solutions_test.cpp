@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/dispatcher.h"
-#include "indexing/commands.h"
+#include "commands/indexing.h"
 #include "indexing/state.h"
 #include "indexing_fixture.h"
 #include "patternfit/state.h"
@@ -93,7 +93,7 @@ TEST_F(Solutions, TreorBlocksPairWithTheirMTestAndCutBlocksDrop) {
     patternfit::FITZERO = 0.1f;  // the axis carries it: the marks stay the calculated angles
     ix::UNITCELL(1) = 10.0f;
     pick(1);
-    ix::CmdPlotTreorSolutions();
+    commands::CmdPlotTreorSolutions();
     ASSERT_EQ(ix::NSOL, 2);
     expectSolution(1, kLab6, 312, 0);
     expectSolution(2, kOrtho, 27, 2);
@@ -112,7 +112,7 @@ TEST_F(Solutions, AtMostAHundredTreorSolutions) {
     ix::INDEXOUTFILE = "treor.out";
     intercept::AnswerDialog(350, [](platform::Handle d) { platform::PressDlgButton(d, platform::IDCANCEL); });
     peaks::NPEAKS = 3;
-    ix::CmdPlotTreorSolutions();
+    commands::CmdPlotTreorSolutions();
     EXPECT_EQ(ix::NSOL, 100);
     EXPECT_EQ(ix::INDEXSOL(8, 100), 119.0f);
     EXPECT_EQ(peaks::NPEAKS, 3) << "Cancel keeps the peak list";
@@ -123,7 +123,7 @@ TEST_F(Solutions, ItoRowsTakeTheirDirectConstants) {
     ix::INDEXOUTFILE = "ito.out";
     ix::ITOWAVE = 1.54056f;
     pick(2);
-    ix::CmdPlotItoSolutions();
+    commands::CmdPlotItoSolutions();
     ASSERT_EQ(ix::NSOL, 2);
     expectSolution(1, kLab6, 35.2f, 20);
     expectSolution(2, kOrtho, 12.4f, 18);
@@ -136,13 +136,13 @@ TEST_F(Solutions, EachReaderOnTheOtherProgramsOutput) {
     write("treor.out", cellBlock(kLab6) + mTest(312, 0));
     ix::NSOL = 7;
     ix::INDEXOUTFILE = "treor.out";
-    ix::CmdPlotItoSolutions();  // no ITO table: silent
+    commands::CmdPlotItoSolutions();  // no ITO table: silent
     EXPECT_EQ(ix::NSOL, 7);
     EXPECT_EQ(ix::INDEXOUTFILE, "treor.out");
 
     ix::INDEXOUTFILE = "ito.out";
     intercept::AnswerBox(platform::IDOK);
-    ix::CmdPlotTreorSolutions();
+    commands::CmdPlotTreorSolutions();
     EXPECT_EQ(lastBox().caption, "Read Error");
     EXPECT_EQ(lastBox().text, "No indexing solutions found");
     EXPECT_EQ(ix::NSOL, 0);
@@ -151,7 +151,7 @@ TEST_F(Solutions, EachReaderOnTheOtherProgramsOutput) {
     // No name: the open dialog, cancelled.
     intercept::AnswerOpenFile("");
     intercept::AnswerBox(platform::IDOK);
-    ix::CmdViewIndexingOutput();
+    commands::CmdViewIndexingOutput();
     EXPECT_EQ(lastBox().text, "Invalid file selection");
 }
 

@@ -1,16 +1,19 @@
-// Scripts > Run Script: reads the script and the values of its command lines
-// once, then applies its entries to every file of the input list, writing each
+// Scripts > Create Script, Open Script, Edit Script and Run Script. The run
+// reads the script and the values of its command lines once, then applies its entries to every file of the input list, writing each
 // result to the next name of the output list or into one summary table.
+#include "commands/script.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/redraw_request.h"
 #include "commands/corrections.h"
+#include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/commands.h"
 #include "corrections/state.h"
+#include "dialogs/script_dialog.h"
 #include "display/state.h"
 #include "files/other_formats.h"
 #include "files/pattern_files.h"
@@ -24,18 +27,20 @@
 #include "lib/status_xor.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
-#include "script/commands.h"
+#include "platform/system.h"
 #include "script/script_text.h"
 #include "script/state.h"
 #include "window/state.h"
 
-namespace script {
+namespace commands {
 
+using namespace script;
 namespace fmt = platform::fmt;
 
 namespace {
 
 constexpr std::size_t kScriptLines = 500;  // command lines a script holds
+constexpr int kScriptUnit = 62;             // the script Create Script writes
 constexpr int kTableFiles = 100;    // pattern columns of a summary table
 constexpr int kTableRows = 10000;   // rows of a summary table
 constexpr int kNameLength = 8;      // column name of a summary table
@@ -438,4 +443,36 @@ void CmdRunScript() {
     box("Script", "Script done");
 }
 
-}  // namespace script
+void CmdCreateScript() {
+    if (dialogs::RunCreateScriptDialog() == 0 || lib::fieldText(script::SCRIPTFILE).empty()) return;
+    const std::string path = lib::fieldText(core::DIR) + lib::fieldText(script::SCRIPTFILE);
+    // An old script is replaced only by a whole new one.
+    if (fmt::Open(kScriptUnit, path, fmt::Mode::Replace) != fmt::Ok) {
+        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Error opening script file");
+        return;
+    }
+    for (const std::string& line : script::ScriptLines()) fmt::WriteLine(kScriptUnit, lib::fieldText(line));
+    if (fmt::Close(kScriptUnit) != fmt::Ok)
+        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Error writing script file");
+}
+
+void CmdOpenScript() {
+    std::string name;
+    if (lib::BrowseOpenFile(core::DIR, "Script File (*.scr)", "scr", "Open Script File", name) == 0) {
+        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "No script file");
+        script::SCRIPTFILE.clear();
+        return;
+    }
+    script::SCRIPTFILE = name;
+    // As File > Open: the script's folder is DIR and the current directory.
+    lib::SetCurrentDirectoryName(core::DIR);
+    CmdEditScript();
+}
+
+void CmdEditScript() {
+    // The script lies in DIR, which need not be the current directory.
+    const std::string file = lib::fieldText(script::SCRIPTFILE);
+    platform::RunEditor(lib::fieldText(core::EDITOR), file.empty() ? file : lib::fieldText(core::DIR) + file);
+}
+
+}  // namespace commands

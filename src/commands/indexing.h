@@ -1,7 +1,7 @@
 // Menu commands of the indexing front end and the cell refinement.
 #pragma once
 
-namespace indexing {
+namespace commands {
 
 void CmdRunTreor90();
 void CmdRunIto();
@@ -10,4 +10,4 @@ void CmdPlotTreorSolutions();
 void CmdPlotItoSolutions();
 void CmdUnitCellRefinement();
 
-}  // namespace indexing
+}  // namespace commands
