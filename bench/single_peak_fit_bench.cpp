@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/peaks.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/commands.h"
@@ -110,7 +111,7 @@ void BM_FitSinglePeak(benchmark::State& state) {
     for (auto _ : state) {
         peaks::NPEAKS = 0;
         platform::intercept::AnswerDialog(420, [](platform::Handle d) { platform::PressDlgButton(d, platform::IDOK); });
-        peaks::FitSinglePeak();
+        commands::FitSinglePeak();
     }
     reportAnchor(state, std::chrono::duration<double>(Clock::now() - start).count());
     state.counters["position"] = peaks::SPFRESULT(1);

@@ -14,6 +14,8 @@
 #include "commands/corrections.h"
 #include "commands/fourier.h"
 #include "commands/multi.h"
+#include "commands/patternfit.h"
+#include "commands/peaks.h"
 #include "commands/script.h"
 #include "core/command_ids.h"
 #include "core/state.h"
@@ -129,13 +131,13 @@ const std::initializer_list<Command>& commandRows() {
         {kIdClosePattern2, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 2}, {}},
         {kIdClosePattern3, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 3}, {}},
         {kIdClosePattern4, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 4}, {}},
-        {kIdAddPattern, HANDLER(multi, AddMultiplePattern), {}, {}},
-        {kIdFitPattern, HANDLER(multi, FitMultiplePatterns), {}, {}},
+        {kIdAddPattern, HANDLER(commands, AddMultiplePattern), {}, {}},
+        {kIdFitPattern, HANDLER(commands, FitMultiplePatterns), {}, {}},
         {kIdSaveFittedPatterns, HANDLER(multi, SaveFittedPatterns), {}, {}},
         // Background
         {kIdRefinedBackground, HANDLER(corrections, ApplyRefinedBackground), {&corrections::BKGTYPE, kRefinedBackground}, {}},
-        {kIdScaleBackground, HANDLER(corrections, ScaleBackground), {}, {}},
-        {kIdScaleToInterval, HANDLER(corrections, ScaleBackgroundToInterval), {}, {}},
+        {kIdScaleBackground, HANDLER(commands, ScaleBackground), {}, {}},
+        {kIdScaleToInterval, HANDLER(commands, ScaleBackgroundToInterval), {}, {}},
         {kIdSubtractBackground, HANDLER(corrections, SubtractBackground), {}, {}},
         {kIdCrystallinity, HANDLER(commands, CalcCrystallinity), {}, {}},
         {kIdSaveBackground, HANDLER(corrections, SaveBackground), {}, {}},
@@ -144,21 +146,21 @@ const std::initializer_list<Command>& commandRows() {
         {kIdAutoSubtractOptions, HANDLER(commands, CmdAutoSubtractOptions), {}, {}},
         // Peak search
         {kIdPeakSearch, HANDLER(peaks, SearchPeaks), {}, {}},
-        {kIdPeakSearchOptions, HANDLER(peaks, CmdPeakSearchOptions), {}, {}},
-        {kIdManualSearch, HANDLER(peaks, StartManualPeakSearch), {}, {}},
+        {kIdPeakSearchOptions, HANDLER(commands, CmdPeakSearchOptions), {}, {}},
+        {kIdManualSearch, HANDLER(commands, StartManualPeakSearch), {}, {}},
         {kIdPrintPeaks, HANDLER(display, CmdPrintPeakList), {&display::PRINTSELECT, 1}, {}},
         {kIdSavePeaks, HANDLER(peaks, SavePeakList), {}, {}},
         {kIdLoadPeaks, HANDLER(peaks, LoadPeakList), {}, {}},
         {kIdEditPeaks, HANDLER(peaks, EditPeakFile), {}, {}},
         {kIdClearPeaks, HANDLER(peaks, ClearPeakList), {}, {}},
         // Peak fit
-        {kIdFitSinglePeak, HANDLER(peaks, FitSinglePeak), {}, {}},
-        {kIdSinglePeakOptions, HANDLER(peaks, CmdSinglePeakFitOptions), {}, {}},
+        {kIdFitSinglePeak, HANDLER(commands, FitSinglePeak), {}, {}},
+        {kIdSinglePeakOptions, HANDLER(commands, CmdSinglePeakFitOptions), {}, {}},
         {kIdFitAllPeaks, fitAllPeaks, "", {}, {}},
-        {kIdAllPeaksOptions, HANDLER(peaks, CmdMultiplePeakFitOptions), {}, {}},
-        {kIdGeneralPeakFit, HANDLER(patternfit, RunGeneralPeakFit), {}, {}},
+        {kIdAllPeaksOptions, HANDLER(commands, CmdMultiplePeakFitOptions), {}, {}},
+        {kIdGeneralPeakFit, HANDLER(commands, RunGeneralPeakFit), {}, {}},
         {kIdSavePeakFit, HANDLER(patternfit, SavePatternFitFile), {}, {}},
-        {kIdLoadPeakFit, HANDLER(patternfit, LoadPatternFitFile), {}, {}},
+        {kIdLoadPeakFit, HANDLER(commands, LoadPatternFitFile), {}, {}},
         {kIdEditPeakFit, HANDLER(patternfit, EditPatternFitFile), {}, {}},
         {kIdPrintPeakFit, HANDLER(display, CmdPrintPeakList), {&display::PRINTSELECT, 2}, {}},
         {kIdViewFitOutput, HANDLER(patternfit, ViewFitOutputFile), {}, {}},

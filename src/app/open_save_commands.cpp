@@ -32,6 +32,7 @@
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -187,7 +188,7 @@ void finishOpen() {
     ComputeAxisTables();
     BUSY = 0;
     fourier::FOURIERSTATE = 0;
-    peaks::NPEAKS = 0;
+    peaks::SetPeakCount(0);
     display::ShowPatternPlot();
 }
 

@@ -4,6 +4,7 @@
 #include "app/main_program.h"
 #include "app/open_save_commands.h"
 #include "app/settings_commands.h"
+#include "commands/peaks.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/resources.h"
 #include "display/redraw.h"
@@ -22,6 +23,7 @@ void RegisterCallbacks() {
         .showPatternPlot = &display::ShowPatternPlot,
         .openPatternFile = &CmdOpenPatternFile,
         .fileDialogOwner = [] { return window::HWNDFRAME; },
+        .manualPeakDialogProc = &commands::DlgProcManualPeakSearch,
     };
     dialogs::InstallResources();
 }

@@ -50,6 +50,8 @@ constexpr int kZeroShiftDialog = 266;
 constexpr int kConvertDialog = 300;
 constexpr int kAlpha2Dialog = 1060;
 constexpr int kChebyshevDialog = 1080;
+constexpr int kBackgroundScaleDialog = 310;
+constexpr int kBackgroundIntervalDialog = 313;
 constexpr int kLimitsDialog = 1170;
 constexpr int kAutosubtractDialog = 1175;
 constexpr int kExcludedRegionsDialog = 1210;
@@ -295,6 +297,15 @@ void CmdAutoSubtractOptions() {
     dialogs::DLGOK = 0;
     dialogs::OpenOptionsDialog(kAutosubtractDialog, dialogs::DlgProcAutosubtractOptions);
     if (dialogs::DLGOK == 2) corrections::AutoSubtractBackground();
+}
+
+void ScaleBackground() {
+    corrections::ScaleBackground([] { dialogs::OpenOptionsDialog(kBackgroundScaleDialog, dialogs::DlgProcScaleBackground); });
+}
+
+void ScaleBackgroundToInterval() {
+    corrections::ScaleBackgroundToInterval(
+        [] { dialogs::OpenOptionsDialog(kBackgroundIntervalDialog, dialogs::DlgProcScaleBackgroundInterval); });
 }
 
 }  // namespace commands

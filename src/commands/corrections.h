@@ -30,6 +30,8 @@ void CmdEditPatternFile();
 void CmdUndoModification();
 void CalcCrystallinity();
 void CmdAutoSubtractOptions();
+void ScaleBackground();
+void ScaleBackgroundToInterval();
 
 // The frame of a pattern modification, in this order: outside a script the
 // option dialog (`options` opens it and says whether to go on: false for

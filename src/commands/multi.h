@@ -1,8 +1,10 @@
-// Menu commands of the extra patterns that only ask and redraw.
+// Menu commands of the extra patterns that ask for options.
 #pragma once
 
 namespace commands {
 
 void CmdDisplaceMultiplePatterns();
+void AddMultiplePattern();
+void FitMultiplePatterns();
 
 }  // namespace commands

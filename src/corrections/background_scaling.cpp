@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <functional>
 
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
@@ -12,8 +13,6 @@
 #include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "dialogs/background_dialogs.h"
-#include "dialogs/dialog_frame.h"
 #include "display/state.h"
 #include "lib/message_boxes.h"
 #include "lib/number_format.h"
@@ -26,8 +25,6 @@ namespace {
 
 using core::PATTERN;
 
-constexpr int kScaleDialog = 310;
-constexpr int kIntervalDialog = 313;
 constexpr int kShowDifference = 3;
 constexpr int kShowPatternAndBackground = 5;
 constexpr float kNoRatio = 1.0e30f;
@@ -108,7 +105,7 @@ float intervalFactor() {
 
 }  // namespace
 
-void ScaleBackground() {
+void ScaleBackground(const std::function<void()>& askScale) {
     float f0 = kNoRatio;
     bool any = false;
     for (int i = 1; i <= backgroundPoints(); ++i) {
@@ -120,21 +117,21 @@ void ScaleBackground() {
     scaleBackgroundBy(any ? f0 : 1.0f);
     showPatternAndBackground();
     BKGSCALEOK = 0;
-    dialogs::OpenOptionsDialog(kScaleDialog, dialogs::DlgProcScaleBackground);
+    askScale();
     if (BKGSCALEOK == 0 || !(BKGSCALE > 0.0f)) return;
     scaleBackgroundBy(BKGSCALE);
     showDifference();
     core::requestPatternPlot();
 }
 
-void ScaleBackgroundToInterval() {
+void ScaleBackgroundToInterval(const std::function<void()>& askInterval) {
     const Sums s = usableSums();
     if (s.background != 0.0f) scaleBackgroundBy(s.observed / s.background);
     SCALEXLO = core::CMIN(2);
     SCALEXHI = core::CMAX(2);
     showPatternAndBackground();
     ISCALEDLG = 0;
-    dialogs::OpenOptionsDialog(kIntervalDialog, dialogs::DlgProcScaleBackgroundInterval);
+    askInterval();
     if (ISCALEDLG == 0 || !(SCALEXLO <= core::CMAX(2) && core::CMIN(2) <= SCALEXHI && SCALEXLO < SCALEXHI)) return;
     scaleBackgroundBy(intervalFactor());
     showDifference();

@@ -6,10 +6,10 @@
 #include "corrections/background.h"
 #include "corrections/column_grid.h"
 #include "corrections/modifications.h"
-#include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "fourier/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -35,7 +35,7 @@ Changed ExcludeRegions() {
     }
     // A peak at two-theta 0 or below goes as well, in a region or not.
     if (peaks::NPEAKS > 0 && fourier::FOURIERSTATE == 0)
-        KeepPeaksWhere([](float t) { return !IsExcluded(t) && t > 0.0f; });
+        peaks::KeepPeaksWhere([](float t) { return !IsExcluded(t) && t > 0.0f; });
     return Changed::Values;
 }
 

@@ -6,10 +6,10 @@
 #include "core/state.h"
 #include "corrections/column_grid.h"
 #include "corrections/modifications.h"
-#include "corrections/peak_filter.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "fourier/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -59,7 +59,7 @@ Changed TruncatePattern() {
     if (peaks::NPEAKS > 0 && !zeroing) {
         // Against the new range of column 1, whatever ICUR is; an empty
         // column 1 has no range and keeps none.
-        KeepPeaksWhere([](float t) { return core::MSTEP(1) >= 1 && t >= core::CMIN(1) && t <= core::CMAX(1); });
+        peaks::KeepPeaksWhere([](float t) { return core::MSTEP(1) >= 1 && t >= core::CMIN(1) && t <= core::CMAX(1); });
     }
     return Changed::Grid;  // the axis tables follow in both modes
 }

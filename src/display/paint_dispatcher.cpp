@@ -12,7 +12,8 @@
 #include "display/size_plot.h"
 #include "display/width_plot.h"
 #include "display/state.h"
-#include "peaks/manual_peak_search.h"
+#include "lib/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "window/state.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int kManualPeakSearchDialog = 355;
 constexpr float kPickTolerance = 1.5f;  // in plotted steps
-
-void removePeak(int i) {
-    using peaks::PEAKS;
-    for (int k = i; k < peaks::NPEAKS; ++k)
-        for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, k) = PEAKS(r, k + 1);
-    --peaks::NPEAKS;
-}
 
 // A peak at two-theta 0 or below has no place on the d and Q axes.
 bool nearPick(float twoTheta, int axis, float pick, float t) {
@@ -48,7 +42,7 @@ void MarkPickedPeak() {
     using peaks::PEAKS;
     if (PICKMODE == 0 || CLICKPENDING == 0) return;
     CLICKPENDING = 0;
-    peaks::NPEAKS = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
+    peaks::SetPeakCount(peaks::NPEAKS);
     const int axis = core::XAXISMODE;
     const float pick = PICKXY(1);
     const float t = kPickTolerance * PLOTXSTEP;
@@ -59,7 +53,7 @@ void MarkPickedPeak() {
     int i = 1;
     while (i <= peaks::NPEAKS) {
         if (nearPick(PEAKS(1, i), axis, pick, t)) {
-            removePeak(i);
+            peaks::RemovePeak(i);
             removed = true;
         } else {
             ++i;
@@ -68,10 +62,7 @@ void MarkPickedPeak() {
     if (removed || peaks::NPEAKS >= peaks::kMaxPeaks) return;
     float twoTheta = 0.0f;
     if (!TwoThetaOfAxisValue(pick, axis, twoTheta)) return;  // no two-theta: nothing to add
-    const int k = ++peaks::NPEAKS;
-    PEAKS(1, k) = twoTheta;
-    PEAKS(2, k) = 1.0f;
-    for (int r = 3; r <= peaks::kPeakRows; ++r) PEAKS(r, k) = 0.0f;
+    peaks::AppendPeak(twoTheta, 1.0f, 0.0f);
 }
 
 namespace {
@@ -83,7 +74,9 @@ bool dialogRequested = false;  // a creation waits for the end of the paint
 void createManualPeakSearchDialog() {
     dialogRequested = false;
     if (PICKMODE == 0 || PLOTMODE != 1 || MANUALDLGOPEN != 0) return;
-    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, &peaks::DlgProcManualPeakSearch, 0);
+    const platform::DialogProc proc = lib::UPWARDCALLS.manualPeakDialogProc;
+    if (proc == nullptr) return;  // nothing registered: no program started
+    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, proc, 0);
 }
 
 }  // namespace

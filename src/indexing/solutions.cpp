@@ -8,6 +8,7 @@
 #include "indexing/state.h"
 #include "lib/strings.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -106,7 +107,7 @@ void MarkReflectionsOfSolution(bool ito) {
         for (int i = 1; i <= 6; ++i) patternfit::FITCELL(i) = cell[i - 1];
     float wavelength = ito ? ITOWAVE : TREORWAVE;
     int centering = 1;
-    peaks::NPEAKS = GenerateReflections(cell, wavelength, centering, 1);
+    peaks::SetPeakCount(GenerateReflections(cell, wavelength, centering, 1));
 }
 
 }  // namespace indexing

@@ -38,6 +38,9 @@ struct UpwardCalls {
     void (*openPatternFile)() = nullptr;
     // lib: the window that owns the file dialogs (the frame).
     platform::Handle (*fileDialogOwner)() = nullptr;
+    // display: the procedure of the modeless manual peak search dialog, which
+    // the paint of the pattern plot makes while pick mode lasts.
+    platform::DialogProc manualPeakDialogProc = nullptr;
 };
 inline UpwardCalls UPWARDCALLS;
 

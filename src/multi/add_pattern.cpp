@@ -1,13 +1,12 @@
 // Add Pattern: the single extra pattern, times a factor, added to the main
 // pattern over the range both cover.
 #include <algorithm>
+#include <functional>
 
 #include "core/axis_tables.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/state.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/modification_dialogs.h"
 #include "lib/convert.h"
 #include "multi/commands.h"
 #include "multi/extra_set.h"
@@ -24,7 +23,6 @@ using core::PATTERN;
 
 namespace {
 
-constexpr int kScaleDialog = 238;
 constexpr float kNoLowest = 1.0e30f;
 
 // The points of column k from two-theta lo on move to its front.
@@ -40,7 +38,7 @@ void dropPointsBelow(int k, float lo) {
 
 }  // namespace
 
-void AddMultiplePattern() {
+void AddMultiplePattern(const std::function<bool()>& askScale) {
     const int e = kFirstExtraColumn;
     if (NMULTI < 1 || RefuseUnequalSteps()) return;
     const float lo = std::max(CMIN(1), CMIN(e));
@@ -50,10 +48,7 @@ void AddMultiplePattern() {
         ShowPatternError("Incompatible pattern intervals");
         return;
     }
-    if (script::SCRIPTMODE != 1) {
-        dialogs::OpenOptionsDialog(kScaleDialog, dialogs::DlgProcScaleFactor);
-        if (corrections::SCALEOK == 0) return;
-    }
+    if (script::SCRIPTMODE != 1 && !askScale()) return;
     if (lo > CMIN(1)) dropPointsBelow(1, lo);
     if (lo > CMIN(e)) dropPointsBelow(e, lo);
     const int count = std::clamp(n, 0, core::kPoints);

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
-#include "dialogs/multi_dialogs.h"
 #include "lib/message_boxes.h"
 #include "multi/commands.h"
 #include "multi/extra_set.h"
@@ -160,13 +160,13 @@ int FitParabolaMinimum(const lib::Table<float, 3>& x, const lib::Table<float, 3>
     return 1;
 }
 
-void FitMultiplePatterns() {
+void FitMultiplePatterns(const std::function<int()>& askChoice) {
     if (NMULTI < 1) return;  // an empty set after Undo
     if (RefuseUnequalSteps()) return;
     if (FITCOPYVALID == 0 || atStartValues()) TakeFitCopy();
     {
         const core::BusyScope busy;
-        const int choice = dialogs::RunPatternFitDialog();
+        const int choice = askChoice();
         if (choice == kClear) {
             clearFit();
         } else if (choice == kFit && fit()) {

@@ -38,6 +38,7 @@
 #include "lib/strings.h"
 #include "patternfit/commands.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
@@ -348,12 +349,12 @@ bool readFitFile() {
         }
     }
     clampCodes();
-    NPEAKS = 0;
+    peaks::SetPeakCount(0);
     for (int i = 1; i <= peaks::kMaxPeaks; ++i) {
         const Reflection r = loadReflection(i);
         if (r == Reflection::Unreadable) ++unreadable;
         if (r != Reflection::Read) break;
-        NPEAKS = i;
+        peaks::SetPeakCount(i);
     }
     fmt::Write(fmt::Console, "(a,i5)", {"Reflections read: ", NPEAKS});
     if (unreadable > 0) fmt::Write(fmt::Console, "(a,i5)", {"Unreadable records: ", unreadable});
@@ -396,13 +397,9 @@ void SavePatternFitFile() {
     writeFitFile();
 }
 
-void LoadPatternFitFile() {
-    bool loaded = false;
-    {
-        const core::BusyScope busy;
-        loaded = readFitFile();
-    }
-    if (loaded) RunGeneralPeakFit();
+bool LoadPatternFitFile() {
+    const core::BusyScope busy;
+    return readFitFile();
 }
 
 void EditPatternFitFile() {

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <functional>
 
 #include "core/busy.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/state.h"
-#include "dialogs/pattern_fit_dialogs.h"
 #include "display/state.h"
 #include "indexing/state.h"
 #include "lib/message_boxes.h"
@@ -87,13 +87,13 @@ void refine() {
 
 }  // namespace
 
-void RunGeneralPeakFit() {
+void RunGeneralPeakFit(const std::function<void()>& askOptions) {
     {
         core::BusyScope busy;
         if (FITCELL(1) <= 0.0f || FITCELL(2) <= 0.0f || FITCELL(3) <= 0.0f)
             for (int i = 1; i <= kCellParams; ++i) FITCELL(i) = indexing::UNITCELL(i);
         clampFitRange();
-        dialogs::RunWholePatternFitDialog();
+        askOptions();
         if (FITACTION == kActionCancel) return;
         NBKGPAR = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
         if (FITACTION == kActionRefine || FITACTION == kActionCalculate) {

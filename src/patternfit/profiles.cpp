@@ -6,6 +6,7 @@
 #include "lib/units.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 
 namespace patternfit {
@@ -49,7 +50,7 @@ void sweepWindows(float w, int firstRow, int nPoints) {
 
 int AssignProfiles(int& status) {
     status = 0;
-    peaks::NPEAKS = std::min(peaks::NPEAKS, peaks::kMaxPeaks);
+    peaks::SetPeakCount(peaks::NPEAKS);
     for (int i = 1; i <= peaks::NPEAKS; ++i) {
         const float twoTheta = peaks::PEAKS(1, i);
         const float t = std::tan(twoTheta / 2.0f / lib::kDegreesPerRadian);

@@ -12,6 +12,7 @@
 #include "lib/units.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -152,7 +153,7 @@ int AssignReflections(int& count) {
     ShowProgress("Before second sorting");
     lib::SortMatrixColumns(twoTheta.data(), kTwoThetaRows, kTwoThetaRows, entries, 1);
 
-    peaks::NPEAKS = std::min(entries, peaks::kMaxPeaks);
+    peaks::SetPeakCount(entries);
     for (int i = 1; i <= peaks::NPEAKS; ++i) {
         const float* column = &twoTheta[static_cast<std::size_t>(kTwoThetaRows) * static_cast<std::size_t>(i - 1)];
         peaks::PEAKS(1, i) = column[0];

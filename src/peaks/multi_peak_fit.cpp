@@ -14,6 +14,7 @@
 #include "peaks/fit_run.h"
 #include "peaks/fit_window.h"
 #include "peaks/multi_peak_lsq.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/peak_list_setup.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -83,7 +84,7 @@ void removePeaks(const std::vector<int>& rejected) {
         if (kept != u)
             for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, u);
     }
-    NPEAKS = kept;
+    SetPeakCount(kept);
 }
 
 }  // namespace

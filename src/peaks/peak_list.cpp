@@ -11,6 +11,7 @@
 #include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "peaks/commands.h"
+#include "peaks/peak_list_edit.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
 #include "platform/win.h"
@@ -204,7 +205,7 @@ void LoadPeakList() {
     }
     core::DIR = dir;
     PEAKFILE = name;
-    NPEAKS = static_cast<int>(entries.size());
+    SetPeakCount(static_cast<int>(entries.size()));
     for (int i = 1; i <= NPEAKS; ++i)
         for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, i) = entries[i - 1][r - 1];
     core::BUSY = 0;
@@ -223,7 +224,7 @@ void EditPeakFile() {
 
 void ClearPeakList() {
     PEAKS.fill(0.0f);
-    NPEAKS = 0;
+    SetPeakCount(0);
     repaintGraphics();
 }
 

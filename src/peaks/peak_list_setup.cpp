@@ -6,6 +6,7 @@
 #include "lib/laue.h"
 #include "lib/sorting.h"
 #include "patternfit/state.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 
@@ -33,13 +34,13 @@ void keepPeaks(Keep keep) {
         if (kept != j)
             for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, kept) = PEAKS(r, j);
     }
-    NPEAKS = kept;
+    SetPeakCount(kept);
 }
 
 }  // namespace
 
 void SetUpPeakListForFit() {
-    NPEAKS = std::min(NPEAKS, kMaxPeaks);
+    SetPeakCount(NPEAKS);
     if (NPEAKS <= 0) return;
     if (FITPOSMODE == 1)
         for (int j = 1; j <= NPEAKS; ++j) PEAKS(7, j) = static_cast<float>(lib::kPackedHkl000);

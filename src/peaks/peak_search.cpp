@@ -12,6 +12,7 @@
 #include "lib/units.h"
 #include "peaks/commands.h"
 #include "peaks/peak_list.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 #include "platform/win.h"
@@ -165,11 +166,7 @@ int FindPeaks() {
         const float fwhm = cdif * static_cast<float>(width);
         if (!std::isfinite(twoTheta) || !std::isfinite(intensity) || !std::isfinite(fwhm)) continue;
         if (m == kMaxPeaks) break;
-        ++m;
-        PEAKS(1, m) = twoTheta;
-        PEAKS(2, m) = intensity;
-        PEAKS(3, m) = fwhm;
-        ClearNewPeakEntry(m);
+        WriteNewPeakEntry(++m, twoTheta, intensity, fwhm);
     }
     return m;
 }
@@ -181,11 +178,11 @@ void WritePeakListingLine(int m) {
 }
 
 void SearchPeaks() {
-    NPEAKS = 0;  // the previous list is dropped at once
+    SetPeakCount(0);  // the previous list is dropped at once
     const int found = FindPeaks();
     // The list stands before the listing, whose lines pump messages: a
     // command run meanwhile finds it whole, and what it does to it stays.
-    NPEAKS = found;
+    SetPeakCount(found);
     for (int m = 1; m <= found; ++m) WritePeakListingLine(m);
     if (found > 0) {
         for (int id : kItemsWithPeaks)

@@ -4,10 +4,9 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#include <functional>
 
 #include "core/state.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/single_peak_fit_dialogs.h"
 #include "display/state.h"
 #include "lib/convert.h"
 #include "lib/message_boxes.h"
@@ -15,6 +14,7 @@
 #include "peaks/commands.h"
 #include "peaks/fit_window.h"
 #include "peaks/peak_list.h"
+#include "peaks/peak_list_edit.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/win.h"
@@ -75,10 +75,9 @@ ListChange putIntoPeakList(float tol) {
     for (int j = 1; j <= NPEAKS && change.entry == 0; ++j)
         if (std::fabs(PEAKS(1, j) - SPFRESULT(1)) <= tol) change.entry = j;
     if (change.entry == 0) {
-        if (NPEAKS >= kMaxPeaks) return change;
-        change.entry = ++NPEAKS;
+        change.entry = AppendPeak(SPFRESULT(1), 0.0f, 0.0f);
+        if (change.entry == 0) return change;  // a full list
         change.appended = true;
-        ClearNewPeakEntry(change.entry);
     }
     for (int r = 1; r <= kPeakRows; ++r) change.previous[r - 1] = PEAKS(r, change.entry);
     const std::array<int, 6> fromResult = {1, 2, 4, 7, 3, 6};
@@ -89,7 +88,7 @@ ListChange putIntoPeakList(float tol) {
 void undoListChange(const ListChange& change) {
     if (change.entry == 0) return;
     if (change.appended) {
-        --NPEAKS;
+        RemovePeak(change.entry);
         return;
     }
     for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, change.entry) = change.previous[r - 1];
@@ -114,7 +113,7 @@ float scherrerSize(float position, float meanFwhm) {
     return lib::kDegreesPerRadian * core::CWAV(1) * SCHERRERK / (std::cos(thetaRadians(position)) * beta);
 }
 
-void FitSinglePeak() {
+void FitSinglePeak(const std::function<void()>& askAccept) {
     FitPoints points = ShownPoints();
     SinglePeakParams P;
     // The first fit only places the window: the second one's run is reported.
@@ -133,18 +132,10 @@ void FitSinglePeak() {
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
     ShowCalculatedCurve();
     ShowFitWarning(FitRunWarning(run, kMaxFitCycles));
-    // A dialog that could not open kept nothing.
-    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitResultsDialog, dialogs::DlgProcSinglePeakFitResults) < 0)
-        ISPFACCEPT = 0;
+    askAccept();
     if (ISPFACCEPT == 1) return;
     undoListChange(change);
     ShowCalculatedCurve();
-}
-
-void CmdSinglePeakFitOptions() {
-    if (dialogs::OpenOptionsDialog(dialogs::kSinglePeakFitOptionsDialog, dialogs::DlgProcSinglePeakFitOptions) < 0)
-        return;
-    if (SPFITACTION == 2) FitSinglePeak();
 }
 
 }  // namespace peaks

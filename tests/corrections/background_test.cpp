@@ -163,7 +163,7 @@ TEST_F(Background, ScaleTouchesThePatternAtTheSmallestRatio) {
     PATTERN(1, 1300) = 1.0f;  // inside the excluded region: no ratio of it counts
     corrections::BKGSCALE = 7.0f;  // never proposed
     answerScale("1");
-    corrections::ScaleBackground();
+    commands::ScaleBackground();
     // Smallest observed / background over the usable points, 0.8235946 at point
     // 3270 (tools/background_reference.py).
     EXPECT_NEAR(PATTERN(2, 3270) / background(3270), 0.8235946f, 1e-6f);
@@ -189,7 +189,7 @@ TEST_F(Background, ScaleCancelledOrNotPositiveKeepsTheFirstFactor) {
         setColumn(3, 10.0f, 0.02f, kPoints, [](int) { return -7.0f; });
         core::ICUR = 1;
         answerScale(answer);
-        corrections::ScaleBackground();
+        commands::ScaleBackground();
         EXPECT_FLOAT_EQ(PATTERN(2, 77), observed(77)) << "lifted by the smallest ratio, 2";
         EXPECT_EQ(PATTERN(3, 77), -7.0f);
         EXPECT_EQ(core::ICUR, 1);
@@ -198,12 +198,12 @@ TEST_F(Background, ScaleCancelledOrNotPositiveKeepsTheFirstFactor) {
     // A factor that would overflow the counts is no factor.
     setColumn(2, 10.0f, 0.02f, kPoints, [](int i) { return observed(i) / 2.0f; });
     answerScale("1e38");
-    corrections::ScaleBackground();
+    commands::ScaleBackground();
     EXPECT_FLOAT_EQ(PATTERN(2, 77), observed(77));
     // A factor of 2 doubles the lifted background.
     setColumn(2, 10.0f, 0.02f, kPoints, [](int i) { return observed(i) / 2.0f; });
     answerScale("2");
-    corrections::ScaleBackground();
+    commands::ScaleBackground();
     EXPECT_FLOAT_EQ(PATTERN(2, 77), 2.0f * observed(77));
     EXPECT_FLOAT_EQ(PATTERN(3, 77), -observed(77));
 }
@@ -211,7 +211,7 @@ TEST_F(Background, ScaleCancelledOrNotPositiveKeepsTheFirstFactor) {
 TEST_F(Background, ScaleWithoutAnyPointAboveZeroKeepsFactorOne) {
     setColumn(1, 10.0f, 0.02f, kPoints, [](int) { return 0.0f; });
     answerScale("1");
-    corrections::ScaleBackground();
+    commands::ScaleBackground();
     EXPECT_EQ(PATTERN(2, 5), background(5));
     EXPECT_EQ(PATTERN(3, 5), -background(5));
 }
@@ -246,7 +246,7 @@ TEST_F(Background, IntervalFactorsAgreeWithNumpy) {
         exclude(35.01f, 38.01f);
         setColumn(2, 10.0f, 0.02f, kPoints, background);
         answerInterval("25.01", "55.01", c.method);
-        corrections::ScaleBackgroundToInterval();
+        commands::ScaleBackgroundToInterval();
         EXPECT_EQ(corrections::IAVERAGE, c.method);
         for (int i : {1, 1000, 3501}) {
             EXPECT_NEAR(PATTERN(2, i) / background(i), c.factor, 1e-5f) << i;
@@ -264,7 +264,7 @@ TEST_F(Background, IntervalFactorsAgreeWithNumpy) {
         setColumn(3, 10.0f, 0.02f, kPoints, [](int) { return -7.0f; });
         core::ICUR = 1;
         answerInterval(lo, hi, std::string(lo).empty() ? 0 : 1);
-        corrections::ScaleBackgroundToInterval();
+        commands::ScaleBackgroundToInterval();
         EXPECT_NEAR(PATTERN(2, 1000) / background(1000), 1.3653844f, 1e-5f) << "float sums of 3350 points";
         EXPECT_EQ(PATTERN(3, 1000), -7.0f);
         EXPECT_EQ(core::ICUR, 1);
@@ -277,14 +277,14 @@ TEST_F(Background, IntervalAveragesAgreeOnAnExactMultipleAndSurviveZeros) {
         setColumn(1, 10.0f, 0.02f, kPoints, [](int i) { return 3.0f * background(i); });
         setColumn(2, 10.0f, 0.02f, kPoints, background);
         answerInterval("20", "30", method);
-        corrections::ScaleBackgroundToInterval();
+        commands::ScaleBackgroundToInterval();
         EXPECT_NEAR(PATTERN(2, 400) / background(400), 3.0f, 1e-5f) << method;
     }
     // A background of zeros: no ratio to take, nothing becomes infinite.
     for (int method : {1, 2}) {
         setColumn(2, 10.0f, 0.02f, kPoints, [](int) { return 0.0f; });
         answerInterval("20", "30", method);
-        corrections::ScaleBackgroundToInterval();
+        commands::ScaleBackgroundToInterval();
         EXPECT_EQ(PATTERN(2, 400), 0.0f) << method;
         EXPECT_EQ(PATTERN(3, 400), 3.0f * background(400)) << method;
     }
@@ -314,7 +314,7 @@ TEST_F(Background, IntervalSumsPlaceExcludedPointsAtZero) {
             SetDlgItemText(d, 315, c.hi);
             PressDlgButton(d, IDOK);
         });
-        corrections::ScaleBackgroundToInterval();
+        commands::ScaleBackgroundToInterval();
         const float factor = PATTERN(2, 1) / background(1);
         if (c.factor > 0.0f) {
             EXPECT_NEAR(factor, c.factor, 1e-5f);

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/peaks.h"
 #include "display/paint_dispatcher.h"
 #include "display/redraw.h"
 #include "pattern_plot_fixture.h"
+#include "lib/state.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -37,9 +39,14 @@ protected:
         display::PICKMODE = 1;
         display::CLICKPENDING = 1;
         display::PLOTXSTEP = 0.01f;
+        // The dialog's procedure sits above the display, which reaches it as
+        // the program's start-up registers it.
+        savedUpwardCalls = lib::UPWARDCALLS;
+        lib::UPWARDCALLS.manualPeakDialogProc = &commands::DlgProcManualPeakSearch;
     }
     void TearDown() override {
         display::PlotPainters() = saved;
+        lib::UPWARDCALLS = savedUpwardCalls;
         // A paint in pick mode opens the manual peak search dialog where its
         // template is registered.
         if (display::MANUALDLGOPEN != 0) platform::DestroyWindow(display::MANUALDLGOPEN);
@@ -63,6 +70,7 @@ protected:
         return out;
     }
     display::Painters saved{};
+    lib::UpwardCalls savedUpwardCalls{};
 };
 
 TEST_F(PaintTest, PainterByPlotMode) {

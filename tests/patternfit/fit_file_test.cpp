@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/patternfit.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "fit_fixture.h"
@@ -68,7 +69,7 @@ protected:
     void load(const std::string& name) {
         intercept::AnswerOpenFile(path(name));
         intercept::AnswerDialog(kPeakFitDialog, [](Handle d) { PressDlgButton(d, IDCANCEL); });
-        pf::LoadPatternFitFile();
+        commands::LoadPatternFitFile();
     }
     void onePeak(int i, float twoTheta, float intensity, int h, int k, int l) {
         PEAKS(1, i) = twoTheta;
@@ -404,7 +405,7 @@ TEST_F(FitFile, FailuresShowTheirBoxesAndKeepTheState) {
     EXPECT_EQ(pf::FITFILE, "");
     pf::FITFILE = "old.fit";
     intercept::AnswerOpenFile("");
-    pf::LoadPatternFitFile();
+    commands::LoadPatternFitFile();
     EXPECT_EQ(pf::FITFILE, "");
     EXPECT_EQ(core::DIR, dirBefore);
     EXPECT_EQ(boxes(),
@@ -416,7 +417,7 @@ TEST_F(FitFile, FailuresShowTheirBoxesAndKeepTheState) {
     writeFile("empty.fit", {});
     for (const char* name : {"missing.fit", "empty.fit"}) {
         intercept::AnswerOpenFile(path(name));
-        pf::LoadPatternFitFile();
+        commands::LoadPatternFitFile();
         EXPECT_EQ(pf::FITFILE, name);
     }
     EXPECT_EQ(countLines(" Error opening fit result file "), 2);
@@ -441,7 +442,7 @@ TEST_F(FitFile, AFileWithoutOneFitRecordIsRefusedAndChangesNothing) {
         const std::size_t before = intercept::Boxes().size();
         intercept::AnswerOpenFile(path(name));
         intercept::AnswerBox(IDOK);
-        pf::LoadPatternFitFile();  // no General peak fit follows: its dialog is not answered
+        commands::LoadPatternFitFile();  // no General peak fit follows: its dialog is not answered
         ASSERT_EQ(intercept::Boxes().size(), before + 1) << name;
         EXPECT_EQ(boxes().back(), "File error: Not a pattern fit file") << name;
         EXPECT_EQ(NPEAKS, 2) << name;
@@ -473,7 +474,7 @@ TEST_F(FitFile, MoreThan1999RecordsAreRefusedInABox) {
     intercept::AnswerOpenFile(path("over.fit"));
     intercept::AnswerBox(IDOK);
     const std::size_t before = intercept::Boxes().size();
-    pf::LoadPatternFitFile();
+    commands::LoadPatternFitFile();
     ASSERT_EQ(intercept::Boxes().size(), before + 1);
     EXPECT_EQ(boxes().back(), "File error: Fit file has more than 1999 records");
     EXPECT_EQ(NPEAKS, 2);

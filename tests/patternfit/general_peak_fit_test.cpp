@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ini_file.h"
+#include "commands/patternfit.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "display/state.h"
@@ -41,7 +42,7 @@ protected:
     // Runs the command with the dialog answered by action.
     static void run(std::function<void(Handle)> action) {
         intercept::AnswerDialog(kPeakFitDialog, std::move(action));
-        pf::RunGeneralPeakFit();
+        commands::RunGeneralPeakFit();
     }
     static void press(int button) {
         run([button](Handle d) { PressDlgButton(d, button); });

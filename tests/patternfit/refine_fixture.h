@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/patternfit.h"
 #include "fit_fixture.h"
 #include "patternfit/commands.h"
 #include "platform/dialogs.h"
@@ -56,7 +57,7 @@ protected:
     // "General peak fit" with Refine pressed in its dialog.
     static void refineThroughTheDialog() {
         platform::intercept::AnswerDialog(kPeakFitDialog, [](platform::Handle d) { platform::PressDlgButton(d, kRefine); });
-        patternfit::RunGeneralPeakFit();
+        commands::RunGeneralPeakFit();
     }
     std::filesystem::path folder, previous;
 };

@@ -11,6 +11,7 @@
 
 #include "app/dispatcher.h"
 #include "app/main_program_fixture.h"
+#include "commands/peaks.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/manual_peak_search.h"
@@ -249,7 +250,7 @@ protected:
         OneByOneFitTest::TearDown();
     }
     static Handle openDialog() {
-        const Handle h = CreateDialog(355, window::HWNDGRAPH, peaks::DlgProcManualPeakSearch, 0);
+        const Handle h = CreateDialog(355, window::HWNDGRAPH, commands::DlgProcManualPeakSearch, 0);
         EXPECT_EQ(display::MANUALDLGOPEN, h);
         return h;
     }
