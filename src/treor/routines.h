@@ -18,6 +18,8 @@ using ListInts = lib::Table<int, kMaxListEntries>;
 // ---------------------------------------------------------------- printout
 // One record on the output file TROUT.
 void Print(std::string_view format, std::initializer_list<platform::fmt::Out> values = {});
+// The index limits of base line `which` (ONE, TWO, ...) on TROUT.
+void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS);
 // One or more records on the console sink.
 void Console(std::string_view format, std::initializer_list<platform::fmt::Out> values = {});
 // The soft-interrupt key from the host, 0 without a poll.

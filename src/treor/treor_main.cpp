@@ -54,6 +54,10 @@ void Print(std::string_view format, std::initializer_list<fmt::Out> values) {
     fmt::Write(STATE.TROUT, format, values);
 }
 
+void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
+    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
+}
+
 void Console(std::string_view format, std::initializer_list<fmt::Out> values) {
     const std::string text = fmt::Format(format, values);
     if (!consoleSink) return;

@@ -4,7 +4,6 @@
 // t = U^2 / (X Z).
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -15,10 +14,6 @@ namespace {
 
 float Tolerance(const State& s, float q) {
     return q > s.SSQTL ? s.D2 : s.D1;
-}
-
-void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
-    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
 }
 
 // The volume of the product P joins the mean of the automatic volume mode;

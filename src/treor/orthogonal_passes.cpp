@@ -2,7 +2,6 @@
 // line), tetragonal and hexagonal (two base lines), orthorhombic (a
 // rectangular dominant zone, then three base lines).
 #include <cmath>
-#include <string>
 
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -10,11 +9,6 @@
 namespace treor {
 
 namespace {
-
-// The index limits of one base line.
-void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
-    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
-}
 
 void PrintHeading(const char* format, float VOLMAX) {
     Print(format, {VOLMAX});
