@@ -143,11 +143,12 @@ void SolveTwoLineZone(int h1, int k1, int h2, int k2, int& ok, float q1, float q
 
 int FirstLineOutsideZone(const LineTable& T1, float X, float Y, int n, float D1, float D2, float SSQTL) {
     for (int i = 3; i <= n; ++i) {
-        int h = 0, k = 0, more = 1;
+        int h = 0, k = 0;
+        bool more = true;
         bool inZone = false;
         while (!inZone) {
             NextHkPair(5, 5, 10, 1, more, h, k);
-            if (more == 0) break;
+            if (!more) break;
             const float q = X * static_cast<float>(h * h) + Y * static_cast<float>(k * k);
             const float tol = q > SSQTL ? D2 : D1;
             inZone = std::fabs(T1(i) - q) <= tol;

@@ -41,9 +41,9 @@ void CheckHigherOrderLines(LineTable& T1, Tags& TAGUT, int& NLINES, float D1, fl
                            int IDIV, int TROUT, int& USE, int& IQ, int& NREMOVED, Tags& TAGSAVE);
 
 // ---------------------------------------------------------------- steppers
-void NextHklSigned(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l);
-void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l);
-void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k);
+void NextHklSigned(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l);
+void NextHklBySum(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l);
+void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k);
 // a1..a6: the h^2, k^2, l^2, hk, hl, kl constants.
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4,
                         float a5, float a6, float& value, int& state);
@@ -81,7 +81,7 @@ bool PassesDensityWindow(float P, int ZCOUNT, const lib::Table<float, kDensityWi
 // ---------------------------------------------------------------- trial lists
 void StoreTrialInKota(int& status, int count);
 void StoreMonoclinicTrialInKota(int& status, int count, float D);
-void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, int& more,
+void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, bool& more,
                             float X, lib::Table<int, 5>& IDX);
 void NextTriclinicBaseLineSet(const LineTable& T1, float& X, lib::Table<float, 5>& SQQ, int& counter,
                               lib::Table<float, 5>& SQOLD);
@@ -168,7 +168,7 @@ void MonoclinicTest(int& status);
 void MonoclinicDominantZoneTest(int& status);
 void TriclinicTests(int& status);
 void TriclinicDominantZoneTest(int& status);
-void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K, int& L);
+void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, bool& MORE, int& H, int& K, int& L);
 void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE, int& NEW);
 // A, B, C, then the hk, hl, kl constants.
 int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl, int START,

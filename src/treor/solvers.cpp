@@ -190,11 +190,12 @@ void CheckIndexLimits(int h1, int k1, int l1, int h2, int k2, int l2, int& flag)
 int FindUnindexedZoneLine(const LineTable& T1, float A, float B, float C, int first, int last, float D1,
                           float D2, float SSQTL) {
     for (int i = first; i <= last; ++i) {
-        int h = 0, k = 0, more = 1;
+        int h = 0, k = 0;
+        bool more = true;
         bool indexed = false;
         while (true) {
             NextHkPair(4, 4, 6, 2, more, h, k);
-            if (more == 0) break;
+            if (!more) break;
             const float q = static_cast<float>(h * k) * C + static_cast<float>(k * k) * B +
                             static_cast<float>(h * h) * A;
             const float tol = q > SSQTL ? D2 : D1;

@@ -117,7 +117,8 @@ struct State {
     lib::Table<float, 5> HL, SQQ, SQOLD;
     lib::Table<int, 5> IDX;
     float QB1TRIC = 0;
-    int ITSET = 0, ITCOMB = 0;
+    int ITSET = 0;
+    bool ITCOMB = false;
 
     // Trial constants and the ranked trial list.
     float TRIALA = 0, TRIALB = 0, TRIALC = 0, TRIALU = 0;

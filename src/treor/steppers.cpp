@@ -8,8 +8,8 @@
 
 namespace treor {
 
-void NextHklSigned(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l) {
-    more = 1;
+void NextHklSigned(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
+    more = true;
     if (mode == 2) {
         if (h * l > 0) {
             h = -h;
@@ -32,11 +32,11 @@ void NextHklSigned(int MH, int MK, int ML, int MS, int mode, int& more, int& h, 
         return;
     }
     l = 0;
-    more = 0;
+    more = false;
 }
 
-void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l) {
-    more = 1;
+void NextHklBySum(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
+    more = true;
     bool stepK = true;  // whether to start at step 3
     while (h < MH) {
         ++h;
@@ -60,7 +60,7 @@ void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, i
                 h = k = l;
             } else {
                 h = k = l = 0;
-                more = 0;
+                more = false;
                 return;
             }
         }
@@ -69,8 +69,8 @@ void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, i
     }
 }
 
-void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k) {
-    more = 1;
+void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k) {
+    more = true;
     if (mode == 2) {
         if (h * k > 0) {
             h = -h;
@@ -88,7 +88,7 @@ void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k) {
         if (k <= MS) return;
     }
     k = 0;
-    more = 0;
+    more = false;
 }
 
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4, float a5,

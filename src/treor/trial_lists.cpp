@@ -115,14 +115,14 @@ void StoreMonoclinicTrialInKota(int& status, int count, float D) {
     InsertTrial(s, status, 6, count, values, 5, RankOf(s, count, values[4], 5));
 }
 
-void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, int& more,
+void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, bool& more,
                             float X, lib::Table<int, 5>& IDX) {
-    if (more == 0) {
+    if (!more) {
         for (int i = 1; i <= 5; ++i) {
             IDX(i) = i;
             BuildTriclinicEquation(coefficients, rhs, SQ, X, IDX, i);
         }
-        more = 1;
+        more = true;
         return;
     }
     int p = 5;
@@ -133,7 +133,7 @@ void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Tabl
             break;
         }
         if (--p == 0) {
-            more = 0;
+            more = false;
             return;
         }
     }

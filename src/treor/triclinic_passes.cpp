@@ -93,7 +93,7 @@ void TriclinicTests(int& status) {
         s.SYSTEMCODE = 6;
         s.ADAPTN = 0;
         s.ADAPTLIM = s.VOLMAX;
-        s.ITCOMB = 0;
+        s.ITCOMB = false;
         s.ADAPTSUM = 0.0f;
         TriclinicDominantZoneTest(status);
         s.TRICSTATE = 2;
@@ -109,7 +109,7 @@ void TriclinicTests(int& status) {
         s.ADAPTLIM = s.VOLMAX;
         s.ADAPTSUM = 0.0f;
         s.ADAPTN = 0;
-        s.ITCOMB = 0;
+        s.ITCOMB = false;
         s.TRICSTATE = 3;
         s.TRICSUBSTAGE = 3;
         ClearEquations(s);
@@ -130,7 +130,7 @@ void TriclinicTests(int& status) {
                 GenerateTrialFromTable(s.AA, s.BB, s.SQQ, s.ITCOMB, s.QB1TRIC, s.IDX);
                 s.AAA = s.AA;
                 s.BBB = s.BB;
-                if (s.ITCOMB == 0) {
+                if (!s.ITCOMB) {
                     s.ALLINDEXED = 0;
                     return;
                 }

@@ -30,10 +30,11 @@ double MonoclinicQ(double a, double b, double c, double betaDeg, int h, int k, i
 template <typename Step>
 std::vector<Triple> Collect(Step step) {
     std::vector<Triple> out;
-    int h = 0, k = 0, l = 0, more = 1;
+    int h = 0, k = 0, l = 0;
+    bool more = true;
     for (int guard = 0; guard < 1000; ++guard) {
         step(more, h, k, l);
-        if (more == 0) {
+        if (!more) {
             EXPECT_EQ((Triple{h, k, l}), (Triple{0, 0, 0}));
             break;
         }
@@ -43,30 +44,30 @@ std::vector<Triple> Collect(Step step) {
 }
 
 TEST(Steppers, NextHklSigned) {
-    const auto plain = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 2, 1, m, h, k, l); });
+    const auto plain = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 2, 1, m, h, k, l); });
     EXPECT_EQ(plain, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}));
     const auto signedOnes =
-        Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 3, 2, m, h, k, l); });
+        Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 3, 2, m, h, k, l); });
     EXPECT_EQ(signedOnes, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {-1, 0, 1},
                                                {0, 1, 1}, {1, 1, 1}, {-1, 1, 1}}));
     // The l step has no sum check.
-    const auto lOnly = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(0, 0, 3, 1, 1, m, h, k, l); });
+    const auto lOnly = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(0, 0, 3, 1, 1, m, h, k, l); });
     EXPECT_EQ(lOnly, (std::vector<Triple>{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}}));
 }
 
 TEST(Steppers, NextHklBySum) {
-    const auto ordered = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 2, 4, 0, m, h, k, l); });
+    const auto ordered = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 2, 4, 0, m, h, k, l); });
     EXPECT_EQ(ordered,
               (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 1, 1}, {2, 1, 1}}));
-    const auto withL = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 1, 6, 1, m, h, k, l); });
+    const auto withL = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 1, 6, 1, m, h, k, l); });
     EXPECT_EQ(withL, (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {0, 0, 1},
                                           {1, 0, 1}, {2, 0, 1}, {1, 1, 1}, {2, 1, 1}, {2, 2, 1}}));
 }
 
 TEST(Steppers, NextHkPair) {
-    const auto plain = Collect([](int& m, int& h, int& k, int&) { treor::NextHkPair(2, 1, 2, 1, m, h, k); });
+    const auto plain = Collect([](bool& m, int& h, int& k, int&) { treor::NextHkPair(2, 1, 2, 1, m, h, k); });
     EXPECT_EQ(plain, (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
-    const auto signedOnes = Collect([](int& m, int& h, int& k, int&) { treor::NextHkPair(1, 1, 2, 2, m, h, k); });
+    const auto signedOnes = Collect([](bool& m, int& h, int& k, int&) { treor::NextHkPair(1, 1, 2, 2, m, h, k); });
     EXPECT_EQ(signedOnes, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {-1, 1, 0}}));
 }
 
@@ -306,11 +307,12 @@ TEST(TrialLists, TriclinicAssignments) {
     lib::Table<float, 5> sq;
     lib::Table<int, 5> idx;
     for (int i = 1; i <= 5; ++i) sq(i) = 0.01f * static_cast<float>(i + 1);
-    int more = 0, n = 0;
+    bool more = false;
+    int n = 0;
     std::set<std::array<int, 5>> seen;
     while (true) {
         treor::GenerateTrialFromTable(aa, rhs, sq, more, 0.01f, idx);
-        if (more == 0) break;
+        if (!more) break;
         ++n;
         std::array<int, 5> a = {idx(1), idx(2), idx(3), idx(4), idx(5)};
         std::set<int> distinct(a.begin(), a.end());
