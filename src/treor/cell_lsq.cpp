@@ -90,8 +90,8 @@ void BuildNormalEquations(const ListValues& VAL, const ListInts& SINGLE, const L
     if (count <= n) count = 0;  // more lines than parameters are needed
 }
 
-void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
-    ok = 1;
+void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, bool& ok) {
+    ok = true;
     int IPIV[7] = {};
     int INDEX[7][2] = {};
     for (int i = 1; i <= n; ++i) {
@@ -109,7 +109,7 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
             }
         }
         if (!(big > 0.0f)) {
-            ok = 0;
+            ok = false;
             return;
         }
         ++IPIV[col];
@@ -121,7 +121,7 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
         INDEX[i][1] = col;
         const float pivot = NMAT(col, col);
         if (pivot == 0.0f) {
-            ok = 0;
+            ok = false;
             return;
         }
         NMAT(col, col) = 1.0f;
@@ -142,14 +142,14 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
 }
 
 void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell, float CEM, float VOLMAX,
-                              int& ok, float& volume) {
-    ok = 1;
+                              bool& ok, float& volume) {
+    ok = true;
     const float A = q(1), B = q(2), C = q(3), D = q(4), E = q(5), F = q(6);
     // Every constant whose root is taken must be positive.
     const int diagonals = code == 2 || code == 4 ? 2 : (code == 3 || code == 5 || code == 6 ? 3 : 1);
     for (int i = 1; i <= diagonals; ++i) {
         if (!(q(i) > 0.0f)) {
-            ok = 0;
+            ok = false;
             return;
         }
     }
@@ -171,7 +171,7 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             // A negative cross term is the same cell with h read as -h.
             const float cb = std::fabs(D) / (2.0f * std::sqrt(A * C));
             if (!(std::fabs(cb) < 1.0f)) {
-                ok = 0;
+                ok = false;
                 return;
             }
             const float sb = std::sqrt(1.0f - cb * cb);
@@ -182,7 +182,7 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             return;
         }
         case 6: {
-            ok = 0;
+            ok = false;
             const float ca = F / (2.0f * std::sqrt(B * C));
             const float cb = D / (2.0f * std::sqrt(A * C));
             const float cg = E / (2.0f * std::sqrt(A * B));
@@ -207,7 +207,7 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             if (cell.b > CEM) return;
             cell.c = as * bs * sg / vs;
             if (cell.c > CEM) return;
-            ok = 1;
+            ok = true;
             return;
         }
         default: cell.a = WAVE / (2.0f * std::sqrt(A)); return;

@@ -183,16 +183,16 @@ void PrintEcho(const State& s) {
 
 }  // namespace
 
-void DigitValue(char character, int& value, int& notDigit) {
+void DigitValue(char character, int& value, bool& notDigit) {
     static const char ICH[] = "0123456789";
     for (int i = 0; i < 10; ++i) {
         if (ICH[i] == character) {
             value = i;
-            notDigit = 0;
+            notDigit = false;
             return;
         }
     }
-    notDigit = 1;
+    notDigit = true;
 }
 
 void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind, std::string& IVAL) {
@@ -206,7 +206,7 @@ void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind,
     const std::string text = IVAL.substr(0, length);
     const std::size_t point = text.find('.');
     int digit = 0;
-    int notDigit = 0;
+    bool notDigit = false;
     if (point != std::string::npos) {
         float sum = 0.0f;
         float weight = 1.0f;

@@ -100,12 +100,12 @@ void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D
             return h;
         };
         const float hmax = bound(A), kmax = bound(B), lmax = bound(C);
-        int state = 0;
+        bool state = false;
         float Q = 0.0f;
         while (true) {
             // The form constants in the stepper's order: h^2, k^2, l^2, hk, hl, kl.
             StepTrialIncrement(hmax, kmax, lmax, A, B, C, D, E, F, Q, state);
-            if (state == 0) break;
+            if (!state) break;
             if (Q > QL) continue;
             const float tol = Q < SSQTL ? D1 : D2;
             for (int j = 1; j <= m; ++j) {
@@ -128,9 +128,9 @@ void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D
     count = countUpTo(m, SQMAX);
 }
 
-void SolveTwoLineZone(int h1, int k1, int h2, int k2, int& ok, float q1, float q2, float& X, float& Y,
+void SolveTwoLineZone(int h1, int k1, int h2, int k2, bool& ok, float q1, float q2, float& X, float& Y,
                       float SQMIN) {
-    ok = 0;
+    ok = false;
     const int det = h1 * h1 * k2 * k2 - k1 * k1 * h2 * h2;
     if (det == 0) return;
     const float fdet = static_cast<float>(det);
@@ -138,7 +138,7 @@ void SolveTwoLineZone(int h1, int k1, int h2, int k2, int& ok, float q1, float q
     if (X <= SQMIN) return;
     Y = (q2 * static_cast<float>(h1 * h1) - q1 * static_cast<float>(h2 * h2)) / fdet;
     if (Y <= SQMIN) return;
-    ok = 1;
+    ok = true;
 }
 
 int FirstLineOutsideZone(const LineTable& T1, float X, float Y, int n, float D1, float D2, float SSQTL) {

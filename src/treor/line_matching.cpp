@@ -28,9 +28,9 @@ float FormValue(const Vector6& q, int code, int h, int k, int l) {
 }
 
 void NextHklBySystem(float A, float B, float C, float D, float E, float F, int code, int HLIM, int KLIM,
-                     int LLIM, int& h, int& k, int& l, float& value, int& HKLFLAG) {
-    HKLFLAG = 1;
-    const auto done = [&HKLFLAG] { HKLFLAG = 0; };
+                     int LLIM, int& h, int& k, int& l, float& value, bool& HKLFLAG) {
+    HKLFLAG = true;
+    const auto done = [&HKLFLAG] { HKLFLAG = false; };
     // h back to 0 on the next k, or on the next l with k back to 0; false
     // past the last row.
     const auto nextRow = [&] {
@@ -120,16 +120,16 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
 }
 
 void FindObservedMatch(float value, const LineTable& T1, int NLINES, float SSQTL, float D1, float D2,
-                       float& observed, int& found) {
+                       float& observed, bool& found) {
     const float tol = value >= SSQTL ? D2 : D1;
     for (int i = 1; i <= NLINES; ++i) {
         if (std::fabs(value - T1(i)) <= tol) {
             observed = T1(i);
-            found = 1;
+            found = true;
             return;
         }
     }
-    found = 0;
+    found = false;
 }
 
 bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
@@ -145,11 +145,11 @@ bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
 }
 
 void CheckHklDegeneracy(float value, const ListValues& VAL, int NCALC, const ListInts& H, const ListInts& K,
-                        const ListInts& L, int h, int k, int l, int code, int& same) {
-    same = 0;
+                        const ListInts& L, int h, int k, int l, int code, bool& same) {
+    same = false;
     for (int i = 1; i <= NCALC; ++i) {
         if (VAL(i) == value) {
-            same = EquivalentHkl(code, h, k, l, H(i), K(i), L(i)) ? 1 : 0;
+            same = EquivalentHkl(code, h, k, l, H(i), K(i), L(i));
             return;
         }
     }

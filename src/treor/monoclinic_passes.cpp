@@ -152,16 +152,19 @@ bool GeneralTest(State& s, int& status) {
         const float QB1 = s.T1(s.LB(1)), QB2 = s.T1(s.LB(2)), QB3 = s.T1(s.LB(3)), Q4 = s.T1(s.LB(4));
         const bool ORD = QB1 < QB2;
         BaseLines4 b{};
-        int flag1 = 0, flag2 = 0, flag3 = 0, dominated = 0;
+        bool flag1 = false;
+        bool flag2 = false;
+        bool flag3 = false;
+        bool dominated = false;
         bool more1 = true;
         while (true) {
             NextHklSigned(s.MH1, s.MK1, s.ML1, s.MS1, 2, more1, b.h[1], b.k[1], b.l[1]);
             if (!more1) break;
             if (!(b.h[1] < 0 || b.h[1] >= b.l[1])) continue;
-            flag1 = 1;
+            flag1 = true;
             const auto by = [&b, &dominated](int i, int j) {
                 CheckIndexLimits(b.h[i], b.k[i], b.l[i], b.h[j], b.k[j], b.l[j], dominated);
-                return dominated == 0;
+                return !dominated;
             };
             b.h[2] = b.k[2] = b.l[2] = 0;
             bool more2 = true;
@@ -169,26 +172,26 @@ bool GeneralTest(State& s, int& status) {
                 NextHklSigned(s.MH2, s.MK2, s.ML2, s.MS2, 2, more2, b.h[2], b.k[2], b.l[2]);
                 if (!more2) break;
                 if (ORD && by(1, 2)) continue;
-                flag2 = 1;
+                flag2 = true;
                 b.h[3] = b.k[3] = b.l[3] = 0;
                 bool more3 = true;
                 while (true) {
                     NextHklSigned(s.MH3, s.MK3, s.ML3, s.MS3, 2, more3, b.h[3], b.k[3], b.l[3]);
                     if (!more3) break;
                     if (by(2, 3) || (ORD && by(1, 3))) continue;
-                    flag3 = 1;
+                    flag3 = true;
                     b.h[4] = b.k[4] = b.l[4] = 0;
                     bool more4 = true;
                     while (true) {
                         NextHklSigned(s.MH4, s.MK4, s.ML4, s.MS4, 2, more4, b.h[4], b.k[4], b.l[4]);
                         if (!more4) break;
                         if (by(3, 4) || by(2, 4) || (ORD && by(1, 4))) continue;
-                        int ok = 0;
+                        bool ok = false;
                         float P = 0.0f;
                         TestTrialCellVolume(b, QB1, QB2, QB3, Q4, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU,
                                             flag1, flag2, flag3, ok, s.AMIN, s.COSBETA4, s.ADAPTLIM, s.DENS,
                                             s.ZCOUNT, s.VOL1, s.VOL2, P);
-                        if (ok == 0) continue;
+                        if (!ok) continue;
                         int count = 0;
                         CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST,
                                              count, s.ID1, s.ID2, s.ISSQTL);
@@ -316,7 +319,7 @@ void MonoclinicDominantZoneTest(int& status) {
                 if (!inZone(P, Q, C, 4, 4, tol4) || !inZone(P, Q, C, 5, 4, tol5) ||
                     !inZone(P, Q, C, 6, 5, tol6))
                     continue;
-                int added = 0;
+                bool added = false;
                 MonoclinicZoneSearch(P, Q, C, zones, NZONE, added);
             }
         }

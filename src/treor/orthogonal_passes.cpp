@@ -43,9 +43,9 @@ void OrthorhombicZoneTest(State& s, int& status) {
         while (true) {
             NextHkPair(4, 4, 6, 1, more, H2, K2);
             if (!more) break;
-            int ok = 0;
+            bool ok = false;
             SolveTwoLineZone(H1, K1, H2, K2, ok, QB1, QB2, s.TRIALA, s.TRIALB, s.AMIN);
-            if (ok == 0) continue;
+            if (!ok) continue;
             const int n = FirstLineOutsideZone(s.T1, s.TRIALA, s.TRIALB, s.USE, s.D1, s.D2, s.SSQTL);
             if (n < 5) continue;
             int H3 = 0, K3 = 0, L3 = 0;
@@ -76,13 +76,14 @@ void OrthorhombicGeneralTest(State& s, int& status) {
         NextBaseLineSet(LB1, LB2, LB3, IBSET, s.SELECT);
         if (IBSET == 0) return;
         const float QB1 = s.T1(LB1), QB2 = s.T1(LB2), QB3 = s.T1(LB3);
-        int flag1 = 0, flag2 = 0;
+        bool flag1 = false;
+        bool flag2 = false;
         int H1 = 0, K1 = 0, L1 = 0;
         bool more1 = true;
         while (true) {
             NextHklBySum(s.OH1, s.OK1, s.OL1, s.OS1, 0, more1, H1, K1, L1);
             if (!more1) break;
-            flag1 = 1;
+            flag1 = true;
             int H2 = 0, K2 = 0, L2 = 0;
             bool more2 = true;
             while (true) {
@@ -92,17 +93,17 @@ void OrthorhombicGeneralTest(State& s, int& status) {
                 if (H1 == K1 && H2 < K2) continue;
                 if (K1 == L1 && K2 < L2) continue;
                 if (H2 <= H1 && K2 <= K1 && L2 <= L1) continue;
-                flag2 = 1;
+                flag2 = true;
                 int H3 = 0, K3 = 0, L3 = 0;
                 bool more3 = true;
                 while (true) {
                     NextHklSigned(s.OH3, s.OK3, s.OL3, s.OS3, 1, more3, H3, K3, L3);
                     if (!more3) break;
                     if (H3 <= H2 && K3 <= K2 && L3 <= L2) continue;
-                    int ok = 0;
+                    bool ok = false;
                     ComputeHklTerms(H1, K1, L1, H2, K2, L2, H3, K3, L3, ok, QB1, QB2, QB3, s.TRIALA, s.TRIALB,
                                     s.TRIALC, flag1, flag2, s.AMIN);
-                    if (ok == 0) continue;
+                    if (!ok) continue;
                     const float product = s.TRIALA * s.TRIALB * s.TRIALC;
                     if (product < s.RVOLMIN) continue;
                     if (s.DENS > 0.00001f && !PassesDensityWindow(product, s.ZCOUNT, s.VOL1, s.VOL2))
@@ -131,11 +132,11 @@ void CubicTest(int& status) {
         while (true) {
             NextHklBySum(s.KH, s.KK, s.KL, s.KS, 0, more, h, k, l);
             if (!more) break;
-            int ok = 0;
+            bool ok = false;
             float unused = 0.0f;
             CheckBasePairForm(status, h, k, l, 0, 0, 0, 1, ok, QB1, 0.0f, s.TRIALA, unused, XMIN, 0.0f);
             if (status != 0) return;
-            if (ok == 0) continue;
+            if (!ok) continue;
             int count = 0;
             TreorKstHelper1(s.TRIALA, 0.0f, s.USE, s.ICLAST, count, s.IC, 1, s.ID1, s.ID2, s.ISSQTL);
             if (count < s.IQ) continue;
@@ -181,11 +182,11 @@ void TetragonalHexagonalTest(int& status) {
                 NextHklBySum(s.THH, s.THK, s.THL, s.THS, 1, more2, H2, K2, L2);
                 if (!more2) break;
                 if (L2 <= L1 && hkPart(H2, K2) <= hkPart(H1, K1)) continue;
-                int ok = 0;
+                bool ok = false;
                 CheckBasePairForm(status, H1, K1, L1, H2, K2, L2, s.SYSTEMCODE, ok, QB1, QB2, s.TRIALA,
                                   s.TRIALB, s.AMIN, s.AMINHEX);
                 if (status != 0) return;
-                if (ok == 0) continue;
+                if (!ok) continue;
                 if (!(s.TRIALA * s.TRIALA * s.TRIALB > PLIM)) continue;
                 int count = 0;
                 TreorKstHelper1(s.TRIALA, s.TRIALB, s.USE, s.ICLAST, count, s.IC, s.SYSTEMCODE, s.ID1, s.ID2,

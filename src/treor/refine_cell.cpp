@@ -62,21 +62,21 @@ void BuildLineList(State& s, LineList& list, float QLIM, float Q20, float Q30) {
         float Q = 0.0f;
         NextHklBySystem(q(1), q(2), q(3), q(4), q(5), q(6), s.SYSTEMCODE, s.HLIM, s.KLIM, s.LLIM, h, k, l, Q,
                         s.HKLFLAG);
-        if (s.HKLFLAG == 0) break;
+        if (!s.HKLFLAG) break;
         if (Q > QLIM) continue;
         float observed = 0.0f;
-        int found = 0;
+        bool found = false;
         FindObservedMatch(Q, s.T1, s.NLINES, s.SSQTL, s.D1, s.D2, observed, found);
         if (Q <= QMAXOBS) {
-            int same = 0;
+            bool same = false;
             CheckHklDegeneracy(Q, list.VAL, list.NCALC, list.H, list.K, list.L, h, k, l, s.SYSTEMCODE, same);
-            if (same == 0) {
+            if (!same) {
                 ++list.NCN;
                 if (Q <= Q30) ++list.NC30;
                 if (Q <= Q20) ++list.NC20;
             }
         }
-        if (found == 0) continue;
+        if (!found) continue;
         float key = s.NCYCLES != 0 ? observed : Q;
         CheckEquivalentHkl(key, list.VAL, list.NCALC, list.H, list.K, list.L, list.SINGLE, h, k, l,
                            s.SYSTEMCODE);
@@ -107,7 +107,7 @@ void StoreRefinedTrial(State& s, const Cell& cell, const Cell& esd, float V) {
 
 // The cell of constants that could not be refined, angles in degrees.
 void UnrefinedCell(State& s, Cell& cell, float& V, int REPEATED) {
-    int ok = 0;
+    bool ok = false;
     float volume = 0.0f;
     DirectCellFromReciprocal(s.QFORM, s.WAVE, s.SYSTEMCODE, cell, s.CEM, s.VOLMAX, ok, volume);
     constexpr float kRight = 1.570796f;
@@ -313,9 +313,9 @@ void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
                     s.NCYCLES = 0;
                     continue;
                 }
-                int ok = 0;
+                bool ok = false;
                 InvertMatrixPivot(NMAT, NPAR, RHS, ok);
-                if (ok == 0 || std::fabs(s.QFORM(1) - RHS(1)) > kMaxShift ||
+                if (!ok || std::fabs(s.QFORM(1) - RHS(1)) > kMaxShift ||
                     std::fabs(s.QFORM(2) - RHS(2)) > kMaxShift) {
                     s.NCYCLES = 0;
                     continue;
@@ -332,9 +332,9 @@ void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
             CountIndexedLines(list.VAL, list.H, list.K, list.L, list.SINGLE, s.SYSTEMCODE, list.NCALC, s.QFORM,
                               SUMSQ, NSINGLE);
             s.NCYCLES = 0;
-            int ok = 0;
+            bool ok = false;
             DirectCellFromReciprocal(s.QFORM, s.WAVE, s.SYSTEMCODE, cell, s.CEM, s.VOLMAX, ok, V);
-            if (ok == 0) return restoreList();
+            if (!ok) return restoreList();
             Matrix6 DERIV;
             if (s.SYSTEMCODE == 6) {
                 CellDerivativesTriclinic(cell, DERIV);

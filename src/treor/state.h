@@ -129,7 +129,7 @@ struct State {
     // Quadratic form of the current cell and the stepping limits.
     Vector6 QFORM;
     int HLIM = 0, KLIM = 0, LLIM = 0;
-    int HKLFLAG = 0;
+    bool HKLFLAG = false;
 
     // Printed refined cells of the run.
     int NTRIAL = 0;

@@ -92,10 +92,10 @@ void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k) {
 }
 
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4, float a5,
-                        float a6, float& value, int& state) {
+                        float a6, float& value, bool& state) {
     State::StepState& t = STATE.step;
-    if (state == 0) {
-        state = 1;
+    if (!state) {
+        state = true;
         t = State::StepState{};
     }
     if (t.h > 0.0f && (t.k != 0.0f || t.l != 0.0f)) {
@@ -126,7 +126,7 @@ void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, 
             t.t4 = 0.0f;
             t.t6 = 0.0f;
             if (t.l >= lmax) {
-                state = 0;
+                state = false;
                 return;
             }
             t.l = t.l + 1.0f;

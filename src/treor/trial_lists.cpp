@@ -333,8 +333,8 @@ void StoreTriclinicTrialInKota(int& /*status*/, float volume, float x1, float x2
 }
 
 void MonoclinicZoneSearch(float& x, float& y, float z, lib::Table<float, kZoneRows, 4>& PAR, int& count,
-                          int& flag) {
-    flag = 1;
+                          bool& flag) {
+    flag = true;
     if (x <= y) std::swap(x, y);
     if (count == 0) {
         for (int i = 1; i <= kZoneRows; ++i) {
@@ -346,7 +346,7 @@ void MonoclinicZoneSearch(float& x, float& y, float z, lib::Table<float, kZoneRo
     }
     for (int i = 1; i <= kZoneRows; ++i) {
         if (z == PAR(i, 3) && x == PAR(i, 1) && y == PAR(i, 2)) {
-            flag = 0;
+            flag = false;
             return;
         }
         if (z < PAR(i, 3) || (z == PAR(i, 3) && x > PAR(i, 1)) ||

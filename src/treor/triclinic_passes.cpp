@@ -30,10 +30,10 @@ void ClearEquations(State& s) {
 int EvaluateTriclinicTrial(int& status, const Vector6& q, bool listGeneral) {
     State& s = STATE;
     Cell cell;
-    int ok = 0;
+    bool ok = false;
     float V = 0.0f;
     DirectCellFromReciprocal(q, s.WAVE, 6, cell, s.CEM, s.ADAPTLIM, ok, V);
-    if (ok == 0) return 0;
+    if (!ok) return 0;
     if (s.DENS > 0.00001f) {
         const float P = s.LAMBDA6 / (V * V);
         for (int z = 1; z <= s.ZCOUNT; ++z) {
@@ -123,7 +123,7 @@ void TriclinicTests(int& status) {
             }
             s.ITSET = 0;
             NextTriclinicBaseLineSet(s.T1, s.QB1TRIC, s.SQQ, s.ITSET, s.SQOLD);
-            int ok = 0;
+            bool ok = false;
             do {
                 s.AA = s.AAA;
                 s.BB = s.BBB;
@@ -136,7 +136,7 @@ void TriclinicTests(int& status) {
                 }
                 for (int i = 1; i <= 5; ++i) s.HL(i) = s.BB(i);
                 InvertMatrixPivot(s.AA, 5, s.BB, ok);
-            } while (ok == 0);
+            } while (!ok);
             newCombination = false;
         } else {
             NextTriclinicBaseLineSet(s.T1, s.QB1TRIC, s.SQQ, s.ITSET, s.SQOLD);

@@ -49,8 +49,8 @@ void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, bo
 }
 
 void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE,
-                      int& NEW) {
-    NEW = 1;
+                      bool& NEW) {
+    NEW = true;
     const float W = 4.0f * P * Q - U * U;
     if (P <= Q) std::swap(P, Q);
     if (NZONE == 0) {
@@ -63,7 +63,7 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
     }
     for (int i = 1; i <= kZoneRows; ++i) {
         if (W == ZL(i, 4) && P == ZL(i, 1) && Q == ZL(i, 2)) {
-            NEW = 0;
+            NEW = false;
             return;
         }
         if (W > ZL(i, 4) || (W == ZL(i, 4) && P > ZL(i, 1)) ||
@@ -135,7 +135,7 @@ void TriclinicDominantZoneTest(int& status) {
                 if (!(X > 0.0f)) continue;
                 if (!(Z > 0.0f)) continue;
                 if (std::fabs(U) <= s.D1) U = 0.0f;
-                int added = 0;
+                bool added = false;
                 AddTriclinicZone(X, Z, U, zones, NZONE, added);
             }
         }
