@@ -56,6 +56,8 @@ int IndexTerms(int code, int h, int k, int l, float* x) {
 
 }  // namespace
 
+// The constants the system refines: 1 cubic, 2 tetragonal and hexagonal, 3
+// orthorhombic, 4 monoclinic, 6 triclinic.
 int ParameterCount(int code) {
     switch (code) {
         case 2:
@@ -67,6 +69,8 @@ int ParameterCount(int code) {
     }
 }
 
+// Normal equations of the quadratic form over the single-indexed entries, in
+// the index terms of the system; count is the number of entries used.
 void BuildNormalEquations(const ListValues& VAL, const ListInts& SINGLE, const ListInts& H, const ListInts& K,
                           const ListInts& L, int NCALC, int code, Matrix6& NMAT, Vector6& RHS, int& count) {
     NMAT.fill(0.0f);
@@ -90,6 +94,8 @@ void BuildNormalEquations(const ListValues& VAL, const ListInts& SINGLE, const L
     if (count <= n) count = 0;  // more lines than parameters are needed
 }
 
+// Gauss-Jordan with full pivoting on the leading n x n block: NMAT becomes
+// its inverse, RHS the solution; ok false on a zero pivot (work left part-way).
 void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, bool& ok) {
     ok = true;
     int IPIV[7] = {};
@@ -141,6 +147,8 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, bool& ok) {
     }
 }
 
+// The direct cell (angles in radians) and volume of the constants q; ok false
+// when a square constant is not positive, an edge exceeds CEM or the volume VOLMAX.
 void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell, float CEM, float VOLMAX,
                               bool& ok, float& volume) {
     ok = true;
@@ -214,6 +222,8 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
     }
 }
 
+// Derivatives of the cell parameters by the refined constants of the system,
+// in the units ComputeCellEsd scales.
 void CellDerivativesBySystem(const Cell& cell, Matrix6& DERIV, int code) {
     DERIV.fill(0.0f);
     const float a = cell.a, b = cell.b, c = cell.c;
@@ -250,6 +260,7 @@ void CellDerivativesBySystem(const Cell& cell, Matrix6& DERIV, int code) {
     }
 }
 
+// The same for the six triclinic constants.
 void CellDerivativesTriclinic(const Cell& cell, Matrix6& DERIV) {
     const float a = cell.a, b = cell.b, c = cell.c;
     const float ca = std::cos(cell.alpha), sa = std::sin(cell.alpha);
@@ -276,6 +287,8 @@ void CellDerivativesTriclinic(const Cell& cell, Matrix6& DERIV) {
     }
 }
 
+// Standard deviations of the cell from the inverse normal matrix, with
+// s^2 = sum of squares / (count - NPAR), 0 when no degree of freedom is left.
 void ComputeCellEsd(int NPAR, int count, int code, float sumSquares, float WAVE, const Matrix6& AMAT,
                     const Matrix6& DERIV, Cell& cell, Cell& esd, float& volume) {
     float s2 = count == NPAR ? 0.0f : sumSquares / static_cast<float>(count - NPAR);

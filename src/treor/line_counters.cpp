@@ -21,6 +21,7 @@ long long IntegerRootFloor(long long quotient) {
     return r;
 }
 
+// The number of lines marked in KST(1..n).
 int SumFlags(const int* KST, int n) {
     int count = 0;
     for (int j = 1; j <= n; ++j) count += KST[j];
@@ -29,6 +30,8 @@ int SumFlags(const int* KST, int n) {
 
 }  // namespace
 
+// How many of the n test lines (in units of 1e-5) Q = X h^2 + Y k^2 + Z l^2
+// indexes, over all (hkl) up to ICLIM.
 void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& count,
                           const lib::Table<int, kMaxTestLines>& IC, int ID1, int ID2, int ISSQTL) {
     int KST[kCounterLines + 1] = {};
@@ -55,6 +58,7 @@ void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& coun
     count = SumFlags(KST, n);
 }
 
+// The same for Q = X h^2 + Y k^2 + Z l^2 + U hl.
 void CountLinesMonoclinic(const lib::Table<int, kMaxTestLines>& IC, float X, float Y, float Z, float U, int n,
                           int ICLIM, int& count, int ID1, int ID2, int ISSQTL) {
     const long long IA = lib::SaturatingInt64(100000.0f * X);
@@ -88,6 +92,7 @@ void CountLinesMonoclinic(const lib::Table<int, kMaxTestLines>& IC, float X, flo
     count = SumFlags(KST, n);
 }
 
+// How many of the USE test lines the full triclinic form indexes.
 void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D, float E, float F, float SQMAX,
                          float D1, float D2, float SSQTL, int USE, int IQ, int& count) {
     count = 0;
@@ -128,6 +133,8 @@ void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D
     count = countUpTo(m, SQMAX);
 }
 
+// The zone q = X h^2 + Y k^2 through lines (h1 k1) and (h2 k2); ok when the
+// indices are independent and both constants exceed SQMIN.
 void SolveTwoLineZone(int h1, int k1, int h2, int k2, bool& ok, float q1, float q2, float& X, float& Y,
                       float SQMIN) {
     ok = false;
@@ -141,6 +148,7 @@ void SolveTwoLineZone(int h1, int k1, int h2, int k2, bool& ok, float q1, float 
     ok = true;
 }
 
+// The first line from 3 to n that no (hk) of the zone X, Y indexes; 0 when all are.
 int FirstLineOutsideZone(const LineTable& T1, float X, float Y, int n, float D1, float D2, float SSQTL) {
     for (int i = 3; i <= n; ++i) {
         int h = 0, k = 0;

@@ -9,6 +9,7 @@
 
 namespace treor {
 
+// Q of (h k l) from the constants q of the system.
 float FormValue(const Vector6& q, int code, int h, int k, int l) {
     switch (code) {
         case 2: return q(1) * static_cast<float>(h * h + k * k) + q(2) * static_cast<float>(l * l);
@@ -27,6 +28,8 @@ float FormValue(const Vector6& q, int code, int h, int k, int l) {
     }
 }
 
+// The next triple of the system's index range with its Q; HKLFLAG false when
+// the triples are exhausted.
 void NextHklBySystem(float A, float B, float C, float D, float E, float F, int code, int HLIM, int KLIM,
                      int LLIM, int& h, int& k, int& l, float& value, bool& HKLFLAG) {
     HKLFLAG = true;
@@ -119,6 +122,7 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
     value = FormValue(q, code, h, k, l);
 }
 
+// The first observed line within the tolerance of value (D2 from SSQTL on).
 void FindObservedMatch(float value, const LineTable& T1, int NLINES, float SSQTL, float D1, float D2,
                        float& observed, bool& found) {
     const float tol = value >= SSQTL ? D2 : D1;
@@ -132,6 +136,7 @@ void FindObservedMatch(float value, const LineTable& T1, int NLINES, float SSQTL
     found = false;
 }
 
+// Whether two triples have the same Q for every cell of the system.
 bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
     const bool squares = h * h == h2 * h2 && k * k == k2 * k2 && l * l == l2 * l2;
     switch (code) {
@@ -144,6 +149,7 @@ bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
     }
 }
 
+// Whether the first entry with exactly this Q has an equivalent triple.
 void CheckHklDegeneracy(float value, const ListValues& VAL, int NCALC, const ListInts& H, const ListInts& K,
                         const ListInts& L, int h, int k, int l, int code, bool& same) {
     same = false;
@@ -155,6 +161,8 @@ void CheckHklDegeneracy(float value, const ListValues& VAL, int NCALC, const Lis
     }
 }
 
+// An entry with exactly this Q and a triple that is not equivalent is no
+// longer single-indexed.
 void CheckEquivalentHkl(float& value, ListValues& VAL, int NCALC, ListInts& H, ListInts& K, ListInts& L,
                         ListInts& SINGLE, int h, int k, int l, int code) {
     for (int i = 1; i <= NCALC; ++i) {
@@ -173,6 +181,7 @@ void CheckEquivalentHkl(float& value, ListValues& VAL, int NCALC, ListInts& H, L
     value = -value;
 }
 
+// Sum of squared deviations and count over the single-indexed entries.
 void CountIndexedLines(const ListValues& VAL, const ListInts& H, const ListInts& K, const ListInts& L,
                        const ListInts& SINGLE, int code, int NCALC, const Vector6& q, float& sum, int& count) {
     sum = 0.0f;

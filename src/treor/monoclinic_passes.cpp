@@ -12,6 +12,7 @@ namespace treor {
 
 namespace {
 
+// The line tolerance at q: D2 above SSQTL, else D1.
 float Tolerance(const State& s, float q) {
     return q > s.SSQTL ? s.D2 : s.D1;
 }
@@ -28,6 +29,7 @@ bool AdaptProductLimit(State& s, float P, float& V) {
     return true;
 }
 
+// Restarts the running mean of the automatic volume mode.
 void ResetAdaptiveSums(State& s) {
     s.ADAPTN = 0;
     s.ADAPTSUM = 0.0f;
@@ -222,6 +224,8 @@ bool GeneralTest(State& s, int& status) {
     }
 }
 
+// The end of a monoclinic stage: MONOGAM cleared, and in half-volume mode the
+// second volume pass is due.
 void EndStep(State& s) {
     s.MONOGAM = 0;
     if (s.HALFVOLMODE == 1 && s.VOLPASS == 1) s.VOLPASS = 2;
@@ -229,6 +233,8 @@ void EndStep(State& s) {
 
 }  // namespace
 
+// The monoclinic trial passes, one stage (MONOSTAGE) at a time: the
+// (020)-search, then the general test; the ranked trials go to RO/KOTA.
 void MonoclinicTest(int& status) {
     State& s = STATE;
     s.NKOTA = 0;
@@ -272,6 +278,8 @@ void MonoclinicTest(int& status) {
     }
 }
 
+// (h0l) zones through lines 1 to 3 that also index lines 4 to 6, each
+// completed with the lines outside it into monoclinic trials.
 void MonoclinicDominantZoneTest(int& status) {
     State& s = STATE;
     Console("(a)", {" MONOCLINIC DOMINANT ZONE TEST  "});

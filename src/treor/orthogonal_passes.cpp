@@ -10,6 +10,7 @@ namespace treor {
 
 namespace {
 
+// A pass heading on the output file and on the console.
 void PrintHeading(const char* format, float VOLMAX) {
     Print(format, {VOLMAX});
     Console(format, {VOLMAX});
@@ -118,6 +119,7 @@ void OrthorhombicGeneralTest(State& s, int& status) {
 
 }  // namespace
 
+// Cubic trials: base line 1 or 2 taken as each (hkl) of the stepper.
 void CubicTest(int& status) {
     State& s = STATE;
     float XMIN = std::pow(s.RVOLMIN, 0.3333f);
@@ -147,6 +149,7 @@ void CubicTest(int& status) {
     }
 }
 
+// Tetragonal or hexagonal trials from pairs of base lines.
 void TetragonalHexagonalTest(int& status) {
     State& s = STATE;
     const bool hexagonal = s.SYSTEMCODE == 4;
@@ -204,6 +207,8 @@ void TetragonalHexagonalTest(int& status) {
     }
 }
 
+// Orthorhombic trials: the rectangular-zone test, then the general test on
+// sets of three base lines.
 void OrthorhombicTest(int& status) {
     State& s = STATE;
     PrintHeading("(' ** ORTHORHOMBIC TEST ************** MAX. VOLUME=',f6.0)", s.VOLMAX);

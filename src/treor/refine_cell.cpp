@@ -19,6 +19,7 @@ namespace {
 constexpr float kSameConstant = 0.00015f;  // equality of constants in the symmetry tests
 constexpr float kMaxShift = 0.001f;        // largest accepted move of the first two constants
 
+// Two constants that count as the same trial.
 bool Same(float x, float y) { return std::fabs(x - y) <= kSameConstant; }
 
 void EmptyLine() { fmt::WriteLine(STATE.TROUT, ""); }
@@ -38,6 +39,7 @@ int LargestIndexWithin(float x, float limit) {
     while (n < kIndexLimit && static_cast<float>((n + 1) * (n + 1)) * x <= limit) ++n;
     return n;
 }
+// The smallest index whose square times x exceeds limit (at most kIndexLimit).
 int SmallestIndexBeyond(float x, float limit) {
     int n = 1;
     while (n < kIndexLimit && static_cast<float>(n * n) * x <= limit) ++n;
@@ -84,6 +86,7 @@ void BuildLineList(State& s, LineList& list, float QLIM, float Q20, float Q30) {
     }
 }
 
+// The refined cell with its deviations and volume.
 void PrintCellBlock(const State& s, int NSINGLE, const Cell& cell, const Cell& esd, float V) {
     Print("(' ','  NUMBER OF SINGLE INDEXED LINES =',i5)", {NSINGLE});
     Print("(' ','  TOTAL NUMBER OF LINES =',i5)", {s.NLINES});
@@ -93,6 +96,7 @@ void PrintCellBlock(const State& s, int NSINGLE, const Cell& cell, const Cell& e
     Print("(' ','  UNIT CELL VOLUME =',f10.2,' A**3')", {V});
 }
 
+// Keeps a refined cell and its deviations for the solution list.
 void StoreRefinedTrial(State& s, const Cell& cell, const Cell& esd, float V) {
     ++s.NTRIAL;
     if (s.NTRIAL > kMaxTrials) return;
@@ -189,6 +193,7 @@ bool RecastOrthorhombic(State& s) {
     return true;
 }
 
+// The advice printed after a solution: raise MERIT, or lower NIX.
 void PrintClosingAdvice(State& s, int M, int NUNIND) {
     EmptyLine();
     if (NUNIND == 0) {
@@ -204,6 +209,7 @@ void PrintClosingAdvice(State& s, int M, int NUNIND) {
     s.SOLUTIONFOUND = 1;
 }
 
+// The closing lines of an indexing, with the cell reduction where it applies.
 void PrintEndOfIndexing(State& s, const Cell& cell) {
     EmptyLine();
     Print("(' ANY COMMON FACTOR IN THE QUADRATIC FORMS ? ?')");
@@ -243,6 +249,8 @@ void PrintEndOfIndexing(State& s, const Cell& cell) {
 
 }  // namespace
 
+// Least-squares refinement of the current trial against the lines it indexes;
+// prints the cell with its indexed list and keeps it when it meets MERIT and NIX.
 void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
     State& s = STATE;
     s.REFINERESULT = 1;

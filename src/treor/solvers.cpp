@@ -11,6 +11,7 @@ namespace treor {
 
 namespace {
 
+// Det3Int in 64 bits, for index terms whose products overflow 32.
 long long Det3Wide(long long a, long long b, long long c, long long d, long long e, long long f, long long g,
                    long long h, long long i) {
     return c * (d * h - e * g) + b * (f * g - d * i) + a * (e * i - f * h);
@@ -26,6 +27,8 @@ bool PassesDensityWindow(float P, int ZCOUNT, const lib::Table<float, kDensityWi
     return false;
 }
 
+// The constants of one or two base lines taken as the given triples, by
+// system; ok when they exceed their limits.
 void CheckBasePairForm(int& status, int h1, int k1, int l1, int h2, int k2, int l2, int code, bool& ok,
                        float Q1, float Q2, float& first, float& second, float firstLimit,
                        float secondLimit) {
@@ -52,6 +55,8 @@ void CheckBasePairForm(int& status, int h1, int k1, int l1, int h2, int k2, int 
     if (first > firstLimit) ok = true;
 }
 
+// X, Y, Z through three base lines by Cramer's rule (terms of lines 1 and 2
+// kept between calls, refreshed when their flag is set); ok when Z exceeds AMIN.
 void ComputeHklTerms(int h1, int k1, int l1, int h2, int k2, int l2, int h3, int k3, int l3, bool& ok,
                      float Q1, float Q2, float Q3, float& A, float& B, float& C, bool& flag1, bool& flag2,
                      float AMIN) {
@@ -93,6 +98,8 @@ void ComputeHklTerms(int h1, int k1, int l1, int h2, int k2, int l2, int h3, int
     if (C > AMIN) ok = true;
 }
 
+// The monoclinic constants through four base lines; ok when they exceed AMIN
+// and the cell passes the angle, product and density checks.
 void TestTrialCellVolume(const BaseLines4& lines, float Q1, float Q2, float Q3, float Q4, float& A,
                          float& B, float& C, float& D, bool& flag1, bool& flag2, bool& flag3, bool& ok,
                          float AMIN, float COSBETA4, float minProduct, float DENS, int ZCOUNT,
@@ -168,6 +175,8 @@ void TestTrialCellVolume(const BaseLines4& lines, float Q1, float Q2, float Q3, 
     ok = true;
 }
 
+// 1 when the monoclinic trial is admissible: constants, angle, product, edge
+// and density window; else 0.
 int CheckMonoclinicTrial(float A, float B, float C, float D, float COSBETA4, float minProduct, float CEM,
                          float WAVE, float AMIN, const lib::Table<float, kDensityWindows>& VOL1,
                          const lib::Table<float, kDensityWindows>& VOL2, float DENS, int ZCOUNT) {
@@ -183,10 +192,12 @@ int CheckMonoclinicTrial(float A, float B, float C, float D, float COSBETA4, flo
     return 1.0f / (CEM * CEM) <= B / (0.25f * WAVE * WAVE) ? 1 : 0;
 }
 
+// flag false when the second triple is dominated by the first.
 void CheckIndexLimits(int h1, int k1, int l1, int h2, int k2, int l2, bool& flag) {
     flag = !(h1 >= 0 && std::abs(h2) <= h1 && k2 <= k1 && l2 <= l1);
 }
 
+// The first line from first to last that no (hk) of the zone indexes; 0 when all are.
 int FindUnindexedZoneLine(const LineTable& T1, float A, float B, float C, int first, int last, float D1,
                           float D2, float SSQTL) {
     for (int i = first; i <= last; ++i) {

@@ -8,6 +8,8 @@
 
 namespace treor {
 
+// Steps (h k l) with h fastest within the limits and the sum MS; mode 2 also
+// gives -h for each triple with h and l non-zero.
 void NextHklSigned(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
     more = true;
     if (mode == 2) {
@@ -35,6 +37,8 @@ void NextHklSigned(int MH, int MK, int ML, int MS, int mode, bool& more, int& h,
     more = false;
 }
 
+// Steps the triples with h >= k (and k >= l with mode 0) within the limits
+// and the sum MS.
 void NextHklBySum(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
     more = true;
     bool stepK = true;  // whether to start at step 3
@@ -69,6 +73,7 @@ void NextHklBySum(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, 
     }
 }
 
+// Steps (h k) within the limits and the sum MS; mode 2 also gives -h.
 void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k) {
     more = true;
     if (mode == 2) {
@@ -91,6 +96,8 @@ void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k) {
     more = false;
 }
 
+// The next Q over half of index space (one of (hkl) and (-h-k-l)); state
+// false restarts, and comes back false when the space is exhausted.
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4, float a5,
                         float a6, float& value, bool& state) {
     State::StepState& t = STATE.step;
@@ -138,6 +145,7 @@ void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, 
     value = t.t2 + t.t1 + t.t3 + t.t4 + t.t5 + t.t6;
 }
 
+// The determinant of the 3 x 3 matrix given row by row.
 float Det3Real(float a, float b, float c, float d, float e, float f, float g, float h, float i) {
     return c * (d * h - e * g) + b * (f * g - d * i) + a * (e * i - f * h);
 }

@@ -72,8 +72,11 @@ void Console(std::string_view format, std::initializer_list<fmt::Out> values) {
 
 int PollInterruptKey() { return interruptPoll ? interruptPoll() : 0; }
 
+// The letter I in either case asks for the soft interrupt.
 bool IsInterruptKey(int key) { return key == 'I' || key == 'i'; }
 
+// One TREOR90 run: the input, then trial passes and refinements until a
+// cell ends it or the passes run out; the reason when the run fails.
 std::string TreorMain(int& status, int /*owner*/, const std::string& inFile, const std::string& outFile) {
     ResetState();
     State& s = STATE;

@@ -15,6 +15,7 @@ namespace {
 // The last line that variation k of the base lines uses, for k = 1 .. 8.
 constexpr int kVariationLastLine[9] = {0, 7, 8, 7, 8, 8, 7, 9, 8};
 
+// Empties the normal equations of the triclinic passes.
 void ClearEquations(State& s) {
     for (int i = 1; i <= 6; ++i) {
         s.BB(i) = s.BBB(i) = 0.0f;
@@ -84,6 +85,8 @@ int EvaluateTriclinicTrial(int& status, const Vector6& q, bool listGeneral) {
     return count;
 }
 
+// The triclinic passes: base-line variations solved for the five constants,
+// each trial counted and the best ranked.
 void TriclinicTests(int& status) {
     State& s = STATE;
     s.NKOTA = 0;

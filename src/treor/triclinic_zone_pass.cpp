@@ -11,6 +11,8 @@
 
 namespace treor {
 
+// Steps (H K L) within the limits and the sum of squares; MORE false when
+// none is left (a caller starts with MORE false).
 void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, bool& MORE, int& H, int& K,
                            int& L) {
     if (!MORE) {
@@ -48,6 +50,7 @@ void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, bo
     }
 }
 
+// Enters a zone into the zone list ZL; NEW false when it is already there.
 void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE,
                       bool& NEW) {
     NEW = true;
@@ -81,6 +84,7 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
     }
 }
 
+// The first line from START to N that no allowed triple indexes; 0 when all are.
 int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl,
                              int START, int N, float D1, float D2, float SSQTL, int MODE) {
     for (int i = START; i <= N; ++i) {
