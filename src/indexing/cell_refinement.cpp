@@ -37,17 +37,11 @@ constexpr int kIndexUnit = 44;
 constexpr int kListingUnit = 45;
 constexpr int kMaxIndexLines = 1000;
 constexpr int kMaxCycles = 9;
-constexpr int kCellParams = 6;
 constexpr int kZeroParam = 7;
 constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
 constexpr float kConvergence = 2.0e-6f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-struct IndexLine {
-    float twoTheta;
-    int h, k, l;
-};
 
 void box(const char* caption, const char* text) {
     lib::ShowWarningBox(window::HWNDFRAME, caption, text);
@@ -154,31 +148,59 @@ bool readIndexFile(IndexFile& file) {
     return true;
 }
 
-// One line in one cycle: its calculated angle, or none for this cell.
-struct LineOutcome {
-    IndexLine line;
-    bool calculated;
-    float calc, delta;
-};
+void agreementLine(float r, float rw, float s) {
+    fmt::Write(kListingUnit, "('  R  =',f10.5,'  Rw =',f10.5,'  S  =',f10.5)", {r, rw, s});
+}
 
-struct RefinementCycle {
-    std::vector<LineOutcome> outcomes;
-    int used = 0;
+// The listing: what reading left out, each cycle's lines and agreement (a
+// line without a two-theta is named in the first cycle only), and the cell
+// with its deviations unless the matrix could not be inverted.
+void printRefinement(const IndexFile& file, const CellRefinementResult& result) {
+    if (file.truncated) fmt::WriteLine(kListingUnit, " More than 1000 lines: the first 1000 are refined");
+    for (const IndexLine& e : file.rejected)
+        fmt::Write(kListingUnit, "(a,3i5,f10.4)", {" Skipped, index 000 or outside -100..99:", e.h, e.k, e.l,
+                                                   e.twoTheta});
     float r = 0.0f, rw = 0.0f, s = 0.0f;
-    bool converged = false;  // Rw moved by no more than the convergence limit
-};
+    for (std::size_t cycle = 0; cycle < result.cycles.size(); ++cycle) {
+        const RefinementCycle& record = result.cycles[cycle];
+        for (const LineOutcome& o : record.outcomes) {
+            const IndexLine& e = o.line;
+            if (o.calculated)
+                fmt::Write(kListingUnit, "(3i5,3f10.4)", {e.h, e.k, e.l, e.twoTheta, o.calc, o.delta});
+            else if (cycle == 0)
+                fmt::Write(kListingUnit, "(a,3i5,f10.4)",
+                           {" Skipped, no two-theta for this cell:", e.h, e.k, e.l, e.twoTheta});
+        }
+        r = record.r;
+        rw = record.rw;
+        s = record.s;
+        if (cycle == 0 && record.used <= result.parameters)
+            fmt::WriteLine(kListingUnit, " No more lines than parameters: S and the deviations are set to 0");
+        if (record.converged) break;
+        fmt::WriteLine(kListingUnit, "");
+        agreementLine(r, rw, s);
+        fmt::WriteLine(kListingUnit, "");
+    }
+    if (result.singular) return;
+    const lib::Cell& cell = result.cell;
+    const auto& esd = result.esd;
+    fmt::WriteLine(kListingUnit, "  Direct cell:");
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "('  a = ',f10.6,'  b = ',f10.6,'  c = ',f10.6)", {cell[0], cell[1], cell[2]});
+    fmt::Write(kListingUnit, "(3f16.6)", {esd[1], esd[2], esd[3]});
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "(' al = ',f10.6,' be = ',f10.6,' ga = ',f10.6)", {cell[3], cell[4], cell[5]});
+    fmt::Write(kListingUnit, "(3f16.6)", {esd[4], esd[5], esd[6]});
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "(' Two-theta-zero :',f10.6)", {result.zero});
+    fmt::Write(kListingUnit, "(17x,f10.6)", {result.zeroEsd});
+    fmt::WriteLine(kListingUnit, "");
+    agreementLine(r, rw, s);
+}
 
-struct CellRefinementResult {
-    lib::Cell cell{};
-    float zero = 0.0f;
-    std::array<float, kCellParams + 1> esd{};
-    float zeroEsd = 0.0f;
-    int parameters = 0;
-    std::vector<RefinementCycle> cycles;
-    bool singular = false;  // the normal matrix could not be inverted: the cell is the last one reached
-};
+}  // namespace
 
-// Gauss-Newton on two-theta: the cell parameters that LAUECLASS leaves free
+// Gauss-Newton on two-theta: the cell parameters that the Laue class leaves free
 // (tied ones share a shift), and the zero when asked, until Rw settles or
 // the cycles run out. The zero is added to an observed angle to give the
 // true one.
@@ -261,58 +283,6 @@ CellRefinementResult refineCell(const std::vector<IndexLine>& lines, const lib::
     }
     return result;
 }
-
-void agreementLine(float r, float rw, float s) {
-    fmt::Write(kListingUnit, "('  R  =',f10.5,'  Rw =',f10.5,'  S  =',f10.5)", {r, rw, s});
-}
-
-// The listing: what reading left out, each cycle's lines and agreement (a
-// line without a two-theta is named in the first cycle only), and the cell
-// with its deviations unless the matrix could not be inverted.
-void printRefinement(const IndexFile& file, const CellRefinementResult& result) {
-    if (file.truncated) fmt::WriteLine(kListingUnit, " More than 1000 lines: the first 1000 are refined");
-    for (const IndexLine& e : file.rejected)
-        fmt::Write(kListingUnit, "(a,3i5,f10.4)", {" Skipped, index 000 or outside -100..99:", e.h, e.k, e.l,
-                                                   e.twoTheta});
-    float r = 0.0f, rw = 0.0f, s = 0.0f;
-    for (std::size_t cycle = 0; cycle < result.cycles.size(); ++cycle) {
-        const RefinementCycle& record = result.cycles[cycle];
-        for (const LineOutcome& o : record.outcomes) {
-            const IndexLine& e = o.line;
-            if (o.calculated)
-                fmt::Write(kListingUnit, "(3i5,3f10.4)", {e.h, e.k, e.l, e.twoTheta, o.calc, o.delta});
-            else if (cycle == 0)
-                fmt::Write(kListingUnit, "(a,3i5,f10.4)",
-                           {" Skipped, no two-theta for this cell:", e.h, e.k, e.l, e.twoTheta});
-        }
-        r = record.r;
-        rw = record.rw;
-        s = record.s;
-        if (cycle == 0 && record.used <= result.parameters)
-            fmt::WriteLine(kListingUnit, " No more lines than parameters: S and the deviations are set to 0");
-        if (record.converged) break;
-        fmt::WriteLine(kListingUnit, "");
-        agreementLine(r, rw, s);
-        fmt::WriteLine(kListingUnit, "");
-    }
-    if (result.singular) return;
-    const lib::Cell& cell = result.cell;
-    const auto& esd = result.esd;
-    fmt::WriteLine(kListingUnit, "  Direct cell:");
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "('  a = ',f10.6,'  b = ',f10.6,'  c = ',f10.6)", {cell[0], cell[1], cell[2]});
-    fmt::Write(kListingUnit, "(3f16.6)", {esd[1], esd[2], esd[3]});
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "(' al = ',f10.6,' be = ',f10.6,' ga = ',f10.6)", {cell[3], cell[4], cell[5]});
-    fmt::Write(kListingUnit, "(3f16.6)", {esd[4], esd[5], esd[6]});
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "(' Two-theta-zero :',f10.6)", {result.zero});
-    fmt::Write(kListingUnit, "(17x,f10.6)", {result.zeroEsd});
-    fmt::WriteLine(kListingUnit, "");
-    agreementLine(r, rw, s);
-}
-
-}  // namespace
 
 void RefineUnitCell() {
     IndexFile file;
