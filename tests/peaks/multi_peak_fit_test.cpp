@@ -214,6 +214,13 @@ double noiseFreeCounts(double x) {
     return c;
 }
 
+// The same pattern with the fixed noise: noise-free counts let a float fit
+// at its exact minimum swing Rw by rounding alone, more than the 5e-5 the
+// convergence test allows.
+double noisyCounts(double x) {
+    return noiseFreeCounts(x) + noise(static_cast<int>(std::lround((x - 20.0) / 0.01)) + 1);
+}
+
 void MultiPeakFitTest::noiseFreeWindow(std::vector<float>& x, std::vector<float>& y) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     for (int i = 1; i <= 2001; ++i) {
@@ -823,7 +830,7 @@ TEST_F(MultiPeakFitTest, WindowWithoutPeaksOrWithOnePointEndsSilently) {
 }
 
 TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithResults) {
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
     peaks::STARTW = 0.003f;  // a start width far enough off to take more than 8 cycles
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
@@ -896,7 +903,7 @@ TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasA
 }
 
 TEST_F(MultiPeakFitTest, ContinueStartsFromTheStoredResults) {
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
     const Snapshot fitted = snapshot();
