@@ -1096,11 +1096,14 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
 }
 
 TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
-    // Two peaks with tails heavier than a Lorentzian, 500 / (1 + 4 d^2 /
-    // 0.1^2)^0.6: the laws never settle on them within 200 cycles.
+    // Two unresolved doublets, each listed as one peak: Gaussian lines of
+    // FWHM 0.16 at 23 and 26 with a fifth as strong a line 0.256 above; one
+    // split pseudo-Voigt over each pair keeps swinging for all 200 cycles.
     setPattern(20.0f, 0.01f, 1001, [](double x) {
+        const Halves gaussian = {0.16, 0.0, 0.16, 0.0};
         double y = 100.0;
-        for (double at : {23.0, 26.0}) y += 500.0 / std::pow(1.0 + 4.0 * (x - at) * (x - at) / 0.01, 0.6);
+        for (double at : {23.0, 26.0})
+            y += splitPeak(x, {at, 100.0}, gaussian) + splitPeak(x, {at + 0.256, 20.0}, gaussian);
         return y;
     });
     for (int script : {0, 1}) {
@@ -1115,8 +1118,10 @@ TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
         const std::string text = "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")";
         // The results are written back as after a converged run.
         ASSERT_EQ(peaks::NPEAKS, 2);
-        EXPECT_NEAR(PEAKS(1, 1), 23.0f, 1e-3f);
-        EXPECT_NEAR(PEAKS(1, 2), 26.0f, 1e-3f);
+        for (int j : {1, 2}) {  // on their pairs, not run off
+            EXPECT_GT(PEAKS(1, j), 20.0f + 3.0f * j - 0.05f) << j;
+            EXPECT_LT(PEAKS(1, j), 20.0f + 3.0f * j + 0.31f) << j;
+        }
         EXPECT_EQ(display::PLOTSELECT, 4);
         EXPECT_TRUE(refinedItemEnabled());
         const std::vector<std::string> log = logLines();
