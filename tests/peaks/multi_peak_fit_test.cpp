@@ -1147,7 +1147,9 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
         const std::string t = trimmed(statusPart(2));
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     });
-    // Whatever the run ends with afterwards, it says so.
+    // Whatever the run ends with afterwards, it says so: it reaches the line
+    // at 25.0 without a word, or a box says that it did not converge, or it
+    // fails with the error boxes and leaves the list as it was.
     for (int k = 0; k < 2; ++k) intercept::AnswerBox(IDOK);
     const std::size_t boxes = intercept::Boxes().size();
     fitAllPeaks();
@@ -1157,11 +1159,21 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
     EXPECT_EQ(texts[0].substr(0, 9), "Cycle   1");
     EXPECT_EQ(texts[1].substr(0, 9), "Cycle   2");
     EXPECT_EQ(texts[2].substr(0, 9), "Cycle   3") << "cycle 3 is not tested for convergence";
-    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) {
-        const std::string& t = intercept::Boxes()[k].text;
-        EXPECT_TRUE(t.rfind("Fit did not converge in 200 cycles (Rw ", 0) == 0 ||
-                    t == "Fit ended with a higher Rw than it started with" || t.rfind("Error code ", 0) == 0)
-            << t;
+    std::vector<std::string> said;
+    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) said.push_back(intercept::Boxes()[k].text);
+    if (said.empty()) {
+        ASSERT_EQ(peaks::NPEAKS, 1);
+        EXPECT_NEAR(PEAKS(1, 1), 25.0f, 1e-3f) << "a silent end is a converged fit of the line";
+    } else if (said[0].rfind("Zero derivative ", 0) == 0 || said[0].rfind("Error code ", 0) == 0) {
+        EXPECT_EQ(said.back().substr(0, 11), "Error code ") << said.back();
+        ASSERT_EQ(peaks::NPEAKS, 1);
+        EXPECT_EQ(PEAKS(1, 1), 25.7f) << "a failed run leaves the list as it was";
+        EXPECT_EQ(PEAKS(2, 1), 500.0f);
+    } else {
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].rfind("Fit did not converge in 200 cycles (Rw ", 0) == 0 ||
+                    said[0] == "Fit ended with a higher Rw than it started with")
+            << said[0];
     }
     intercept::Off();  // the answers the run did not need
     intercept::On();
