@@ -1147,9 +1147,10 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
         const std::string t = trimmed(statusPart(2));
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     });
-    // Whatever the run ends with afterwards, it says so: it reaches the line
-    // at 25.0 without a word, or a box says that it did not converge, or it
-    // fails with the error boxes and leaves the list as it was.
+    // Cycle 3, the first to move the peak, re-estimates its area at 25.7 as
+    // about 3 and overshoots: the low half's squared width goes below its
+    // floor, where it has no slope, and the next solve stops with the zero
+    // derivative. The run says so and leaves the list as it was.
     for (int k = 0; k < 2; ++k) intercept::AnswerBox(IDOK);
     const std::size_t boxes = intercept::Boxes().size();
     fitAllPeaks();
@@ -1161,20 +1162,12 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
     EXPECT_EQ(texts[2].substr(0, 9), "Cycle   3") << "cycle 3 is not tested for convergence";
     std::vector<std::string> said;
     for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) said.push_back(intercept::Boxes()[k].text);
-    if (said.empty()) {
-        ASSERT_EQ(peaks::NPEAKS, 1);
-        EXPECT_NEAR(PEAKS(1, 1), 25.0f, 1e-3f) << "a silent end is a converged fit of the line";
-    } else if (said[0].rfind("Zero derivative ", 0) == 0 || said[0].rfind("Error code ", 0) == 0) {
-        EXPECT_EQ(said.back().substr(0, 11), "Error code ") << said.back();
-        ASSERT_EQ(peaks::NPEAKS, 1);
-        EXPECT_EQ(PEAKS(1, 1), 25.7f) << "a failed run leaves the list as it was";
-        EXPECT_EQ(PEAKS(2, 1), 500.0f);
-    } else {
-        ASSERT_EQ(said.size(), 1u);
-        EXPECT_TRUE(said[0].rfind("Fit did not converge in 200 cycles (Rw ", 0) == 0 ||
-                    said[0] == "Fit ended with a higher Rw than it started with")
-            << said[0];
-    }
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].substr(0, 16), "Zero derivative ") << said[0];
+    EXPECT_EQ(said[1].substr(0, 11), "Error code ") << said[1];
+    ASSERT_EQ(peaks::NPEAKS, 1);
+    EXPECT_EQ(PEAKS(1, 1), 25.7f) << "a failed run leaves the list as it was";
+    EXPECT_EQ(PEAKS(2, 1), 500.0f);
     intercept::Off();  // the answers the run did not need
     intercept::On();
 }
