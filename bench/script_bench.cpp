@@ -3,6 +3,13 @@
 // beside a plain iostream pass that only reads and writes the same files (the
 // I/O floor); the ratio is reported as io_ratio (ours / plain).
 //
+// BM_ReadWriteScript: a script that only reads and writes (xy in, xy out)
+// 2,000 files of 5,000 points, beside xyconv (xylib's converter, Debian's
+// libxy-bin) converting the same files in one run of it, and beside a plain
+// C++ loop that reads the two numbers of each line with strtod and writes
+// them with snprintf. xyconv_ratio and plain_ratio are ours / theirs (time
+// per file); xyconv_ratio is -1 when xyconv is not installed.
+//
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON -DMORVANE_BUILD_TESTS=OFF
 //   cmake --build build-bench --target bench_script_bench && build-bench/bench_script_bench
 #include <benchmark/benchmark.h>
@@ -15,6 +22,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -26,6 +34,49 @@ namespace {
 
 constexpr int kFiles = 1000;
 constexpr int kPoints = 4000;
+constexpr int kReadWriteFiles = 2000;
+constexpr int kReadWritePoints = 5000;
+
+std::filesystem::path makeReadWriteFolder() {
+    const auto dir = std::filesystem::temp_directory_path() / ("morvane_script_rw_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "xyconv");
+    std::ofstream in(dir / "in.mlt"), out(dir / "out.mlt");
+    char line[64];
+    for (int f = 1; f <= kReadWriteFiles; ++f) {
+        const std::string name = "p" + std::to_string(f) + ".xy";
+        in << name << "\n";
+        out << "o" << f << ".xy\n";
+        std::FILE* p = std::fopen((dir / name).c_str(), "w");
+        for (int i = 1; i <= kReadWritePoints; ++i) {
+            std::snprintf(line, sizeof line, "%9.4f %10.1f\n", 5.0 + (i - 1) * 0.02, 100.0 + (i * f) % 997);
+            std::fputs(line, p);
+        }
+        std::fclose(p);
+    }
+    std::ofstream(dir / "run.scr") << "in.mlt\nout.mlt\nINFM    2\nUTFM    2\n";
+    return dir;
+}
+
+// The plain read-write loop over the same files: strtod in, snprintf out.
+double plainReadWriteSeconds(const std::filesystem::path& dir) {
+    const auto start = std::chrono::steady_clock::now();
+    char line[128];
+    for (int f = 1; f <= kReadWriteFiles; ++f) {
+        const std::string number = std::to_string(f);
+        std::FILE* p = std::fopen((dir / ("p" + number + ".xy")).c_str(), "r");
+        std::FILE* o = std::fopen((dir / ("plain" + number + ".xy")).c_str(), "w");
+        while (std::fgets(line, sizeof line, p)) {
+            char* end = nullptr;
+            const double x = std::strtod(line, &end);
+            const double y = std::strtod(end, nullptr);
+            std::snprintf(line, sizeof line, "%10.4f%12.1f\n", x, y);
+            std::fputs(line, o);
+        }
+        std::fclose(p);
+        std::fclose(o);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 std::filesystem::path makeFolder() {
     const auto dir = std::filesystem::temp_directory_path() / ("morvane_script_bench_" + std::to_string(::getpid()));
@@ -75,6 +126,32 @@ void BM_RunScript(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RunScript)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ReadWriteScript(benchmark::State& state) {
+    const auto dir = makeReadWriteFolder();
+    platform::intercept::On();
+    platform::intercept::SetFailureHandler([](const std::string&) {});
+    core::DIR = dir.string() + "/";
+    script::SCRIPTFILE = "run.scr";
+    double seconds = 0;
+    for (auto _ : state) {
+        platform::intercept::AnswerBox(platform::IDOK);
+        const auto start = std::chrono::steady_clock::now();
+        script::CmdRunScript();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ours = seconds / static_cast<double>(state.iterations());
+    std::string files;
+    for (int f = 1; f <= kReadWriteFiles; ++f) files += " p" + std::to_string(f) + ".xy";
+    const double xyconv = std::system("command -v xyconv >/dev/null 2>&1") == 0
+                              ? benchsupport::runSeconds("cd '" + dir.string() + "' && xyconv -s -m xyconv" + files)
+                              : -1.0;
+    state.counters["files_per_s"] = kReadWriteFiles / ours;
+    state.counters["xyconv_ratio"] = xyconv > 0 ? ours / xyconv : -1.0;
+    state.counters["plain_ratio"] = ours / plainReadWriteSeconds(dir);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadWriteScript)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -58,6 +58,14 @@ bool plainNumber(std::string_view t) {
     return true;
 }
 
+// Where the exponent letter stands; a plain loop, as find_first_of asks
+// memchr once a character.
+std::size_t exponentAt(std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == 'e' || t[i] == 'E') return i;
+    return std::string_view::npos;
+}
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -75,7 +83,7 @@ bool beyondFloatRange(std::string_view text) {
     if (fmt::ReadText(text, "(f" + std::to_string(text.size()) + ".0)", {v}) == fmt::Ok)
         return std::fabs(v) > std::numeric_limits<float>::max();
     // Beyond the double range too: digits with an exponent, nothing else.
-    const std::size_t e = text.find_first_of("eE");
+    const std::size_t e = exponentAt(text);
     if (e == std::string_view::npos || e == 0) return false;
     const std::string_view mantissa = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0, e);
     std::string_view exponent = text.substr(e + 1);
@@ -89,23 +97,26 @@ bool beyondFloatRange(std::string_view text) {
     return digitsOnly(mantissa, true) && digitsOnly(exponent, false);
 }
 
-// The cleaned fields of one piece of a line, appended as numbers.
-bool appendCleaned(std::string piece, std::vector<float>& values, float& firstResolution) {
+// The cleaned fields of one piece of a line, appended as numbers. The
+// cleaning goes into one buffer kept between calls: a pattern file has
+// thousands of lines.
+bool appendCleaned(std::string_view piece, std::vector<float>& values, float& firstResolution) {
+    static thread_local std::string cleaned;
     int empty = 0;
-    lib::CleanNumberLine(piece, empty);
-    if (empty != 0 || piece.empty()) return true;
+    lib::CleanNumberText(piece, cleaned, empty);
+    if (empty != 0 || cleaned.empty()) return true;
+    const std::string_view text = cleaned;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t comma = piece.find(',', from);
-        const std::string_view field =
-            std::string_view(piece).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const std::size_t comma = text.find(',', from);
+        const std::string_view field = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         float v = 0.0f;
         // An empty field between two commas reads 0, as a blank fixed field does.
         const NumberRead r = field.empty() ? NumberRead::Number : readWholeNumber(field, v);
         if (r == NumberRead::NotNumber) return false;
         if (values.empty() && r == NumberRead::Number) firstResolution = printedResolution(field);
         values.push_back(r == NumberRead::NotFinite ? std::numeric_limits<float>::quiet_NaN() : v);
-        if (comma == std::string::npos) return true;
+        if (comma == std::string_view::npos) return true;
         from = comma + 1;
     }
 }
@@ -141,6 +152,7 @@ bool isNonFiniteWord(std::string_view word) {
 
 LineNumbers lineNumbers(const std::string& line) {
     LineNumbers result;
+    result.values.reserve(4);  // angle, counts, an esd: one allocation a line
     // Most lines hold no letter but exponents: nothing to look for.
     if (std::none_of(line.begin(), line.end(), [](char c) { return isLetter(c) && c != 'e' && c != 'E'; })) {
         if (!appendCleaned(line, result.values, result.firstResolution)) result.readable = false;
@@ -184,7 +196,7 @@ LineNumbers lineNumbers(const std::string& line) {
 float printedResolution(std::string_view number) {
     const std::string_view t = trimmed(number);
     if (t.empty()) return 0.0f;
-    const std::size_t e = t.find_first_of("eE");
+    const std::size_t e = exponentAt(t);
     const std::string_view mantissa = t.substr(0, e);
     const std::size_t point = mantissa.find('.');
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);

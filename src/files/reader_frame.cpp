@@ -28,28 +28,52 @@ bool isNumberCharacter(char c) {
 
 }  // namespace
 
+namespace {
+
+// The cut of cutLine, in place: a number standing across the limit is kept
+// whole; trailing blanks go.
+void cutInPlace(std::string& line, std::size_t length) {
+    if (length > 0 && line.size() > length) {
+        std::size_t cut = length;
+        while (cut < line.size() && isNumberCharacter(line[cut]) && isNumberCharacter(line[cut - 1])) ++cut;
+        line.resize(cut);
+    }
+    const std::size_t last = line.find_last_not_of(' ');
+    line.resize(last == std::string::npos ? 0 : last + 1);
+}
+
+// Tabs expanded into `line`, whose storage is reused from line to line.
+void expandTabsInto(const std::string& raw, int length, std::string& line) {
+    const std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (raw.find('\t') == std::string::npos) {
+        line.assign(raw);
+    } else {
+        line.clear();
+        for (char c : raw) {
+            if (c == '\t') {
+                do {
+                    line += ' ';
+                } while (line.size() % 8 != 0);
+            } else {
+                line += c;
+            }
+        }
+    }
+    cutInPlace(line, limit);
+}
+
+}  // namespace
+
 std::string cutLine(const std::string& line, std::size_t length) {
-    if (length == 0 || line.size() <= length) return lib::fieldText(line);
-    std::size_t cut = length;
-    while (cut < line.size() && isNumberCharacter(line[cut]) && isNumberCharacter(line[cut - 1])) ++cut;
-    return lib::fieldText(line.substr(0, cut));
+    std::string cut = line;
+    cutInPlace(cut, length);
+    return cut;
 }
 
 std::string expandTabs(const std::string& raw, int length) {
-    const std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
-    if (raw.find('\t') == std::string::npos) return cutLine(raw, limit);
     std::string line;
-    line.reserve(raw.size());
-    for (char c : raw) {
-        if (c == '\t') {
-            do {
-                line += ' ';
-            } while (line.size() % 8 != 0);
-        } else {
-            line += c;
-        }
-    }
-    return cutLine(line, limit);
+    expandTabsInto(raw, length, line);
+    return line;
 }
 
 void showFileBox(const std::string& caption, const std::string& text) {
@@ -181,14 +205,14 @@ void ReaderFrame::setMainWavelengths() const {
 }
 
 int ReaderFrame::readRecord(std::string& line) {
-    std::string raw;
+    std::string& raw = rawRecord_;
     const int status = fmt::ReadLine(kUnit, raw, 0);
     if (status != fmt::Ok) return status;
     if (firstRecord_) {
         firstRecord_ = false;
         if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
     }
-    line = expandTabs(raw, format_.lineLength);
+    expandTabsInto(raw, format_.lineLength, line);
     return fmt::Ok;
 }
 

@@ -126,6 +126,7 @@ private:
     float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
     int inFile_ = 0;                // data points of the file
     bool firstRecord_ = true;
+    std::string rawRecord_;  // the record as read, its storage kept from line to line
 };
 
 // The first `length` characters of line (all of it for 0) without trailing

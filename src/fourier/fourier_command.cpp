@@ -2,6 +2,7 @@
 // real spectrum (Forward) or transformed back (Backward), on the unchanged
 // two-theta grid, so that Truncate between the two works as a band filter.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/redraw_request.h"
@@ -31,6 +32,30 @@ int transformLength(int n) {
     return length;
 }
 
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// True while column icur is, bit for bit, what the last forward transform
+// left in it: then its coefficients beyond the displayed points are still
+// the transform's, and Backward may use them.
+bool untouchedSinceForward(int icur, int n) {
+    const ForwardResult& last = LASTFORWARD;
+    if (last.column != icur || last.points != n) return false;
+    if (!sameBits(last.first, core::CMIN(icur)) || !sameBits(last.step, core::CDIF(icur))) return false;
+    for (int k = 1; k <= n; ++k)
+        if (!sameBits(last.values[static_cast<std::size_t>(k)], core::PATTERN(icur, k))) return false;
+    return true;
+}
+
+void keepForwardResult(int icur, int nfft) {
+    ForwardResult& last = LASTFORWARD;
+    last.column = icur;
+    last.points = core::MSTEP(icur);
+    last.first = core::CMIN(icur);
+    last.step = core::CDIF(icur);
+    last.values.assign(static_cast<std::size_t>(nfft) + 1, 0.0f);
+    for (int k = 1; k <= nfft; ++k) last.values[static_cast<std::size_t>(k)] = core::PATTERN(icur, k);
+}
+
 }  // namespace
 
 void CmdFourierTransform() {
@@ -41,11 +66,14 @@ void CmdFourierTransform() {
     if (forward) corrections::SavePatternForUndo();
     const int nfft = transformLength(n);
 
-    // Backward straight after Forward keeps the coefficients stored beyond
-    // point n, so that it gives the pattern back.
-    const bool keepCoefficients = !forward && FOURIERSTATE == 1;
-    if (!keepCoefficients)
-        for (int k = n + 1; k <= nfft; ++k) core::PATTERN(icur, k) = 0.0f;
+    // Backward of a column nobody has touched since Forward takes the
+    // coefficients Forward stored beyond point n, so that it gives the
+    // pattern back; once the column has changed (a Truncate to filter it,
+    // say), those coefficients no longer belong to it and are zeroed.
+    const bool keepCoefficients = !forward && untouchedSinceForward(icur, n);
+    for (int k = n + 1; k <= nfft; ++k)
+        core::PATTERN(icur, k) =
+            keepCoefficients ? LASTFORWARD.values[static_cast<std::size_t>(k)] : 0.0f;
 
     // Every column cut to the transformed range (after a forward transform
     // only zeroed outside it), with the state of the transform before.
@@ -72,6 +100,10 @@ void CmdFourierTransform() {
         const double v = data[static_cast<std::size_t>(k - 1)];
         core::PATTERN(icur, k) = static_cast<float>(forward ? v : v / half);
     }
+    if (forward)
+        keepForwardResult(icur, nfft);
+    else
+        LASTFORWARD = ForwardResult{};
 
     display::PLOTSELECT = icur;
     core::requestPatternPlot();

@@ -19,6 +19,24 @@ float tenPower(int n) {
     return n < 0 ? 1.0f / p : p;
 }
 
+// fmod(x, p) for finite x >= 0 and p > 0, exactly as std::fmod gives it,
+// without its bit-by-bit loop. x and p carry 24-bit mantissas, so while the
+// quotient stays below 2^26 the product n * p and the difference x - n * p
+// are exact in double; the quotient taken from the rounded division is off
+// by at most one, which the two corrections take back.
+float placeRemainder(float x, float p) {
+    const double q = static_cast<double>(x) / static_cast<double>(p);
+    if (!(q < 67108864.0)) return std::fmod(x, p);
+    double n = std::floor(q);
+    double r = static_cast<double>(x) - n * static_cast<double>(p);
+    if (r < 0.0) {
+        r += static_cast<double>(p);
+    } else if (r >= static_cast<double>(p)) {
+        r -= static_cast<double>(p);
+    }
+    return static_cast<float>(r);
+}
+
 std::string stars(int width) { return std::string(static_cast<std::size_t>(width > 0 ? width : 0), '*'); }
 
 // "-" before the first non-blank character; when the text fills the field
@@ -53,7 +71,7 @@ void FormatReal(std::string& text, float value, int width, int decimals) {
                 continue;
             }
             p = 10.0f * p;
-            const float r = std::fmod(x, p);
+            const float r = placeRemainder(x, p);
             const int k = SaturatingNint(10.0f * r / p);
             if (k >= 10) {
                 f[i - 1] = '0';  // rounded up: the carry goes to the next place

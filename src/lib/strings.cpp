@@ -23,39 +23,46 @@ std::string fixedField(const std::string& text, std::size_t length) {
     return s;
 }
 
-void CleanNumberLine(std::string& line, int& empty) {
+void CleanNumberText(std::string_view line, std::string& out, int& empty) {
     empty = 1;
-    std::string text = fieldText(line);
-    if (text.empty()) {
-        line = text;
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string_view::npos) {
+        out.clear();
         return;
     }
-    // Codes 43..57 are + , - . / and the digits; E and e stay for exponents.
-    for (char& c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (!(u >= 43 && u <= 57) && c != ' ' && c != 'E' && c != 'e') c = ' ';
-    }
-    // Compact in place: a run of blanks between two items becomes one comma,
-    // a comma absorbs the blanks around it, a comma at the start is dropped.
-    std::string out;
-    int runBlanks = 0;
+    // Codes 43..57 are + , - . / and the digits; E and e stay for exponents;
+    // every other character counts as a blank. A run of blanks between two
+    // items becomes one comma, a comma absorbs the blanks around it, a comma
+    // at the start is dropped. The result is never longer than the text.
+    out.resize(last + 1);
+    char* const first = out.data();
+    char* put = first;
+    bool blanks = false;
     bool lastComma = false;
-    for (char c : text) {
-        if (c == ' ') {
-            ++runBlanks;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const char c = line[i];
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!((u >= 43 && u <= 57) || c == 'E' || c == 'e')) {
+            blanks = true;
         } else if (c == ',') {
-            if (!out.empty()) out += ',';
+            if (put != first) *put++ = ',';
             lastComma = true;
-            runBlanks = 0;
+            blanks = false;
         } else {
-            if (runBlanks > 0 && !lastComma && !out.empty()) out += ',';
-            out += c;
+            if (blanks && !lastComma && put != first) *put++ = ',';
+            *put++ = c;
             lastComma = false;
-            runBlanks = 0;
+            blanks = false;
         }
     }
-    line = out;
+    out.resize(static_cast<std::size_t>(put - first));
     empty = 0;
+}
+
+void CleanNumberLine(std::string& line, int& empty) {
+    std::string out;
+    CleanNumberText(line, out, empty);
+    line = std::move(out);
 }
 
 int FindSubstring(const std::string& text, const std::string& pattern) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lib {
 
@@ -27,6 +28,8 @@ std::string fixedField(const std::string& text, std::size_t length);
 // becomes a separator. empty is 1 for a blank line (left as it is), else 0,
 // also when nothing but blanks is left.
 void CleanNumberLine(std::string& line, int& empty);
+// The same cleaning of `line` into `out` (whose storage it reuses).
+void CleanNumberText(std::string_view line, std::string& out, int& empty);
 
 // Position of the first occurrence of the text of pattern in the text of
 // text, 0 when there is none; a blank pattern is found at position 1.

@@ -124,7 +124,7 @@ struct FileDialogResult {
     std::string path;   // full path of the chosen file
     std::string title;  // its name without the folder
 };
-// True on OK; the chosen folder then becomes the current directory.
+// True on OK; the current directory stays as it was.
 bool GetOpenFileName(const FileDialogRequest& request, FileDialogResult& result);
 bool GetSaveFileName(const FileDialogRequest& request, FileDialogResult& result);
 

@@ -1,6 +1,8 @@
 // The open and save file choosers: the interception point first, else a
-// non-native QFileDialog (it works headless). On OK the chosen file's folder
-// becomes the current directory, as the window environment's chooser does.
+// non-native QFileDialog (it works headless). Neither changes the current
+// directory: the fixed relative names (treor.out, ito.out, %refine.out) stay
+// in the folder that File > Open made current, and the few opens that need the
+// chosen folder current set it themselves.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,7 +46,6 @@ void takeResult(const std::string& path, FileDialogResult& result) {
     result.path = path;
     size_t sep = lastSeparator(path);
     result.title = sep == std::string::npos ? path : path.substr(sep + 1);
-    if (sep != std::string::npos) SetCurrentDir(sep == 0 ? path.substr(0, 1) : path.substr(0, sep));
 }
 
 bool runFileDialog(bool save, const FileDialogRequest& request, FileDialogResult& result) {

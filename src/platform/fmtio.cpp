@@ -807,9 +807,18 @@ int onSink(int unit, Body body) {
     return status;
 }
 
+// The source lives on the stack: a file of many records is read one
+// statement a record.
 template <class Body>
 int onSource(int unit, Body body) {
     pump();
+    if (unit >= 0) {
+        auto u = findUnit(unit);
+        if (u && u->kind == Unit::Kind::ReadFile) {
+            FileSource source(std::move(u));
+            return body(source);
+        }
+    }
     auto source = sourceFor(unit);
     return source ? body(*source) : Error;
 }

@@ -70,6 +70,8 @@ void CmdOpenScript() {
         return;
     }
     SCRIPTFILE = name;
+    // As File > Open: the script's folder is DIR and the current directory.
+    lib::SetCurrentDirectoryName(core::DIR);
     CmdEditScript();
 }
 

@@ -33,7 +33,7 @@ namespace fmt = platform::fmt;
 
 namespace {
 
-constexpr int kScriptLines = 500;   // command lines a script holds
+constexpr std::size_t kScriptLines = 500;  // command lines a script holds
 constexpr int kTableFiles = 100;    // pattern columns of a summary table
 constexpr int kTableRows = 10000;   // rows of a summary table
 constexpr int kNameLength = 8;      // column name of a summary table
@@ -41,6 +41,7 @@ constexpr std::size_t kFileBaseLength = 20;
 constexpr int kStatusPart = 1;
 constexpr int kBorderless = 2;
 constexpr int kSumUnit = 63;
+constexpr std::size_t kNoteLength = 60;  // characters of an ignored line in its note
 
 enum class Key { None, Infm, Zero, Trun, Scal, Smoo, Sago, Conv, Bkgr, Utfm };
 
@@ -71,6 +72,21 @@ void box(const std::string& caption, const std::string& text) {
     lib::ShowWarningBox(window::HWNDFRAME, caption, text);
 }
 
+// The note of a line without a keyword: its line number in the script and its
+// first printable characters (control bytes and binary junk left out).
+void noteIgnoredLine(int number, const std::string& line) {
+    std::string shown;
+    for (const char c : line) {
+        if (shown.size() == kNoteLength) break;
+        if (c >= ' ' && c <= '~') shown += c;
+    }
+    fmt::Write(fmt::Console, "(a,i0,a,a)", {"Line ", number, " ignored: ", lib::fieldText(shown)});
+}
+
+std::string inputOfScript(const std::string& name) {
+    return "Output file " + name + " is an input of this script";
+}
+
 // The values of one command line into the globals it sets; false when a
 // value cannot be read.
 bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
@@ -86,7 +102,8 @@ bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
         corrections::ZEROADD = static_cast<float>(v[0]);
         return true;
     case Key::Trun:
-        if (!readFields(line, "ff", v)) return false;
+        // An empty or reversed interval would cut every point away.
+        if (!readFields(line, "ff", v) || !(v[0] < v[1])) return false;
         corrections::TRUNCLOW = static_cast<float>(v[0]);
         corrections::TRUNCHIGH = static_cast<float>(v[1]);
         return true;
@@ -132,14 +149,8 @@ std::string identity(const std::string& path) {
 }
 
 using Writer = int (*)();
-struct OutputFormat {
-    Writer writer;
-    const char* openError;  // the writer's own box text
-};
-const OutputFormat kOutputFormats[] = {{files::WriteGdfPattern, "Error opening gdf file"},
-                                       {files::WriteXyPattern, "Error opening xy file"},
-                                       {files::WriteXywPattern, "Error opening xyw file"},
-                                       {files::WriteStdPattern, "Error opening std file"}};
+const Writer kWriters[] = {files::WriteGdfPattern, files::WriteXyPattern, files::WriteXywPattern,
+                           files::WriteStdPattern};
 
 class Run {
 public:
@@ -170,9 +181,13 @@ public:
             return true;
         }
         // The table's target is checked before any file is touched.
-        bool refused = outList.empty();
-        for (const std::string& name : protected_) refused = refused || name == identity(outList);
-        if (refused || fmt::Open(kSumUnit, outList, fmt::Mode::Replace) != fmt::Ok) {
+        for (const std::string& name : protected_) {
+            if (!outList.empty() && name == identity(outList)) {
+                box("File Error", inputOfScript(lib::fieldText(OUTLISTFILE)));
+                return false;
+            }
+        }
+        if (outList.empty() || fmt::Open(kSumUnit, outList, fmt::Mode::Replace) != fmt::Ok) {
             box("File Error", "Error opening sum file");
             return false;
         }
@@ -308,19 +323,18 @@ private:
     }
 
     bool writeOutput(const std::string& name) {
-        const OutputFormat* format = UTFM >= 1 && UTFM <= 4 ? &kOutputFormats[UTFM - 1] : nullptr;
-        if (format == nullptr) return true;
+        if (UTFM < 1 || UTFM > 4) return true;
         const std::string target = resolve(name);
         const std::string id = identity(target);
         const std::string own = entry_.empty() ? std::string() : identity(core::FILENAME);
         for (const std::string& guarded : protected_) {
             if (guarded == id && id != own) {
-                box("File error", format->openError);
+                box("File error", inputOfScript(name));
                 return false;
             }
         }
         core::OUTFILE(core::ICUR) = target;
-        return format->writer() == 1;
+        return kWriters[UTFM - 1]() == 1;
     }
 
     bool addToTable() {
@@ -385,18 +399,26 @@ void CmdRunScript() {
     INLISTFILE = lib::fitField(lines[0], lib::kPathLength);
     OUTLISTFILE = lib::fitField(lines[1], lib::kPathLength);
     std::vector<std::string> commands;
-    for (std::size_t k = 2; k < lines.size() && commands.size() < kScriptLines; ++k) {
+    std::vector<int> numbers;  // each command's line in the script file
+    for (std::size_t k = 2; k < lines.size(); ++k) {
         const std::string line = lib::fitField(lines[k], lib::kLineLength);
         if (line.empty()) continue;
+        // A script cut short would report success after doing less.
+        if (commands.size() == kScriptLines) {
+            box("Read Error", "Script has more than " + std::to_string(kScriptLines) + " command lines");
+            return;
+        }
         commands.push_back(line);
+        numbers.push_back(static_cast<int>(k) + 1);
         if (core::DEBUGMODE == 1) box("Script buffer:", line);
     }
 
     std::vector<Key> keys;
     float conv[3] = {};
-    for (const std::string& line : commands) {
-        keys.push_back(keyOf(line));
-        if (!storeValues(keys.back(), line, conv)) {
+    for (std::size_t e = 0; e < commands.size(); ++e) {
+        keys.push_back(keyOf(commands[e]));
+        if (keys.back() == Key::None) noteIgnoredLine(numbers[e], lines[static_cast<std::size_t>(numbers[e] - 1)]);
+        if (!storeValues(keys.back(), commands[e], conv)) {
             box("Read Error", std::string("Error reading ") + keyName(keys.back()) + " command");
             return;
         }

@@ -1,5 +1,7 @@
 // File > Open, Add to, Edit and Close sum file: a table of two-theta and one
 // column of whole-number counts per pattern added, rewritten by every Add.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,9 +32,16 @@ constexpr int kSumRows = 20000;
 constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kAngleWidth = 8;
 constexpr std::size_t kColumnWidth = 9;
+// One unit of the table's f8.4 two-theta: a pattern's angle that far from its
+// row lies on another grid.
+constexpr float kAngleTolerance = 1.0e-4f;
 
 void fileError(const std::string& text) {
     lib::ShowWarningBox(window::HWNDFRAME, "File error", text);
+}
+
+void patternError(const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", text);
 }
 
 // The pattern columns of a line of the table: (length - 8) div 9, 0 when short.
@@ -62,7 +71,10 @@ void CmdOpenSummaryFile() {
         SUMFILE.clear();
         return;
     }
-    // The full path: a later change of the current directory cannot move the file.
+    // The file's folder becomes current, as File > Open makes a pattern's; the
+    // full path is kept, so a later change of the current directory cannot
+    // move the file.
+    lib::SetCurrentDirectoryName(core::DIR);
     SUMFILE = lib::fieldText(core::DIR) + lib::fieldText(name);
     NSUMFILES = 0;
     SUMOPEN = 1;
@@ -118,8 +130,14 @@ void CmdAddToSummaryFile() {
             rows.push_back({x, {}});
         }
     } else {
+        // Rows beyond the table, points beyond its rows and points at other
+        // angles would be lost or paired with the wrong two-theta.
+        if (lines.size() > static_cast<std::size_t>(kSumRows) + 1) {  // the header and the rows
+            fileError("Summary file has more rows than the table holds");
+            return;
+        }
         const std::string format = rowFormat(n);
-        for (std::size_t k = 1; k < lines.size() && rows.size() < kSumRows; ++k) {
+        for (std::size_t k = 1; k < lines.size(); ++k) {
             Row row;
             row.values.assign(static_cast<std::size_t>(n), 0);
             std::vector<fmt::In> places{row.x};
@@ -129,6 +147,18 @@ void CmdAddToSummaryFile() {
                 return;
             }
             rows.push_back(std::move(row));
+        }
+        const int points = std::clamp(core::MSTEP(1), 0, core::kPoints);
+        if (static_cast<std::size_t>(points) > rows.size()) {
+            patternError("Pattern has more points than the summary table");
+            return;
+        }
+        for (int i = 1; i <= points; ++i) {
+            const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
+            if (std::fabs(x - rows[static_cast<std::size_t>(i - 1)].x) > kAngleTolerance) {
+                patternError("Pattern grid differs from the summary table");
+                return;
+            }
         }
     }
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <limits>
 #include <string>
 
 #include "lib/strings.h"
@@ -132,12 +135,24 @@ int HookPumpMessages() {
     return 0;
 }
 
+namespace {
+
+// Milliseconds of the monotonic clock at its coarse resolution (a few ms at
+// most, well inside the pump's interval), which costs a fraction of the fine
+// clock: the pacing is asked once for every formatted statement.
+std::int64_t coarseMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
 int PumpMessagesPaced() {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point lastPass{};
-    if (Clock::now() - lastPass < std::chrono::milliseconds(kPumpIntervalMs) && !MessageQueued()) return 0;
+    static std::int64_t lastPass = std::numeric_limits<std::int64_t>::min() / 2;
+    if (coarseMilliseconds() - lastPass < kPumpIntervalMs && !MessageQueued()) return 0;
     HookPumpMessages();
-    lastPass = Clock::now();
+    lastPass = coarseMilliseconds();
     return 0;
 }
 

@@ -394,6 +394,54 @@ TEST_F(OpenSaveTest, SaveXyWritesTheCurrentColumnOnItsOwnGrid) {
     EXPECT_TRUE(newBoxes().empty());
 }
 
+// Only File > Open moves the current directory: saves into another folder set
+// DIR there and leave the current directory where the open put it, so
+// treor.out, ito.out and %refine.out stay beside the opened pattern.
+TEST_F(OpenSaveTest, SavesLeaveTheCurrentDirectoryWhereTheOpenPutIt) {
+    openThePattern();
+    ASSERT_EQ(GetCurrentDir() + "/", folder());
+    fs::create_directories(dir_ / "elsewhere");
+    const struct {
+        int command;
+        const char* file;
+    } saves[] = {{650, "elsewhere/out.xy"}, {651, "elsewhere/out.xyw"}, {578, "elsewhere/fit.xy"}};
+    for (const auto& save : saves) {
+        core::DIR = folder();
+        confirmFormat();
+        intercept::AnswerSaveFile(path(save.file));
+        choose(save.command);
+        EXPECT_TRUE(fs::exists(path(save.file))) << save.file;
+        EXPECT_EQ(core::DIR, path("elsewhere") + "/") << save.file;
+        EXPECT_EQ(GetCurrentDir() + "/", folder()) << save.file;
+    }
+    // The peak list saved there too, then TREOR90's input written: it reads
+    // the peak file from its folder and writes treor90.tre beside the pattern.
+    peaks::NPEAKS = 3;
+    const float angles[] = {21.357f, 30.384f, 37.441f};
+    for (int k = 1; k <= 3; ++k) {
+        peaks::PEAKS(1, k) = angles[k - 1];
+        peaks::PEAKS(2, k) = 100.0f * static_cast<float>(k);
+    }
+    intercept::AnswerSaveFile(path("elsewhere/lab6.pks"));
+    choose(631);
+    ASSERT_TRUE(fs::exists(path("elsewhere/lab6.pks")));
+    EXPECT_EQ(GetCurrentDir() + "/", folder());
+    intercept::AnswerDialog(330, [](Handle d) { PressDlgButton(d, 336); });
+    choose(671);
+    EXPECT_FALSE(fs::exists(path("elsewhere/treor90.tre")));
+    const std::vector<std::string> treor = lines(path("treor90.tre"));
+    ASSERT_GE(treor.size(), 4u);
+    EXPECT_EQ(treor[1].substr(0, 11), "   21.3570 ");
+    EXPECT_EQ(treor[3].substr(0, 11), "   37.4410 ");
+
+    // The next menu open makes its folder current.
+    write("elsewhere/b.xy", kPatternLines);
+    intercept::AnswerOpenFile(path("elsewhere/b.xy"));
+    choose(645);
+    EXPECT_EQ(GetCurrentDir(), path("elsewhere"));
+    EXPECT_TRUE(newBoxes().empty());
+}
+
 TEST_F(OpenSaveTest, SavedNameWithAnotherExtensionKeepsItAndOneWithoutGetsTheFormats) {
     openThePattern();
     confirmFormat();

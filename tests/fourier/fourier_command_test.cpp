@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dispatcher.h"
+#include "corrections/commands.h"
 #include "core/state.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
@@ -58,8 +59,8 @@ TEST_F(FourierCommand, ThreePointsForwardAndBackAgain) {
     EXPECT_EQ(corrections::UNDOAVAIL, 1);
     EXPECT_EQ(corrections::OLDPATTERN(1, 2), 2.0f);
 
-    // Straight after Forward the coefficient beyond point 3 is kept: the
-    // pattern comes back.
+    // Straight after Forward, the column untouched, the coefficient beyond
+    // point 3 is kept: the pattern comes back.
     corrections::UNDOAVAIL = 0;
     run(kBackward);
     EXPECT_EQ(points(1, 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
@@ -126,6 +127,44 @@ TEST_F(FourierCommand, ThousandPointsRoundTrip) {
     float largest = 0.0f;
     for (int i = 1; i <= 1000; ++i) largest = std::max(largest, std::fabs(value(i)));
     for (int i = 1; i <= 1000; ++i) ASSERT_NEAR(core::PATTERN(1, i), value(i), 1e-6f * largest * 4) << i;
+}
+
+// Forward, Truncate to the lowest frequencies, Backward: a low-pass filter.
+// 1000 points of 100 + 10 cos(2 pi 505 j / 1024): the cosine's coefficients
+// lie beyond point 1000 (frequency 505 is points 1011 and 1012). Once the
+// Truncate has changed the column they must go too. numpy (rfft of the zero
+// filled points, points 101 .. 1000 zeroed, the rest zeroed beyond 1000,
+// irfft) leaves at most 0.578 over points 300 .. 700; keeping the stored
+// coefficients would leave 10.49.
+TEST_F(FourierCommand, TruncateBetweenForwardAndBackwardFilters) {
+    auto value = [](int j) { return static_cast<float>(100.0 + 10.0 * std::cos(2.0 * M_PI * 505.0 * j / 1024.0)); };
+    setColumn(1, 10.0f, 0.02f, 1000, value);
+    core::ICUR = 1;
+    run(kForward);
+    script::SCRIPTMODE = 1;
+    corrections::TRUNCLOW = 10.0f;
+    corrections::TRUNCHIGH = 11.99f;  // points 1 .. 100
+    corrections::CmdTruncatePattern();
+    script::SCRIPTMODE = 0;
+    ASSERT_EQ(core::PATTERN(1, 101), 0.0f);
+    ASSERT_NE(core::PATTERN(1, 100), 0.0f);
+    run(kBackward);
+    double largest = 0.0;
+    for (int j = 300; j <= 700; ++j) largest = std::max(largest, std::fabs(core::PATTERN(1, j) - 100.0));
+    EXPECT_LT(largest, 0.7);
+    EXPECT_GT(largest, 0.5) << "numpy's filtered curve keeps a ripple of 0.578";
+}
+
+// A grid changed since Forward (a zero shift, say) also makes the stored
+// coefficients another column's: they are zeroed, as for a plain pattern.
+TEST_F(FourierCommand, BackwardAfterTheGridChangedZeroFills) {
+    setColumn(1, 10.0f, 0.02f, 3, [](int i) { return static_cast<float>(i); });
+    core::ICUR = 1;
+    run(kForward);  // 6, 2, -2, 2
+    core::CMIN(1) = 10.5f;
+    run(kBackward);
+    // Point 4 zeroed: numpy.fft.irfft of (6, -2 + 0i, 2) is 1, 1, 3.
+    expectNear(points(1, 3), {1.0, 1.0, 3.0}, 2e-6);
 }
 
 TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {

@@ -87,7 +87,7 @@ TEST_F(FilesTest, BrowseOpenFileOnThisFileSystem) {
     EXPECT_EQ(intercept::FileRequests().back().initialFile, "*.xy");
     EXPECT_EQ(name, "scan.xy");
     EXPECT_EQ(folder, dir.string() + "/");
-    EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir));  // the chosen folder is current
+    EXPECT_EQ(fs::current_path(), savedCwd);  // the dialog leaves the current directory alone
 }
 
 TEST_F(FilesTest, CancelLeavesTheDirectoryAndBlanksTheName) {

@@ -16,6 +16,7 @@
 #include "patternfit/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
+#include "platform/system.h"
 #include "platform/win.h"
 #include "window/state.h"
 
@@ -122,6 +123,21 @@ TEST_F(MultiMenu, OpenCutsToTheMainRangeAndTheItemsFollowTheSet) {
     EXPECT_EQ(multi::PATTSLOT, 0);
     for (int id : {932, kAdd, kFit, kDisplace}) EXPECT_TRUE(grayed(id)) << id;
     EXPECT_TRUE(newBoxes().empty());
+}
+
+// The open of an extra pattern makes its folder DIR and the current
+// directory, as File > Open does; a cancelled one moves neither.
+TEST_F(MultiMenu, OpenMakesTheChosenFolderCurrent) {
+    std::filesystem::create_directories(dir_ / "extras");
+    ASSERT_EQ(platform::GetCurrentDir(), dir_.string());
+    intercept::AnswerOpenFile("");
+    intercept::AnswerBox(IDOK);
+    choose(kExtraXy);
+    EXPECT_EQ(platform::GetCurrentDir(), dir_.string());
+    open(kExtraXy, write("extras/inner.xy", 20.0, 0.05, 401, [](int) { return 7; }));
+    ASSERT_EQ(multi::NMULTI, 1);
+    EXPECT_EQ(core::DIR, (dir_ / "extras").string() + "/");
+    EXPECT_EQ(platform::GetCurrentDir(), (dir_ / "extras").string());
 }
 
 TEST_F(MultiMenu, RefusedOpensChangeNothing) {

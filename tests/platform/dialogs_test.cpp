@@ -223,7 +223,10 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredAndRecorded) {
     EXPECT_EQ(intercept::Boxes().size(), 5u);
 }
 
-TEST_F(DialogTest, ChoosingAFileMakesItsFolderTheCurrentDirectory) {
+// Neither chooser moves the current directory: the fixed relative names of
+// the program stay where File > Open put them.
+TEST_F(DialogTest, ChoosingAFileLeavesTheCurrentDirectory) {
+    fs::current_path(dir);
     FileDialogRequest req;
     req.title = "Open Pattern File";
     req.filters = {{"Open pattern file (*.xy)", "*.xy"}, {"All Files (*.*)", "*.*"}};
@@ -234,16 +237,19 @@ TEST_F(DialogTest, ChoosingAFileMakesItsFolderTheCurrentDirectory) {
     ASSERT_TRUE(GetOpenFileName(req, res));
     EXPECT_EQ(res.path, chosen);
     EXPECT_EQ(res.title, "run1.xy");
-    EXPECT_EQ(fs::current_path(), dir / "sub");
-    EXPECT_EQ(GetCurrentDir(), (dir / "sub").string());
+    EXPECT_EQ(fs::current_path(), dir);
+    EXPECT_EQ(GetCurrentDir(), dir.string());
     ASSERT_EQ(intercept::FileRequests().size(), 1u);
     const auto& rec = intercept::FileRequests()[0];
     EXPECT_FALSE(rec.save);
     EXPECT_EQ(rec.title, "Open Pattern File");
     EXPECT_EQ(rec.filters, (std::vector<std::string>{"Open pattern file (*.xy)|*.xy", "All Files (*.*)|*.*"}));
     EXPECT_EQ(rec.initialFile, "D:\\data\\*.xy");
-    // Cancel (an empty answer): nothing chosen, the directory stays.
-    fs::current_path(dir);
+    // A save into another folder, then a cancel: the directory stays.
+    intercept::AnswerSaveFile((dir / "sub" / "out.xy").string());
+    ASSERT_TRUE(GetSaveFileName(req, res));
+    EXPECT_EQ(res.title, "out.xy");
+    EXPECT_EQ(fs::current_path(), dir);
     intercept::AnswerSaveFile("");
     EXPECT_FALSE(GetSaveFileName(req, res));
     EXPECT_EQ(fs::current_path(), dir);

@@ -2,12 +2,16 @@
 // files: their exact text, written by hand, and their failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "platform/system.h"
 #include "platform/win.h"
 #include "script/commands.h"
 #include "script/script_fixture.h"
@@ -154,8 +158,44 @@ TEST_F(ScriptFiles, OpenAndEditStartTheEditorOnTheScriptInDir) {
     EXPECT_EQ(script::SCRIPTFILE, "");
 }
 
+// The Browse buttons of Create Script leave the current directory alone (the
+// script's Browse sets DIR only); Open Script and Open sum file make the
+// chosen folder current, as File > Open does.
+TEST_F(ScriptFiles, OnlyTheScriptAndSummaryOpensMoveTheCurrentDirectory) {
+    for (const char* sub : {"lists", "scripts", "sums"}) std::filesystem::create_directories(path(sub));
+    write("lists/in.mlt", "a.xy\n");
+    write("scripts/x.scr", "in.mlt\nout.mlt\n");
+    ASSERT_TRUE(SetCurrentDir(dir_.string()));
+    intercept::AnswerOpenFile(path("lists/in.mlt"));
+    intercept::AnswerOpenFile(path("lists/in.mlt"));
+    intercept::AnswerOpenFile(path("scripts/x.scr"));
+    std::vector<std::string> fields;
+    intercept::AnswerDialog(451, [&fields](Handle d) {
+        for (const int browse : {456, 457, 455}) PressDlgButton(d, browse);
+        for (const int field : {453, 454, 452}) fields.push_back(GetDlgItemText(d, field));
+        PressDlgButton(d, IDCANCEL);
+    });
+    command(kCreateScript);
+    EXPECT_EQ(fields, (std::vector<std::string>{"in.mlt", "in.mlt", "x.scr"}));
+    EXPECT_EQ(GetCurrentDir(), dir_.string());
+    EXPECT_EQ(core::DIR, path("scripts") + "/");
+
+    core::DIR = dir_.string() + "/";
+    intercept::AnswerOpenFile(path("scripts/x.scr"));
+    intercept::AnswerEditor([](const std::string&) {});
+    command(kOpenScript);
+    EXPECT_EQ(core::DIR, path("scripts") + "/");
+    EXPECT_EQ(GetCurrentDir(), path("scripts"));
+
+    intercept::AnswerOpenFile(path("sums/q.sum"));
+    command(kOpenSum);
+    EXPECT_EQ(GetCurrentDir(), path("sums"));
+    EXPECT_TRUE(std::filesystem::exists(path("sums/q.sum")));
+}
+
 // The example file of three points, then a second pattern of two, written by
-// hand: "     tth", names right-justified in 8, f8.4 and i9 per column.
+// hand: "     tth", names right-justified in 8, f8.4 and i9 per column; the
+// shorter pattern on the same grid gives 0 to the row it does not reach.
 TEST_F(ScriptFiles, SummaryFileGrowsColumnByColumn) {
     EXPECT_FALSE(grayed(kOpenSum));
     EXPECT_TRUE(grayed(kAddSum));
@@ -169,7 +209,7 @@ TEST_F(ScriptFiles, SummaryFileGrowsColumnByColumn) {
     core::FILESTEM = "quartz";
     command(kAddSum);
     EXPECT_EQ(read("q.sum"), "     tth   quartz\r\n 10.0000      100\r\n 10.0200      101\r\n 10.0400       -3\r\n");
-    setColumn(1, 30.0f, 0.1f, 2, [](int i) { return 4.0f + i; });
+    setColumn(1, 10.0f, 0.02f, 2, [](int i) { return 4.0f + i; });
     core::PATTERN(1, 3) = 0.0f;
     core::FILESTEM = "b";
     command(kAddSum);
@@ -196,10 +236,81 @@ TEST_F(ScriptFiles, ScriptTableIsExtendedWithAllItsColumns) {
     intercept::AnswerOpenFile(path("t.sum"));
     command(kOpenSum);
     EXPECT_EQ(script::NSUMFILES, 1);
+    setColumn(1, 10.0f, 0.02f, 1, [](int i) { return 100.0f + i; });
     core::FILESTEM = "c";
     command(kAddSum);
     EXPECT_EQ(read("t.sum"), "     tth a.xy     bb.xy           c\r\n 10.0000      100      200      101\r\n");
     EXPECT_EQ(script::NSUMFILES, 3);
+}
+
+// What the table cannot take is refused with its reason, the file unchanged:
+// rows beyond the 20,000 the table holds, points beyond its rows, points at
+// other angles than its two-theta column.
+TEST_F(ScriptFiles, AddRefusesWhatTheTableCannotTake) {
+    const auto table = [](int rows, float start, float step) {
+        std::string text = "     tth        a\r\n";
+        char row[32];
+        for (int i = 1; i <= rows; ++i) {
+            std::snprintf(row, sizeof row, "%8.4f%9d\r\n", start + (i - 1) * step, i);
+            text += row;
+        }
+        return text;
+    };
+    const struct {
+        int rows;
+        float start, cmin, cdif;
+        int points;
+        const char* box;
+    } cases[] = {
+        {20001, 5.0f, 5.0f, 0.005f, 5, "File error/Summary file has more rows than the table holds"},
+        {10, 10.0f, 10.0f, 0.02f, 300, "Pattern Error/Pattern has more points than the summary table"},
+        {10, 10.0f, 10.0f, 0.02f, 11, "Pattern Error/Pattern has more points than the summary table"},
+        {10, 10.0f, 10.0f, 0.05f, 10, "Pattern Error/Pattern grid differs from the summary table"},
+        {10, 10.0f, 10.1f, 0.02f, 5, "Pattern Error/Pattern grid differs from the summary table"},
+        {10, 10.0f, 10.0f, 0.0201f, 10, "Pattern Error/Pattern grid differs from the summary table"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = table(c.rows, c.start, c.rows > 10 ? 0.005f : 0.02f);
+        write("t.sum", before);
+        command(kCloseSum);
+        intercept::AnswerOpenFile(path("t.sum"));
+        command(kOpenSum);
+        setColumn(1, c.cmin, c.cdif, c.points, [](int i) { return static_cast<float>(i); });
+        core::FILESTEM = "b";
+        intercept::AnswerBox(IDOK);
+        const std::size_t boxes = intercept::Boxes().size();
+        command(kAddSum);
+        ASSERT_EQ(intercept::Boxes().size(), boxes + 1) << c.box;
+        EXPECT_EQ(intercept::Boxes().back().caption + "/" + intercept::Boxes().back().text, c.box);
+        EXPECT_EQ(read("t.sum"), before) << c.box;
+        EXPECT_EQ(script::NSUMFILES, 1) << c.box;
+        EXPECT_EQ(core::BUSY, 0);
+    }
+    // A file emptied in the editor after Open has no rows for the pattern.
+    write("t.sum", table(10, 10.0f, 0.02f));
+    command(kCloseSum);
+    intercept::AnswerOpenFile(path("t.sum"));
+    command(kOpenSum);
+    write("t.sum", "");
+    setColumn(1, 10.0f, 0.02f, 10, [](int i) { return static_cast<float>(i); });
+    intercept::AnswerBox(IDOK);
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().back().text, "Pattern has more points than the summary table");
+    EXPECT_EQ(read("t.sum"), "");
+
+    // The full table takes a pattern on its own grid.
+    command(kCloseSum);
+    write("t.sum", table(20000, 5.0f, 0.005f));
+    intercept::AnswerOpenFile(path("t.sum"));
+    command(kOpenSum);
+    setColumn(1, 5.0f, 0.005f, 20000, [](int) { return 3.0f; });
+    const std::size_t boxes = intercept::Boxes().size();
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().size(), boxes);
+    EXPECT_EQ(script::NSUMFILES, 2);
+    const std::string grown = read("t.sum");
+    EXPECT_EQ(std::count(grown.begin(), grown.end(), '\n'), 20001);
+    EXPECT_NE(grown.find("\r\n104.9950    20000        3\r\n"), std::string::npos);  // row 20000: 5 + 19999 * 0.005
 }
 
 TEST_F(ScriptFiles, SummaryFailuresLeaveTheFileAsItWas) {

@@ -116,7 +116,7 @@ TEST_F(ScriptRun, SkippedAndRefusedPassesKeepTheOtherNames) {
     write("run.scr", "in.mlt\nout.mlt\nINFM    2\nUTFM    2\n");
     const Boxes shown = run(3);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], "File error/Error opening xy file");  // the refused write over b.xy
+    EXPECT_EQ(shown[0], "File error/Output file b.xy is an input of this script");
     EXPECT_EQ(shown[2], "Script/Script done");
     EXPECT_EQ(read("b.xy"), bBefore);
     EXPECT_FALSE(exists("m_o.xy"));
@@ -146,6 +146,10 @@ TEST_F(ScriptRun, ErrorsBeforeAnyFileIsTouched) {
         {"", "File error/Error opening script file"},
         {"in.mlt\nout.mlt\nINFM    2\nzero  abc\nUTFM    2\n", "Read Error/Error reading ZERO command"},
         {"in.mlt\nout.mlt\nINFM    2\nTRUN 10 80\nUTFM    2\n", "Read Error/Error reading TRUN command"},
+        // An empty or reversed interval would leave nothing to write.
+        {"in.mlt\nout.mlt\nINFM    2\nTRUN   50.0000   10.0000\nUTFM    2\n", "Read Error/Error reading TRUN command"},
+        {"in.mlt\nout.mlt\nINFM    2\nTRUN   10.0000   10.0000\nUTFM    2\n", "Read Error/Error reading TRUN command"},
+        {"in.mlt\nout.mlt\nINFM    2\nTRUN\nUTFM    2\n", "Read Error/Error reading TRUN command"},
         {"in.mlt\nout.mlt\nINFM    2\nZERO       0.20\nUTFM    2\n", "Read Error/Error reading ZERO command"},
         {"in.mlt\nout.mlt\nINFM    2\nZERO *****.****\nUTFM    2\n", "Read Error/Error reading ZERO command"},
         {"in.mlt\nout.mlt\nINFM    7\nUTFM    2\n", "Read Error/Error reading INFM command"},
@@ -153,8 +157,9 @@ TEST_F(ScriptRun, ErrorsBeforeAnyFileIsTouched) {
         {"in.mlt\nout.mlt\nINFM    2\nSCAL    2.0000    1    1    1 x\n", "Read Error/Error reading SCAL command"},
         {"none.mlt\nout.mlt\nINFM    2\nUTFM    2\n", "File Error/Error opening input file list file"},
         {"in.mlt\nnone.mlt\nINFM    2\nUTFM    2\n", "File Error/Error opening output file list file"},
-        {"in.mlt\nin.mlt\nINFM    2\nUTFM    5\n", "File Error/Error opening sum file"},
-        {"in.mlt\na.xy\nINFM    2\nUTFM    5\n", "File Error/Error opening sum file"},
+        {"in.mlt\nin.mlt\nINFM    2\nUTFM    5\n", "File Error/Output file in.mlt is an input of this script"},
+        {"in.mlt\na.xy\nINFM    2\nUTFM    5\n", "File Error/Output file a.xy is an input of this script"},
+        {"in.mlt\nrun.scr\nINFM    2\nUTFM    5\n", "File Error/Output file run.scr is an input of this script"},
     };
     const std::string listBefore = read("in.mlt");
     const std::string aBefore = read("a.xy");
@@ -176,6 +181,92 @@ TEST_F(ScriptRun, ShortScriptAndIndentedKeyword) {
     write("run.scr", "in.mlt\nout.mlt\nINFM    2\n ZERO   5.0\nUTFM    2\n");
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
     expectXy("a_o.xy", 10.0, [](int i) { return 100 + i; });
+}
+
+// Every line without a keyword is named once per run, by its line in the
+// script, with its first 60 printable characters; three files, one note each.
+TEST_F(ScriptRun, IgnoredLinesAreNamedOncePerRun) {
+    const std::string longComment = "* " + std::string(70, 'c');
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\n\nTRNU   10   50\n ZERO   5.0\n" + longComment +
+                         "\nRem \x01\tbell\x7f and \xff junk\nUTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    std::vector<std::string> notes;
+    for (const std::string& line : consoleLines())
+        if (line.find(" ignored: ") != std::string::npos) notes.push_back(line);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Line 5 ignored: TRNU   10   50", "Line 6 ignored:  ZERO   5.0",
+                                               "Line 7 ignored: * " + std::string(58, 'c'),
+                                               "Line 8 ignored: Rem bell and  junk"}));
+    expectXy("c_o.xy", 10.0, [](int i) { return 50 + i % 7; });  // the misspelt TRUN cut nothing
+}
+
+// The runner holds 500 command lines: a 501st, here the UTFM, refuses the
+// script before any file is read or written; 500 lines run whole.
+TEST_F(ScriptRun, MoreCommandLinesThanTheRunnerHoldsAreRefused) {
+    const auto script = [](int comments) {
+        std::string text = "in.mlt\nout.mlt\nINFM    2\n";
+        for (int k = 0; k < comments; ++k) text += "* comment\n\n";  // blank lines do not count
+        return text + "UTFM    2\n";
+    };
+    write("run.scr", script(499));
+    EXPECT_EQ(run(1), (Boxes{"Read Error/Script has more than 500 command lines"}));
+    EXPECT_FALSE(exists("a_o.xy"));
+    for (const std::string& line : consoleLines()) EXPECT_EQ(line.find(" ignored: "), std::string::npos) << line;
+
+    write("run.scr", script(498));
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    expectXy("c_o.xy", 10.0, [](int i) { return 50 + i % 7; });
+}
+
+// Each output naming an input of the script (another pass's file, the
+// script, either list) is refused and says so; the named file stays whole.
+TEST_F(ScriptRun, OutputsNamingAnInputSayWhy) {
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nUTFM    2\n");
+    const std::string before[] = {read("c.xy"), read("run.scr"), read("in.mlt")};
+    write("out.mlt", "c.xy\nrun.scr\nin.mlt\n");
+    const std::string outList = read("out.mlt");
+    EXPECT_EQ(run(4), (Boxes{"File error/Output file c.xy is an input of this script",
+                             "File error/Output file run.scr is an input of this script",
+                             "File error/Output file in.mlt is an input of this script", "Script/Script done"}));
+    EXPECT_EQ(read("c.xy"), before[0]);
+    EXPECT_EQ(read("run.scr"), before[1]);
+    EXPECT_EQ(read("in.mlt"), before[2]);
+
+    write("out.mlt", "a_o.xy\nout.mlt\nc_o.xy\n");
+    EXPECT_EQ(run(2), (Boxes{"File error/Output file out.mlt is an input of this script", "Script/Script done"}));
+    EXPECT_EQ(read("out.mlt"), "a_o.xy\nout.mlt\nc_o.xy\n");
+    expectXy("c_o.xy", 10.0, [](int i) { return 50 + i % 7; });
+}
+
+// CONV lines on 10..80 at 0.02 measured at 1.5406: the grid of the written
+// file against tools/conv_grid_reference.py. 10 80 0.02 (the file's own
+// grid): the first converted angle 11.6173, the last one not above 80,
+// 79.9983, 3420 points. 20 60 0.05 (another grid, grouped in pairs): 20.0000
+// to the last angle not above 60, 59.9890, 801 points.
+TEST_F(ScriptRun, ConvLineWritesTheConvertedGrid) {
+    const struct {
+        const char* grid;  // start, stop, step in columns 25-54
+        std::size_t points;
+        double first, last, step;
+    } cases[] = {
+        {"  10.00000  80.00000   0.02000", 3420, 11.6173, 79.9983, 0.02000029},
+        {"  20.00000  60.00000   0.05000", 801, 20.0000, 59.9890, 0.04998621},
+    };
+    writeXy("wide.xy", 3501, 10.0, 0.02, [](int i) { return 1000 + i % 50; });
+    write("in.mlt", "wide.xy\n");
+    write("out.mlt", "wide_co.xy\n");
+    for (const auto& c : cases) {
+        write("run.scr", std::string("in.mlt\nout.mlt\nINFM    2\nCONV   1.54060   1.78897") + c.grid +
+                             "\nUTFM    2\n");
+        EXPECT_EQ(run(1), (Boxes{"Script/Script done"})) << c.grid;
+        const auto p = points("wide_co.xy");
+        ASSERT_EQ(p.size(), c.points) << c.grid;
+        EXPECT_NEAR(p.front().first, c.first, 1e-4) << c.grid;
+        EXPECT_NEAR(p.back().first, c.last, 1e-4) << c.grid;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            ASSERT_NEAR(p[i].first - p[i - 1].first, c.step, 1.1e-4) << c.grid << " point " << i + 1;
+        EXPECT_NEAR(p.back().first - p.front().first, static_cast<double>(c.points - 1) * c.step, 1e-4) << c.grid;
+        EXPECT_FLOAT_EQ(core::CWAV(1), 1.78897f);
+    }
 }
 
 }  // namespace
