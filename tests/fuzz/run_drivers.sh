@@ -25,9 +25,11 @@ run() {
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=0 "$build/$d" corpus -max_total_time="$seconds" -fork=1 \
      -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 \
      >log.txt 2>&1 || true)
+  # Runs per second over the whole run: the last status line's count and time.
   local rate
-  rate=$(grep -oE 'exec/s:? [0-9]+' "$dir/log.txt" | tail -1 | grep -oE '[0-9]+$' || true)
-  echo "$d: ${rate:-?} runs per second; findings: $(ls "$dir" | grep -cE '^(crash|timeout|oom|leak)-' || true)"
+  rate=$(grep -E '^#[0-9]+: cov' "$dir/log.txt" | tail -1 |
+         sed -E 's/^#([0-9]+):.* time: ([0-9]+)s.*/\1 \2/' | awk '$2 > 0 { printf "%d runs in %d s, %.0f", $1, $2, $1 / $2 }')
+  echo "$d: ${rate:-?} per second; findings: $(ls "$dir" | grep -cE '^(crash|timeout|oom|leak)-' || true)"
   # Each finding again, alone: the first frame of ours and the sanitizer's words.
   for f in "$dir"/crash-* "$dir"/timeout-*; do
     [ -e "$f" ] || continue
