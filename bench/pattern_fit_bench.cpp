@@ -4,9 +4,10 @@
 // matrix (model and derivatives included) and the inversion are timed apart,
 // and beside them, in the same run, numpy on one thread builds the same
 // normal matrix from the same derivatives (dense, and sparse with scipy) and
-// inverts the same damped matrix in float64, as the engine inverts it; each
-// ratio is labelled with the BLAS numpy ran on ("not comparable" unless an
-// optimised BLAS on one thread).
+// inverts the same damped matrix in float64, as the engine inverts it. The
+// accumulation, which skips the zeros, has its ratio to the sparse product
+// only (the dense one is shown for scale); each ratio is labelled with the
+// BLAS numpy ran on ("not comparable" unless an optimised BLAS on one thread).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_pattern_fit_bench && build-bench/bench_pattern_fit_bench
@@ -200,7 +201,6 @@ void BM_AgainstNumpy(benchmark::State& state) {
         state.counters["scipy_sparse_normal_s"] = sparse;
         state.counters["numpy_inverse_s"] = npInverse;
         if (dense > 0) {
-            state.counters["ratio_accumulate_vs_dense"] = ours / dense;
             state.counters["ratio_accumulate_vs_sparse"] = ours / sparse;
             state.counters["ratio_invert"] = oursInverse / npInverse;
             state.counters["normal_max_rel_diff"] = normalDiff;
