@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 
@@ -33,7 +34,7 @@ inline const std::string kPython =
 // The BLAS numpy runs on under kPython.
 struct NumpyBlas {
     bool numpy = false;      // python3 with numpy ran
-    std::string library;     // the file name of the BLAS the process mapped
+    std::string library;     // the BLAS file the process mapped, as folder/file
     int threads = 0;         // threads that BLAS says it uses, 0 when it cannot say
     bool optimised = false;  // OpenBLAS, MKL, BLIS or ATLAS, not the reference BLAS
     bool comparable() const { return optimised && threads == 1; }
@@ -44,6 +45,36 @@ struct NumpyBlas {
         return comparable() ? on : "ratio not comparable: " + on;
     }
 };
+
+inline std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// An OpenBLAS, MKL, BLIS or ATLAS file, by its path (Debian keeps each
+// alternative of libblas.so.3 in a folder of that name).
+inline bool optimisedBlas(const std::string& path) {
+    const std::string text = lowerCase(path);
+    for (const char* key : {"openblas", "mkl", "blis", "atlas"})
+        if (text.find(key) != std::string::npos) return true;
+    return false;
+}
+
+// The BLAS among the files a process mapped, as folder/file: the libblas or
+// libcblas numpy links (the LAPACK beside it may be another library's), else
+// a BLAS numpy bundles.
+inline std::string blasOf(const std::vector<std::filesystem::path>& files) {
+    const auto shown = [](const std::filesystem::path& f) {
+        return (f.parent_path().filename() / f.filename()).string();
+    };
+    for (const auto& f : files) {
+        const std::string name = lowerCase(f.filename().string());
+        if (name.rfind("libblas", 0) == 0 || name.rfind("libcblas", 0) == 0) return shown(f);
+    }
+    for (const auto& f : files)
+        if (lowerCase(f.filename().string()).find("blas") != std::string::npos) return shown(f);
+    return {};
+}
 
 // Runs once per process: prints numpy's own configuration report
 // (numpy.show_config()) and the BLAS files that numpy's process really
@@ -83,18 +114,10 @@ inline const NumpyBlas& numpyBlas() {
             b.numpy = true;
             std::istringstream fields(text.substr(5));
             fields >> b.threads;
-            // The optimised library among the mapped files, else the first BLAS.
-            for (std::string file; fields >> file;) {
-                std::string name = std::filesystem::path(file).filename().string();
-                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                bool fast = false;
-                for (const char* key : {"openblas", "mkl", "blis", "atlas"})
-                    fast = fast || name.find(key) != std::string::npos;
-                if (fast && !b.optimised) b.library = std::filesystem::path(file).filename().string();
-                else if (b.library.empty() && name.find("blas") != std::string::npos)
-                    b.library = std::filesystem::path(file).filename().string();
-                b.optimised = b.optimised || fast;
-            }
+            std::vector<std::filesystem::path> files;
+            for (std::string file; fields >> file;) files.emplace_back(file);
+            b.library = blasOf(files);
+            b.optimised = optimisedBlas(b.library);
         }
         pclose(pipe);
         std::filesystem::remove(script);
