@@ -63,6 +63,7 @@ void BM_StripAlpha2Spline(benchmark::State& state) {
     state.counters["ours_s"] = ours;
     state.counters["scipy_s"] = scipy;
     if (scipy > 0) state.counters["ratio_ours_to_scipy"] = ours / scipy;
+    benchsupport::labelNumpyRatio(state);
 }
 BENCHMARK(BM_StripAlpha2Spline)->Unit(benchmark::kMillisecond);
 

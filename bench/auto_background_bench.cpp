@@ -2,7 +2,8 @@
 // (window 201, 25 cycles: about 1e8 additions, every window mean summed
 // afresh), beside the numpy re-implementation of the same arithmetic in
 // tools/auto_background_reference.py, timed in the same run on the same
-// counts; the ratio is reported as the counter numpy_ratio (ours / numpy).
+// counts; the ratio is reported as the counter ratio_ours_to_numpy (ours /
+// numpy), labelled with the BLAS numpy ran on.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON -DMORVANE_BUILD_TESTS=OFF
 //   cmake --build build-bench --target bench_auto_background_bench && build-bench/bench_auto_background_bench
@@ -37,7 +38,7 @@ std::vector<float> counts() {
 // with numpy is not there.
 double numpySeconds() {
     const std::string command =
-        "/usr/bin/python3 " MORVANE_SOURCE_DIR "/tools/auto_background_reference.py --time 2>/dev/null";
+        benchsupport::kPython + " " MORVANE_SOURCE_DIR "/tools/auto_background_reference.py --time 2>/dev/null";
     return benchsupport::printedSeconds(command);
 }
 
@@ -58,6 +59,7 @@ void BM_SmoothMinimumBackground(benchmark::State& state) {
     state.counters["ours_s"] = ours;
     state.counters["numpy_s"] = numpy;
     if (numpy > 0) state.counters["ratio_ours_to_numpy"] = ours / numpy;
+    benchsupport::labelNumpyRatio(state);
 }
 BENCHMARK(BM_SmoothMinimumBackground)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,8 @@ BENCHMARK(BM_PlainComplexFft)->Arg(kLength / 2)->Arg(kLength)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Headless, as the other benchmarks run: Qt aborts without a display.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::InitPlatform(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

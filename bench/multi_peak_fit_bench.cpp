@@ -1,10 +1,15 @@
 // Speed of the multiple-peak fit, each figure beside an anchor timed in the
 // same run:
 // - one pass (model, derivatives, normal equations) with 512 synthetic peaks
-//   on 20,000 points, N = 1030; anchor: numpy forming the same normal matrix
-//   densely, J^T W J of the 20,000 x 1030 derivative matrix (OpenBLAS);
+//   on 20,000 points, N = 1030; anchor: scipy.sparse forming J^T W J of a
+//   20,000 x 1030 derivative matrix with the nonzeros of the pass (every
+//   point the 6 profile and background terms and the position and area of
+//   each peak within 20 FWHMs), as the pass itself skips the zeros;
 // - one inversion of that 1030 x 1030 normal matrix; anchor: numpy.linalg.inv
-//   of a 1030 x 1030 float32 matrix (LAPACK);
+//   of a 1030 x 1030 float64 matrix, as the inversion works in double.
+// Both anchors run with the BLAS asked for one thread; the label of each
+// ratio names the BLAS, and says "not comparable" unless an optimised one on
+// one thread.
 // - two real patterns of ../shared/data/patterns fitted to convergence, the
 //   rock-salt file (6 peaks) and a 32-peak window of the LaB6 file, against
 //   fityk 1.3 (cfityk, apt-get install fityk) on the same model: split
@@ -31,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/linear_algebra.h"
 #include "core/state.h"
 #include "peaks/multi_peak_lsq.h"
@@ -51,16 +57,12 @@ fs::path scratch() {
     return dir;
 }
 
-// Runs a python3 script that prints one number (seconds); 0 when it fails.
+// Runs a python3 script that prints one number (seconds); 0 when it fails
+// (and in smoke mode).
 double pythonSeconds(const std::string& script) {
     const fs::path file = scratch() / "anchor.py";
     std::ofstream(file) << script;
-    FILE* out = popen(("/usr/bin/python3 " + file.string() + " 2>/dev/null").c_str(), "r");
-    if (!out) return 0.0;
-    double seconds = 0.0;
-    if (std::fscanf(out, "%lf", &seconds) != 1) seconds = 0.0;
-    pclose(out);
-    return seconds;
+    return std::max(0.0, benchsupport::printedSeconds(benchsupport::kPython + " " + file.string() + " 2>/dev/null"));
 }
 
 void setModes(int fwhm, int shape, int order) {
@@ -119,19 +121,29 @@ void BM_MultiPeakPass(benchmark::State& state) {
         benchmark::DoNotOptimize(normal[0]);
     }
     const double ours = secondsSince(start) / static_cast<double>(state.iterations());
+    // The same points, peaks and cut-off as synthetic(): FWHM sqrt(W) = 0.1.
     const double numpy = pythonSeconds(
-        "import numpy as np, time\n"
+        "import numpy as np, scipy.sparse as sp, time\n"
         "rng = np.random.default_rng(1)\n"
-        "J = rng.random((20000, 1030)); w = rng.random(20000)\n"
+        "x = 10.0 + 0.007 * np.arange(20000); pos = 12.0 + 0.27 * np.arange(512); cut = 20 * 0.1\n"
+        "rows, cols = [], []\n"
+        "for i in range(20000):\n"
+        "    near = np.nonzero(np.abs(x[i] - pos) <= cut)[0]\n"
+        "    c = np.concatenate([np.arange(6), 6 + 2 * near, 7 + 2 * near])\n"
+        "    rows.append(np.full(len(c), i)); cols.append(c)\n"
+        "rows = np.concatenate(rows); cols = np.concatenate(cols)\n"
+        "J = sp.csr_matrix((rng.random(len(rows)), (rows, cols)), shape=(20000, 1030))\n"
+        "W = sp.diags(rng.random(20000) + 0.5)\n"
         "best = 1e30\n"
         "for k in range(3):\n"
-        "    t = time.perf_counter(); A = J.T @ (J * w[:, None]); best = min(best, time.perf_counter() - t)\n"
+        "    t = time.perf_counter(); A = (J.T @ W @ J).toarray(); best = min(best, time.perf_counter() - t)\n"
         "print(best)\n");
     state.counters["N"] = 1030;
     if (numpy > 0.0) {
-        state.counters["numpy_dense_ms"] = numpy * 1e3;
+        state.counters["scipy_sparse_ms"] = numpy * 1e3;
         state.counters["ratio"] = ours / numpy;
     }
+    benchsupport::labelNumpyRatio(state);
 }
 BENCHMARK(BM_MultiPeakPass)->Unit(benchmark::kMillisecond);
 
@@ -154,7 +166,7 @@ void BM_InvertNormalMatrix1030(benchmark::State& state) {
     const double numpy = pythonSeconds(
         "import numpy as np, time\n"
         "rng = np.random.default_rng(1)\n"
-        "A = (rng.random((1030, 1030)) + 1030 * np.eye(1030)).astype(np.float32)\n"
+        "A = rng.random((1030, 1030)) + 1030 * np.eye(1030)\n"
         "best = 1e30\n"
         "for k in range(5):\n"
         "    t = time.perf_counter(); B = np.linalg.inv(A); best = min(best, time.perf_counter() - t)\n"
@@ -164,6 +176,7 @@ void BM_InvertNormalMatrix1030(benchmark::State& state) {
         state.counters["numpy_inv_ms"] = numpy * 1e3;
         state.counters["ratio"] = ours / numpy;
     }
+    benchsupport::labelNumpyRatio(state);
 }
 BENCHMARK(BM_InvertNormalMatrix1030)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -256,14 +269,11 @@ FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vect
     FitykRun run;
     double best = 1e30;
     for (int k = 0; k < 3; ++k) {
-        Clock::time_point start = Clock::now();
-        if (std::system(("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
-            return {};
-        const double fit = secondsSince(start);
-        start = Clock::now();
-        if (std::system(("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1").c_str()) != 0)
-            return {};
-        best = std::min(best, fit - secondsSince(start));
+        const double fit = benchsupport::runSeconds("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1");
+        const double bare =
+            benchsupport::runSeconds("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1");
+        if (fit < 0.0 || bare < 0.0) return {};
+        best = std::min(best, fit - bare);
     }
     std::ifstream curve(dir / "curve.txt");
     std::vector<double> c;

@@ -4,7 +4,10 @@
 // matrix (model and derivatives included) and the inversion are timed apart,
 // and beside them, in the same run, numpy on one thread builds the same
 // normal matrix from the same derivatives (dense, and sparse with scipy) and
-// inverts the same damped matrix in float32.
+// inverts the same damped matrix in float64, as the engine inverts it. The
+// accumulation, which skips the zeros, has its ratio to the sparse product
+// only (the dense one is shown for scale); each ratio is labelled with the
+// BLAS numpy ran on ("not comparable" unless an optimised BLAS on one thread).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_pattern_fit_bench && build-bench/bench_pattern_fit_bench
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/linear_algebra.h"
 #include "core/state.h"
 #include "patternfit/fit_model.h"
@@ -182,11 +186,11 @@ void BM_AgainstNumpy(benchmark::State& state) {
         writeBinary(dir / "ours_normal.f64", upper);
         writeBinary(dir / "ours_inverse.f64", inverse);
 
-        const std::string command = "OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 /usr/bin/python3 " MORVANE_SOURCE_DIR
+        const std::string command = benchsupport::kPython + " " MORVANE_SOURCE_DIR
                                     "/tools/pattern_fit_bench_reference.py " +
                                     dir.string() + " " + std::to_string(c.p) + " " + std::to_string(kDamping);
         double dense = -1, sparse = -1, npInverse = -1, normalDiff = -1, inverseDiff = -1;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
+        if (FILE* pipe = benchsupport::smoke() ? nullptr : popen(command.c_str(), "r")) {
             if (std::fscanf(pipe, "%lf %lf %lf %lf %lf", &dense, &sparse, &npInverse, &normalDiff, &inverseDiff) != 5)
                 dense = -1;
             pclose(pipe);
@@ -197,12 +201,12 @@ void BM_AgainstNumpy(benchmark::State& state) {
         state.counters["scipy_sparse_normal_s"] = sparse;
         state.counters["numpy_inverse_s"] = npInverse;
         if (dense > 0) {
-            state.counters["ratio_accumulate_vs_dense"] = ours / dense;
             state.counters["ratio_accumulate_vs_sparse"] = ours / sparse;
             state.counters["ratio_invert"] = oursInverse / npInverse;
             state.counters["normal_max_rel_diff"] = normalDiff;
             state.counters["inverse_max_rel_diff"] = inverseDiff;
         }
+        benchsupport::labelNumpyRatio(state);
     }
     std::filesystem::remove_all(dir);
 }

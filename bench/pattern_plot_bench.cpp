@@ -1,6 +1,7 @@
 // Speed of the pattern plot: a 20,000-point pattern painted into an 800 by
-// 600 memory bitmap through the paint callback, and an xy file of 20,000
-// points opened (read, axis tables) and painted for the first time. The
+// 600 memory bitmap through the paint callback, and an xy file of 19,998
+// points (the most the xy reader takes without its box) opened (read, axis
+// tables) and painted for the first time. The
 // curve alone (one scaled polyline, and the same points as a chain of draws)
 // beside QPainter::drawPolyline of the same device points on an image of the
 // same size and format, with the same one-pixel pen.
@@ -29,6 +30,7 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "files/pattern_files.h"
+#include "files/xy_family.h"
 #include "platform/dc.h"
 #include "platform/win.h"
 #include "plot/plot_device.h"
@@ -168,11 +170,12 @@ BENCHMARK(BM_QPainterPolyline)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosec
 
 void BM_OpenAndFirstPaint(benchmark::State& state) {
     makePlotWindow();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvane_bench_20000.xy";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvane_bench_19998.xy";
     {
         std::ofstream out(file);
         char line[64];
-        for (int i = 1; i <= kPoints; ++i) {
+        // One point more and the reader stops at its "Only the first ..." box.
+        for (int i = 1; i <= files::kXyPointLimit; ++i) {
             std::snprintf(line, sizeof line, "%10.4f%12.2f\n", 5.0 + 0.005 * (i - 1), intensity(i));
             out << line;
         }

@@ -34,7 +34,8 @@ namespace {
 
 constexpr int kFiles = 1000;
 constexpr int kPoints = 4000;
-constexpr int kReadWriteFiles = 2000;
+// Files of the read-write run; a handful in the smoke run of CI.
+int readWriteFiles() { return benchsupport::smoke() ? 20 : 2000; }
 constexpr int kReadWritePoints = 5000;
 
 std::filesystem::path makeReadWriteFolder() {
@@ -42,7 +43,7 @@ std::filesystem::path makeReadWriteFolder() {
     std::filesystem::create_directories(dir / "xyconv");
     std::ofstream in(dir / "in.mlt"), out(dir / "out.mlt");
     char line[64];
-    for (int f = 1; f <= kReadWriteFiles; ++f) {
+    for (int f = 1; f <= readWriteFiles(); ++f) {
         const std::string name = "p" + std::to_string(f) + ".xy";
         in << name << "\n";
         out << "o" << f << ".xy\n";
@@ -61,7 +62,7 @@ std::filesystem::path makeReadWriteFolder() {
 double plainReadWriteSeconds(const std::filesystem::path& dir) {
     const auto start = std::chrono::steady_clock::now();
     char line[128];
-    for (int f = 1; f <= kReadWriteFiles; ++f) {
+    for (int f = 1; f <= readWriteFiles(); ++f) {
         const std::string number = std::to_string(f);
         std::FILE* p = std::fopen((dir / ("p" + number + ".xy")).c_str(), "r");
         std::FILE* o = std::fopen((dir / ("plain" + number + ".xy")).c_str(), "w");
@@ -142,11 +143,11 @@ void BM_ReadWriteScript(benchmark::State& state) {
     }
     const double ours = seconds / static_cast<double>(state.iterations());
     std::string files;
-    for (int f = 1; f <= kReadWriteFiles; ++f) files += " p" + std::to_string(f) + ".xy";
+    for (int f = 1; f <= readWriteFiles(); ++f) files += " p" + std::to_string(f) + ".xy";
     const double xyconv = std::system("command -v xyconv >/dev/null 2>&1") == 0
                               ? benchsupport::runSeconds("cd '" + dir.string() + "' && xyconv -s -m xyconv" + files)
                               : -1.0;
-    state.counters["files_per_s"] = kReadWriteFiles / ours;
+    state.counters["files_per_s"] = readWriteFiles() / ours;
     state.counters["xyconv_ratio"] = xyconv > 0 ? ours / xyconv : -1.0;
     state.counters["plain_ratio"] = ours / plainReadWriteSeconds(dir);
     std::filesystem::remove_all(dir);

@@ -22,6 +22,7 @@ fi
 
 build_dir="$here/build"
 jobs=$(nproc)
+# Configures and builds in $build_dir (CI builds a second folder the same way).
 configure_and_build() {
   cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$build_dir" -j "$jobs"

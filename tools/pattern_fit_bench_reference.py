@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Anchor of the whole-pattern engine benchmark: from the derivatives and
 weights that the benchmark wrote, the normal matrix sum_i w_i d_i d_i' with
-numpy (dense, J' W J) and with scipy.sparse, and the float32 inverse of the
-same damped matrix with numpy.linalg.inv. Prints the best seconds of the dense
+numpy (dense, J' W J) and with scipy.sparse, and the float64 inverse of the
+same damped matrix with numpy.linalg.inv (the engine inverts in double). Prints the best seconds of the dense
 product, the sparse product and the inverse, then the largest difference of
 the normal matrix and of the inverse from the benchmark's own, each relative
 to the largest element.
@@ -43,12 +43,11 @@ def main():
     a = np.triu(a_dense) + np.triu(a_dense, 1).T
     damped = a.copy()
     damped[np.diag_indices(p)] *= damping
-    m32 = damped.astype(np.float32)
-    t_inv, inv = best(3, lambda: np.linalg.inv(m32))
+    t_inv, inv = best(3, lambda: np.linalg.inv(damped))
 
     scale = np.abs(a).max()
     normal_diff = max(np.abs(a - ours).max(), np.abs(a_sparse - ours).max()) / scale
-    inverse_diff = np.abs(inv.astype(np.float64) - ours_inv).max() / np.abs(inv).max()
+    inverse_diff = np.abs(inv - ours_inv).max() / np.abs(inv).max()
     print(f"{t_dense:.6f} {t_sparse:.6f} {t_inv:.6f} {normal_diff:.3e} {inverse_diff:.3e}")
 
 

@@ -38,6 +38,9 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool untouchedSinceForward(int icur, int n) {
     const ForwardResult& last = LASTFORWARD;
     if (last.column != icur || last.points != n) return false;
+    // A column longer than its transform (one Forward zeroed, not cut) has no
+    // coefficient beyond its points, and more points than were kept.
+    if (last.values.size() <= static_cast<std::size_t>(n)) return false;
     if (!sameBits(last.first, core::CMIN(icur)) || !sameBits(last.step, core::CDIF(icur))) return false;
     for (int k = 1; k <= n; ++k)
         if (!sameBits(last.values[static_cast<std::size_t>(k)], core::PATTERN(icur, k))) return false;

@@ -3,7 +3,9 @@
 // two-theta values with their indices.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/linear_algebra.h"
 #include "core/redraw_request.h"
@@ -32,17 +34,11 @@ constexpr int kIndexUnit = 44;
 constexpr int kListingUnit = 45;
 constexpr int kMaxIndexLines = 1000;
 constexpr int kMaxCycles = 9;
-constexpr int kCellParams = 6;
 constexpr int kZeroParam = 7;
 constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
 constexpr float kConvergence = 2.0e-6f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-struct IndexLine {
-    float twoTheta;
-    int h, k, l;
-};
 
 void box(const char* caption, const char* text) {
     lib::ShowWarningBox(window::HWNDFRAME, caption, text);
@@ -114,9 +110,20 @@ bool inverseSpacing(const lib::Cell& cell, int laueClass, int h, int k, int l, d
     return true;
 }
 
-int readIndexFile(std::array<IndexLine, kMaxIndexLines>& lines) {
-    int n = 0;
+// What the index file gave: the lines to refine against, those that no cell
+// can index, and whether lines past the capacity were dropped.
+struct IndexFile {
+    std::vector<IndexLine> lines;
+    std::vector<IndexLine> rejected;
+    bool truncated = false;
+};
+
+// Reads INDEXFILE up to the first empty or unreadable record; false when it
+// cannot be opened. An index 000 or one outside -100..99 indexes nothing.
+bool readIndexFile(IndexFile& file) {
+    if (fmt::Open(kIndexUnit, lib::fieldText(INDEXFILE), fmt::Mode::Read) != fmt::Ok) return false;
     std::string line;
+    int count = 0;
     while (fmt::ReadLine(kIndexUnit, line) == fmt::Ok) {
         line = line.substr(0, lib::kLineLength);
         int empty = 0;
@@ -124,91 +131,112 @@ int readIndexFile(std::array<IndexLine, kMaxIndexLines>& lines) {
         if (empty == 1 || lib::fieldText(line).empty()) break;
         IndexLine entry{0.0f, 0, 0, 0};
         if (fmt::ReadText(line, "(f15.0,3i5)", {entry.twoTheta, entry.h, entry.k, entry.l}) != fmt::Ok) break;
-        if (n == kMaxIndexLines) {
-            fmt::WriteLine(kListingUnit, " More than 1000 lines: the first 1000 are refined");
+        if (count == kMaxIndexLines) {
+            file.truncated = true;
             break;
         }
-        lines[n++] = entry;
+        ++count;
+        const bool inRange = entry.h >= kLowestIndex && entry.h <= kHighestIndex && entry.k >= kLowestIndex &&
+                             entry.k <= kHighestIndex && entry.l >= kLowestIndex && entry.l <= kHighestIndex;
+        const bool indexes = inRange && !(entry.h == 0 && entry.k == 0 && entry.l == 0);
+        (indexes ? file.lines : file.rejected).push_back(entry);
     }
-    return n;
+    fmt::Close(kIndexUnit);
+    return true;
 }
 
 void agreementLine(float r, float rw, float s) {
     fmt::Write(kListingUnit, "('  R  =',f10.5,'  Rw =',f10.5,'  S  =',f10.5)", {r, rw, s});
 }
 
+// The listing: what reading left out, each cycle's lines and agreement (a
+// line without a two-theta is named in the first cycle only), and the cell
+// with its deviations unless the matrix could not be inverted.
+void printRefinement(const IndexFile& file, const CellRefinementResult& result) {
+    if (file.truncated) fmt::WriteLine(kListingUnit, " More than 1000 lines: the first 1000 are refined");
+    for (const IndexLine& e : file.rejected)
+        fmt::Write(kListingUnit, "(a,3i5,f10.4)", {" Skipped, index 000 or outside -100..99:", e.h, e.k, e.l,
+                                                   e.twoTheta});
+    float r = 0.0f, rw = 0.0f, s = 0.0f;
+    for (std::size_t cycle = 0; cycle < result.cycles.size(); ++cycle) {
+        const RefinementCycle& record = result.cycles[cycle];
+        for (const LineOutcome& o : record.outcomes) {
+            const IndexLine& e = o.line;
+            if (o.calculated)
+                fmt::Write(kListingUnit, "(3i5,3f10.4)", {e.h, e.k, e.l, e.twoTheta, o.calc, o.delta});
+            else if (cycle == 0)
+                fmt::Write(kListingUnit, "(a,3i5,f10.4)",
+                           {" Skipped, no two-theta for this cell:", e.h, e.k, e.l, e.twoTheta});
+        }
+        r = record.r;
+        rw = record.rw;
+        s = record.s;
+        if (cycle == 0 && record.used <= result.parameters)
+            fmt::WriteLine(kListingUnit, " No more lines than parameters: S and the deviations are set to 0");
+        if (record.converged) break;
+        fmt::WriteLine(kListingUnit, "");
+        agreementLine(r, rw, s);
+        fmt::WriteLine(kListingUnit, "");
+    }
+    if (result.singular) return;
+    const lib::Cell& cell = result.cell;
+    const auto& esd = result.esd;
+    fmt::WriteLine(kListingUnit, "  Direct cell:");
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "('  a = ',f10.6,'  b = ',f10.6,'  c = ',f10.6)", {cell[0], cell[1], cell[2]});
+    fmt::Write(kListingUnit, "(3f16.6)", {esd[1], esd[2], esd[3]});
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "(' al = ',f10.6,' be = ',f10.6,' ga = ',f10.6)", {cell[3], cell[4], cell[5]});
+    fmt::Write(kListingUnit, "(3f16.6)", {esd[4], esd[5], esd[6]});
+    fmt::WriteLine(kListingUnit, "");
+    fmt::Write(kListingUnit, "(' Two-theta-zero :',f10.6)", {result.zero});
+    fmt::Write(kListingUnit, "(17x,f10.6)", {result.zeroEsd});
+    fmt::WriteLine(kListingUnit, "");
+    agreementLine(r, rw, s);
+}
+
 }  // namespace
 
-void RefineUnitCell() {
-    if (fmt::Open(kIndexUnit, lib::fieldText(INDEXFILE), fmt::Mode::Read) != fmt::Ok) {
-        box("File Error", "Error opening index file");
-        return;
-    }
-    if (fmt::Open(kListingUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Write) != fmt::Ok) {
-        fmt::Close(kIndexUnit);
-        box("File Error", "Error opening output file");
-        return;
-    }
-    static std::array<IndexLine, kMaxIndexLines> lines;
-    const int read = readIndexFile(lines);
-    fmt::Close(kIndexUnit);
-    if (read == 0) {
-        fmt::Close(kListingUnit);
-        box("File Error", "No lines read from index file");
-        return;
-    }
-    // Lines that no cell can index are left out, each named in the listing.
-    int n = 0;
-    for (int i = 0; i < read; ++i) {
-        const IndexLine& e = lines[i];
-        const bool inRange = e.h >= kLowestIndex && e.h <= kHighestIndex && e.k >= kLowestIndex &&
-                             e.k <= kHighestIndex && e.l >= kLowestIndex && e.l <= kHighestIndex;
-        if (!inRange || (e.h == 0 && e.k == 0 && e.l == 0)) {
-            fmt::Write(kListingUnit, "(a,3i5,f10.4)", {" Skipped, index 000 or outside -100..99:", e.h, e.k, e.l,
-                                                       e.twoTheta});
-            continue;
-        }
-        lines[n++] = e;
-    }
-
+// Gauss-Newton on two-theta: the cell parameters that the Laue class leaves free
+// (tied ones share a shift), and the zero when asked, until Rw settles or
+// the cycles run out. The zero is added to an observed angle to give the
+// true one.
+CellRefinementResult refineCell(const std::vector<IndexLine>& lines, const lib::Cell& start, float startZero,
+                                float lambda, int laueClass, bool refineZero) {
+    CellRefinementResult result;
+    result.cell = start;
+    result.zero = startZero;
     std::array<int, kCellParams + 1> code{};
-    int npar = cellCodes(LAUECLASS, code);
+    int npar = cellCodes(laueClass, code);
     int zeroCode = 0;
-    if (UCREFZERO == 1) zeroCode = ++npar;
-    std::array<float, kCellParams + 1> esd{};
-    float zeroEsd = 0.0f;
-    const float lambda = core::CWAV(1);
-    static core::Matrix64 bb;
-    float r = 0.0f, rw = 0.0f, s = 0.0f, previousRw = 100.0f;
-    bool skippedNoted = false;
+    if (refineZero) zeroCode = ++npar;
+    result.parameters = npar;
+    // The inversion works in 1030 by 1030 storage: too large for the stack.
+    const auto normal = std::make_unique<core::Matrix64>();
+    core::Matrix64& bb = *normal;
+    float previousRw = 100.0f;
     for (int cycle = 1; cycle <= kMaxCycles; ++cycle) {
+        RefinementCycle& record = result.cycles.emplace_back();
         std::array<double, kZeroParam + 1> vi{};
         std::array<std::array<double, kZeroParam + 1>, kZeroParam + 1> aa{};
         double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
-        int used = 0;
-        lib::Cell cell{};
-        for (int k = 1; k <= kCellParams; ++k) cell[k - 1] = UNITCELL(k);
-        for (int i = 0; i < n; ++i) {
-            const IndexLine& e = lines[i];
+        for (const IndexLine& e : lines) {
             double q = 0.0;
             std::array<double, kCellParams> der{};
-            const bool ok = inverseSpacing(cell, LAUECLASS, e.h, e.k, e.l, q, der);
+            const bool ok = inverseSpacing(result.cell, laueClass, e.h, e.k, e.l, q, der);
             const double arg = 0.5 * q * lambda;
             if (!ok || !(arg < 1.0)) {
-                if (!skippedNoted)
-                    fmt::Write(kListingUnit, "(a,3i5,f10.4)",
-                               {" Skipped, no two-theta for this cell:", e.h, e.k, e.l, e.twoTheta});
+                record.outcomes.push_back({e, false, 0.0f, 0.0f});
                 continue;
             }
-            ++used;
-            // The zero is added to an observed angle to give the true one.
-            const float calc = static_cast<float>(114.59156 * std::asin(arg)) - patternfit::FITZERO;
+            ++record.used;
+            const float calc = static_cast<float>(114.59156 * std::asin(arg)) - result.zero;
             const float delta = e.twoTheta - calc;
             s1 += std::fabs(delta);
             s2 += e.twoTheta;
             s3 += static_cast<double>(delta) * delta;
             s4 += static_cast<double>(e.twoTheta) * e.twoTheta;
-            fmt::Write(kListingUnit, "(3i5,3f10.4)", {e.h, e.k, e.l, e.twoTheta, calc, delta});
+            record.outcomes.push_back({e, true, calc, delta});
             const double g = 57.29578 * lambda / std::sqrt(1.0 - 0.25 * lambda * lambda * q * q);
             std::array<double, kZeroParam + 1> ve{};
             for (int k = 1; k <= kCellParams; ++k)
@@ -219,53 +247,64 @@ void RefineUnitCell() {
                 for (int q2 = 1; q2 <= npar; ++q2) aa[p][q2] += ve[p] * ve[q2];
             }
         }
-        skippedNoted = true;
-        r = s2 > 0.0 ? static_cast<float>(s1 / s2) : 0.0f;
-        rw = s4 > 0.0 ? static_cast<float>(std::sqrt(s3 / s4)) : 0.0f;
-        s = used > npar ? static_cast<float>(std::sqrt(s3 / (used - npar))) : 0.0f;
-        if (cycle == 1 && used <= npar)
-            fmt::WriteLine(kListingUnit, " No more lines than parameters: S and the deviations are set to 0");
-        if (std::fabs(rw - previousRw) <= kConvergence) break;
-        previousRw = rw;
-        fmt::WriteLine(kListingUnit, "");
-        agreementLine(r, rw, s);
-        fmt::WriteLine(kListingUnit, "");
+        const int used = record.used;
+        record.r = s2 > 0.0 ? static_cast<float>(s1 / s2) : 0.0f;
+        record.rw = s4 > 0.0 ? static_cast<float>(std::sqrt(s3 / s4)) : 0.0f;
+        record.s = used > npar ? static_cast<float>(std::sqrt(s3 / (used - npar))) : 0.0f;
+        if (std::fabs(record.rw - previousRw) <= kConvergence) {
+            record.converged = true;
+            break;
+        }
+        previousRw = record.rw;
         if (cycle == kMaxCycles) break;
         for (int p = 1; p <= npar; ++p)
             for (int q2 = 1; q2 <= npar; ++q2) bb(p, q2) = aa[p][q2];
         if (used == 0 || core::InvertNormalMatrix(bb, npar) < 0) {
-            box("Error", "Matrix inversion error");
-            fmt::Close(kListingUnit);
-            return;
+            result.singular = true;
+            break;
         }
         for (int p = 1; p <= npar; ++p) {
             double shift = 0.0;
             for (int q2 = 1; q2 <= npar; ++q2) shift += bb(p, q2) * vi[q2];
-            const float sd = static_cast<float>(std::sqrt(std::fabs(bb(p, p)))) * s;
+            const float sd = static_cast<float>(std::sqrt(std::fabs(bb(p, p)))) * record.s;
             for (int k = 1; k <= kCellParams; ++k)
                 if (code[k] == p) {
-                    UNITCELL(k) += static_cast<float>(shift);
-                    esd[k] = sd;
+                    result.cell[static_cast<std::size_t>(k - 1)] += static_cast<float>(shift);
+                    result.esd[k] = sd;
                 }
             if (p == zeroCode) {
-                patternfit::FITZERO += static_cast<float>(shift);
-                zeroEsd = sd;
+                result.zero += static_cast<float>(shift);
+                result.zeroEsd = sd;
             }
         }
     }
-    fmt::WriteLine(kListingUnit, "  Direct cell:");
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "('  a = ',f10.6,'  b = ',f10.6,'  c = ',f10.6)", {UNITCELL(1), UNITCELL(2), UNITCELL(3)});
-    fmt::Write(kListingUnit, "(3f16.6)", {esd[1], esd[2], esd[3]});
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "(' al = ',f10.6,' be = ',f10.6,' ga = ',f10.6)", {UNITCELL(4), UNITCELL(5), UNITCELL(6)});
-    fmt::Write(kListingUnit, "(3f16.6)", {esd[4], esd[5], esd[6]});
-    fmt::WriteLine(kListingUnit, "");
-    fmt::Write(kListingUnit, "(' Two-theta-zero :',f10.6)", {patternfit::FITZERO});
-    fmt::Write(kListingUnit, "(17x,f10.6)", {zeroEsd});
-    fmt::WriteLine(kListingUnit, "");
-    agreementLine(r, rw, s);
+    return result;
+}
+
+void RefineUnitCell() {
+    IndexFile file;
+    if (!readIndexFile(file)) {
+        box("File Error", "Error opening index file");
+        return;
+    }
+    if (fmt::Open(kListingUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Write) != fmt::Ok) {
+        box("File Error", "Error opening output file");
+        return;
+    }
+    if (file.lines.empty() && file.rejected.empty()) {
+        fmt::Close(kListingUnit);
+        box("File Error", "No lines read from index file");
+        return;
+    }
+    lib::Cell start{};
+    for (int k = 1; k <= kCellParams; ++k) start[static_cast<std::size_t>(k - 1)] = UNITCELL(k);
+    const CellRefinementResult result =
+        refineCell(file.lines, start, patternfit::FITZERO, core::CWAV(1), LAUECLASS, UCREFZERO == 1);
+    for (int k = 1; k <= kCellParams; ++k) UNITCELL(k) = result.cell[static_cast<std::size_t>(k - 1)];
+    patternfit::FITZERO = result.zero;
+    printRefinement(file, result);
     fmt::Close(kListingUnit);
+    if (result.singular) box("Error", "Matrix inversion error");
 }
 
 void CalculateUnitCell() {

@@ -20,19 +20,24 @@ constexpr float kLeastZ = 1.0f;
 constexpr int kMaxFormulaUnits = 1000000;  // far beyond any cell; keeps m + 3 an int
 constexpr float kRhombohedralHint = 6.0f;  // lattice types below this are centred
 
+// Guarded helpers: root and ratio give 0 where undefined; direct is the
+// direct length 100 / sqrt(q) of a reciprocal constant q.
 float root(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
 float ratio(float x, float y) { return y != 0.0f ? x / y : 0.0f; }
 int nint(float x) { return lib::SaturatingInt(x + 0.5f); }
 float direct(float q) { return q > 0.0f ? 100.0f / std::sqrt(q) : 0.0f; }
 
+// The first line of a symmetry remark: the six constants of the lattice.
 void heading() {
     const State& st = STATE;
     print("('0the lattice with the reciprocal lattice constants  ',6f9.2)",
           {st.CEL(1), st.CEL(2), st.CEL(3), st.CEL(4), st.CEL(5), st.CEL(6)});
 }
 
+// Stage 0 or 1 says "is probably", a later stage "might be".
 void certainty(int stage) { printText(stage < 2 ? " is probably" : "   might be "); }
 
+// Remarks that the lattice is cubic with constant u.
 void cubic(float u, int stage) {
     heading();
     certainty(stage);
@@ -112,6 +117,8 @@ bool rhombohedral(float T, int stage, float& X) {
     return true;
 }
 
+// Whether every constant above QEQTOL is a multiple of one unit u (tried
+// with 1, 2 and 3 parts of the smallest): the lattice is then cubic.
 void commonUnit(int stage) {
     const State& st = STATE;
     const float t = st.QEQTOL;
@@ -142,6 +149,8 @@ void commonUnit(int stage) {
 
 }  // namespace
 
+// The direct cell of the reciprocal constants in CEL, put in their place, and
+// its volume; printRow 1 prints it with the density figures.
 void untcel(float wmol, float dobs, float& volume, int printRow) {
     State& st = STATE;
     float WAAR[6];
@@ -185,6 +194,7 @@ void untcel(float wmol, float dobs, float& volume, int printRow) {
     print("('+',68x,'   z=',i2,'   dx=',f7.4,'   dobs=',f7.4)", {z, static_cast<float>(z) * d1, dobs});
 }
 
+// Remarks on a higher symmetry that the refined constants of a solution show.
 void symchk() {
     const State& st = STATE;
     const float t = st.QEQTOL;

@@ -25,6 +25,8 @@ constexpr const char* kSectionNames[] = {" reader ", " finzon ", " evalu8 ", "  
 
 void itonoop() {}
 
+// Sets IPRINT and ITEST for test-output section s and prints its header
+// when ntst selects it: s itself, 99 for all, or from ntst / 11 on when ntst >= 20.
 void testout(int ntst, int s) {
     State& st = STATE;
     st.ITEST = 0;

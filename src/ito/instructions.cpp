@@ -79,6 +79,7 @@ std::string heading(std::string_view text, int blanks = 10) {
 
 }  // namespace
 
+// The instruction manual, on the output file.
 void prtman() {
     printText("1" + std::string(10, ' ') + "***  instruction  manual  ***" + std::string(20, ' ') +
               "---  version 9  ---");
@@ -121,6 +122,7 @@ void prtman() {
     }
 }
 
+// The instructions for the special features, on the output file.
 void prtspec() {
     printText("1 instructions for special features *** version 9 ***");
     printEmpty();

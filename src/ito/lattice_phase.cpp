@@ -24,6 +24,7 @@ constexpr float kFinalMerit = 10.0f;
 constexpr int kTypes = 6;
 const char kBravais[kTypes + 1] = "abcifp";
 
+// Sum of the absolute differences of the six constants of roster rows m and i.
 float rowDifference(int m, int i) {
     const Roster& R = STATE.ROSTER;
     float s = 0.0f;
@@ -31,6 +32,7 @@ float rowDifference(int m, int i) {
     return s;
 }
 
+// Roster row to CEL and back, the first `cols` columns.
 void toCel(int row, int cols) {
     State& st = STATE;
     for (int j = 1; j <= cols; ++j) st.CEL(j) = st.ROSTER(row, j);
@@ -41,16 +43,19 @@ void fromCel(int row, int cols) {
     for (int j = 1; j <= cols; ++j) st.ROSTER(row, j) = st.CEL(j);
 }
 
+// Roster row `from` copied whole into row `to`.
 void copyRow(int from, int to) {
     Roster& R = STATE.ROSTER;
     for (int j = 1; j <= kRosterCols; ++j) R(to, j) = R(from, j);
 }
 
+// The Bravais letter of a lattice-type code.
 std::string_view bravais(float code) {
     const int t = std::clamp(lib::SaturatingInt(code + 0.5f), 1, kTypes);
     return std::string_view(kBravais + t - 1, 1);
 }
 
+// The lines-indexed count of a roster row, rounded.
 int linesKey(float lines) { return lib::SaturatingInt(lines + 0.5f); }
 
 // Moves the best of rows p..nr to row p: more lines indexed, then a higher
@@ -70,6 +75,7 @@ void rankPosition(int p, int nr) {
     for (int j = 1; j <= kRosterCols; ++j) std::swap(R(best, j), R(p, j));
 }
 
+// The six constants of a roster row, ready to print.
 std::vector<fmt::Out> constants(int row) {
     std::vector<fmt::Out> v;
     for (int j = 1; j <= 6; ++j) v.emplace_back(STATE.ROSTER(row, j));
@@ -83,6 +89,8 @@ void printDirectHeader() {
           "gamma      ','volume')");
 }
 
+// One lattice of the list that is dropped: discarded by norm3, or the same as
+// an earlier one.
 void printVerdict(int i, bool refined) {
     const State& st = STATE;
     const Roster& R = st.ROSTER;
@@ -102,6 +110,7 @@ void printVerdict(int i, bool refined) {
     }
 }
 
+// The notes on the lattices that are discarded.
 void printNotes() {
     printEmpty(3);
     printText("0***  notes  ***    the subroutine ** threed **collects too many lattices (better too many than too "
@@ -117,6 +126,7 @@ void printNotes() {
     printText(" that lattice is dropped too.");
 }
 
+// The notes under the ranked list of solutions.
 void printRankedNotes() {
     printText("0notes");
     printEmpty();
@@ -133,6 +143,7 @@ void printRankedNotes() {
               " allowing for less than 20 successful indexings.");
 }
 
+// The closing warnings on judging a solution by its figure of merit.
 void printAttention() {
     printText("0");
     printEmpty(2);
@@ -277,6 +288,8 @@ void solutions(int& LATGIV, int nr, int& nsolmx, float wmol, float dobs, int nts
 
 }  // namespace
 
+// The second half of a problem: the candidate lattices (from the zone phase or
+// given) refined against the first 20 lines, reduced, ranked, and the best printed.
 void latphase(int& LATGIV, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr, float& prntln,
               int& ntst) {
     State& st = STATE;

@@ -32,6 +32,7 @@ constexpr float kSingular = 0.001f;
 constexpr int kListLimit = 100;      // calculated lines below line 20 that still get a listing
 const char* const kCelRow = "(1x,6f9.2,f9.0,f9.1,2f9.0)";
 
+// Whether (h k l) is allowed by the centring of lattice type `type`.
 bool fulfils(int type, int h, int k, int l) {
     switch (type) {
         case 2: return (h + l) % 2 == 0;
@@ -47,12 +48,14 @@ bool fulfils(int type, int h, int k, int l) {
     }
 }
 
+// The largest index to scan for one constant q below the ceiling Qc.
 int indexLimit(float Qc, float q) {
     if (!(q > 0.0f)) return 0;
     const float r = std::sqrt(Qc / q);
     return lib::SaturatingInt(std::fmin(r, static_cast<float>(kMaxIndex - 1))) + 1;
 }
 
+// The ten entries of CEL in one test-output row.
 void printCel() {
     const State& st = STATE;
     std::vector<fmt::Out> v;
@@ -67,10 +70,13 @@ float twoThetaOf(float q) {
     return c > 0.0f ? 114.59156f * std::atan(x / std::sqrt(c)) : 180.0f;
 }
 
+// d of q = 10^4 / d^2, 0 for a q that is not positive.
 float spacingOf(float q) { return q > 0.0f ? 100.0f / std::sqrt(q) : 0.0f; }
 
 }  // namespace
 
+// Least-squares cycles of the lattice in CEL against the observed lines (the
+// first 20, or all with allsw), leaving the lines indexed, merit and type in CEL.
 void refpar(int ncycle, int allsw, int hklsw, int chartsw, int fullsw) {
     State& st = STATE;
     const int t = lib::SaturatingInt(0.5f + st.CEL(9));
@@ -270,6 +276,8 @@ void refpar(int ncycle, int allsw, int hklsw, int chartsw, int fullsw) {
     if (st.ITEST != 0) printCel();
 }
 
+// One solution refined by cycles of refpar and printed with its lines indexed,
+// figure of merit, lattice type and pedigree; allsw 1 for the run on all lines.
 void refpar2(int nsol, int allsw) {
     State& st = STATE;
     auto block = [&] {

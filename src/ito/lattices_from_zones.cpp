@@ -109,6 +109,8 @@ void storeLattices(int n, int NC, int previousNC, DCandidates& cand) {
 
 namespace {
 
+// The candidate values of d for the zone combination in roster row n, from a
+// histogram of the d that each line would need, stored as lattices.
 void processCombination(int n, int previousNC, int& NC) {
     State& st = STATE;
     const float a = st.ROSTER(n, 1), b = st.ROSTER(n, 2), c = st.ROSTER(n, 3);
@@ -175,6 +177,7 @@ void processCombination(int n, int previousNC, int& NC) {
 
 }  // namespace
 
+// Three-dimensional lattices from every zone combination of the roster.
 void threed() {
     State& st = STATE;
     if (st.ITEST != 0) printText("0test output from  ** threed ** ");

@@ -33,6 +33,7 @@ void printValues(std::string_view format, int n, const lib::Table<float, kMaxInp
     print(format, items);
 }
 
+// The observed q values with their intensity symbols.
 void printObservedQ() {
     State& st = STATE;
     std::vector<fmt::Out> items;
@@ -43,12 +44,14 @@ void printObservedQ() {
     print("(10(1x,f7.1,2x,a2,1x))", items);
 }
 
+// NOBS values, ten to a record.
 void printTenPerRecord(std::string_view format, const lib::Table<float, kMaxObs>& values) {
     std::vector<fmt::Out> items;
     for (int i = 1; i <= STATE.NOBS; ++i) items.emplace_back(values(i));
     print(format, items);
 }
 
+// What the line cards held: two-theta, d or q values.
 void printKind(std::string_view kind) {
     printText("0the input consisted of");
     printText("+" + std::string(23, ' ') + std::string(kind));
@@ -73,6 +76,7 @@ bool twoThetaOfSine(float x, float& twoTheta) {
     return true;
 }
 
+// d values to q with their two-theta; a line beyond the wavelength is dropped.
 void convertDValues(float zercor) {
     State& st = STATE;
     for (int i = 1; i <= st.NOBS;) {
@@ -91,6 +95,7 @@ void convertDValues(float zercor) {
     }
 }
 
+// The same for q values.
 void convertQValues(float zercor) {
     State& st = STATE;
     for (int i = 1; i <= st.NOBS;) {
@@ -107,6 +112,7 @@ void convertQValues(float zercor) {
     }
 }
 
+// The explanation of the reliability criterion applied to every cell.
 void printCriterion(float e) {
     printText("0this program calculates a number of unit cells.");
     printText(" every unit cell found is tested by a simplified criterion for the");
@@ -153,6 +159,8 @@ void setWindows(float& TOLGIN) {
     }
 }
 
+// QEQTOL, the difference below which two q values count as equal, from the
+// closest pair of lines; a warning for each pair closer than the limit allows.
 void setEqualityLimit() {
     State& st = STATE;
     const float q0 = std::max(0.0005f * st.OBS(20), 0.8f);
@@ -180,6 +188,8 @@ void setEqualityLimit() {
 
 }  // namespace
 
+// The observed lines of one problem as q, two-theta with the zero correction
+// and the window the two-theta tolerance allows, sorted; the tables all of ITO works on.
 void inplin(float& prntmr, float& prntln, int indat, const std::string& intens, float& TOLGIN) {
     State& st = STATE;
     lib::Table<float, kMaxInput> QIN;

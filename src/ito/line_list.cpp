@@ -39,6 +39,7 @@ void separate(float twoTheta, float& last) {
     last = twoTheta;
 }
 
+// One calculated line: two-theta, d, h k l and q.
 void printCalculated(int i, float& last) {
     State& st = STATE;
     const float q = st.QQSTOR(i);
@@ -53,6 +54,7 @@ void printCalculated(int i, float& last) {
           {twoTheta, d, st.INSTOR(i, 1), st.INSTOR(i, 2), st.INSTOR(i, 3), q});
 }
 
+// One observed line, marked "*observed", with its intensity symbol.
 void printObserved(int j, const MatchCounts& NMATCH, float& last) {
     State& st = STATE;
     const float d = st.OBS(j) > 0.0f ? 100.0f / std::sqrt(st.OBS(j)) : 0.0f;
@@ -64,6 +66,8 @@ void printObserved(int j, const MatchCounts& NMATCH, float& last) {
 
 }  // namespace
 
+// The observed and calculated lines of one lattice in rising two-theta, up to
+// the last observed line considered.
 void listobs(MatchCounts& NMATCH) {
     State& st = STATE;
     sortCalculatedLines();

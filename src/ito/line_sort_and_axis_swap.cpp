@@ -31,6 +31,8 @@ void insertionSort(float s) {
 
 }  // namespace
 
+// Sorts OBS with its symbols (ascending when direction is non-zero) and warns
+// of two neighbouring values within 0.0001.
 void srtlin(int direction) {
     State& st = STATE;
     const float s = direction != 0 ? 1.0f : -1.0f;
@@ -50,6 +52,7 @@ void srtlin(int direction) {
     }
 }
 
+// Exchanges axes i and j of CEL with the cross constants opposite them.
 void swapax(int i, int j) {
     State& st = STATE;
     std::swap(st.CEL(i), st.CEL(j));

@@ -20,6 +20,7 @@ constexpr float kScanStart = 9990.0f;
 constexpr float kNegativeQ = -0.1f;
 constexpr float kChangeLimit = 0.1f;
 
+// The six reciprocal constants of the lattice in CEL.
 float& a() {
     return STATE.CEL(1);
 }
@@ -39,6 +40,7 @@ float& f() {
     return STATE.CEL(6);
 }
 
+// A test-output row of the lattice after one step of the reduction.
 void trace(char control, std::string_view label) {
     const State& st = STATE;
     if (st.ITEST == 0) return;
@@ -62,6 +64,7 @@ struct QGrid {
     float& operator()(int h, int k, int l) { return v[h + 2][k + 2][l + 2]; }
 };
 
+// Marks the lattice as discarded (a = 0).
 void discard() {
     a() = 0.0f;
 }
@@ -142,6 +145,7 @@ bool shortestCandidate(QGrid& qval, Vec& chosen) {
     return found;
 }
 
+// The determinant of three index vectors: 0 when they are coplanar.
 int determinant(const Vec& v1, const Vec& v2, const Vec& v3) {
     return v3.h * (v1.k * v2.l - v1.l * v2.k) + v3.k * (v1.l * v2.h - v1.h * v2.l) +
            v3.l * (v1.h * v2.k - v1.k * v2.h);
@@ -263,6 +267,8 @@ bool finalForm() {
 
 }  // namespace
 
+// Brings the trial lattice in CEL to standard form (reduced, centring folded
+// in, axes ordered), or discards it.
 void norm3() {
     State& st = STATE;
     float OLD[6];

@@ -25,6 +25,7 @@ constexpr int kBaseLines = 6;
 constexpr int kOrders = 6;
 constexpr float kZeroCeilingMargin = 10.0f;
 
+// An empty chart line with its carriage control.
 void blankChart(char control) {
     std::string& t = STATE.ITXT;
     t.assign(kChartWidth, ' ');
@@ -36,6 +37,8 @@ char& item(int i) { return STATE.ITXT[static_cast<std::size_t>(i - 1)]; }
 
 }  // namespace
 
+// Builds the lines of an inspection chart one 9-column cell at a time, in a
+// line buffer kept between calls.
 void prtgrd(int& icol, float& value, int& mode) {
     State& st = STATE;
     if (st.ITXT.empty()) blankChart('0');
@@ -69,6 +72,7 @@ void prtgrd(int& icol, float& value, int& mode) {
     }
 }
 
+// The formulation table of one zone evaluation, the best row marked.
 void zonform(int used, const Formulations& HULP, const RowCounts& NOAR, const RowCounts& NCAR) {
     static const char* const kRows[6] = {
         "(' ',i3,i4,'     a  and  b  doubled         ',f12.2)", "(' ',i3,i4,'     b  doubled                 ',f12.2)",
@@ -81,6 +85,8 @@ void zonform(int used, const Formulations& HULP, const RowCounts& NOAR, const Ro
     }
 }
 
+// The zero-error check: 21 trial shifts of every two-theta and how many higher
+// orders of the low-angle lines each brings.
 void zerchk() {
     const State& st = STATE;
     print("('0  the purpose of subroutine zerchk is to find out',' whether there are specimen displacement errors or'/"

@@ -17,6 +17,7 @@ namespace fmt = platform::fmt;
 
 namespace {
 
+// Whether the card holds text from column from + 1 on.
 bool columnsHold(const std::string& card, std::size_t from, std::string_view text) {
     return card.size() >= from + text.size() && card.compare(from, text.size(), text) == 0;
 }
@@ -26,6 +27,7 @@ bool isEndCard(const std::string& card) {
     return columnsHold(card, 0, "end") || columnsHold(card, 1, "end");
 }
 
+// The heading of a problem with its title.
 void printHeading() {
     State& st = STATE;
     print("('1this program tries to find the unitcell from the ',' powder pattern of')");
@@ -106,6 +108,7 @@ int readTrialLattices(bool keep) {
     return kept;
 }
 
+// Notes on the print and test options in force.
 void printOptionNotes() {
     State& st = STATE;
     if (st.ITEST == 0 && st.IPRINT == 0) {
@@ -120,6 +123,7 @@ void printOptionNotes() {
     if (st.ITEST == 1) printText("0testrun, all test results are printed.");
 }
 
+// The tolerances of the parameter card, each with its meaning.
 void printTolerances() {
     State& st = STATE;
     print("('0(col 11-15) tol2, the tolerance on the trial f is',f4.1)", {st.tol2});
@@ -152,6 +156,8 @@ void makeLinePairs(int nq1) {
 
 }  // namespace
 
+// Reads the title and parameter cards of one problem (or the manual requests
+// and the end card) and prepares the lines for the zone or lattice phase.
 void reader(int& nz1, int& nz2, int& nr, int& nsolmx, float& wmol, float& dobs, float& prntmr, float& prntln,
             int& ntst) {
     State& st = STATE;

@@ -13,6 +13,8 @@ constexpr float kSingularPivot = 1.0e-4f;
 
 }  // namespace
 
+// Inverts an N x N matrix (N <= 6) in place by Gauss-Jordan with complete
+// pivoting; D is its determinant.
 void matinv(Matrix36& A, int N, float& D, Pivots6& L, Pivots6& M) {
     auto a = [&](int i, int j) -> float& { return A[static_cast<std::size_t>(i - 1 + N * (j - 1))]; };
     D = 1.0f;

@@ -9,6 +9,8 @@
 
 namespace ito {
 
+// Roster row ILAT, when its angles show a direct cell, becomes reciprocal
+// constants (one line printed); reciprocal constants are kept.
 bool inplat() {
     State& st = STATE;
     float WAAR[6];

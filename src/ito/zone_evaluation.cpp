@@ -58,6 +58,7 @@ void walkRow(lib::Table<float, kEvalRows, kEvalCols>& EVA, int h0, int k0, int h
     if (calculated) ++nrowcalc;
 }
 
+// The zone constants into CEL(1..3).
 void storeZone(float qa, float qb, float fmaas) {
     State& st = STATE;
     st.CEL(1) = qa;
@@ -67,6 +68,8 @@ void storeZone(float qa, float qb, float fmaas) {
 
 }  // namespace
 
+// Brings a zone to its normal form in place: qa <= qb, the cross term
+// reduced to 0 or to a positive value below qa; qa 0 when there is none.
 void norm(float& qa, float& qb, float& fmaas) {
     const State& st = STATE;
     if (st.ITEST != 0) print("(' input of norm ',3f10.2)", {qa, qb, fmaas});
@@ -104,6 +107,8 @@ void norm(float& qa, float& qb, float& fmaas) {
     if (st.ITEST != 0) print("('+',50x,' output ',3f10.2)", {qa, qb, fmaas});
 }
 
+// The quality of one formulation of the zone from the evaluation table, and
+// its counts of observed and calculated rows.
 void mkeval(int sk, int sh, int centred, float& quality, int& nrowobs, int& nrowcalc) {
     const State& st = STATE;
     lib::Table<float, kEvalRows, kEvalCols> EVA;
@@ -136,6 +141,8 @@ void mkeval(int sk, int sh, int centred, float& quality, int& nrowobs, int& nrow
     if (quality > kQualityCap) quality = kQualityCapped;
 }
 
+// Evaluates a zone: the best of its formulations (doubled axes, centred),
+// normalised and refined, with its quality and centring mark in CEL.
 void evalu8() {
     State& st = STATE;
     float qa = st.CEL(1), qb = st.CEL(2), fmaas = st.CEL(3);

@@ -17,6 +17,8 @@ constexpr int kRows = 4;          // a, b, a + b, a - b
 // of a + b with a and of a - b with a.
 using Characteristics = lib::Table<float, 7>;
 
+// The seven row values of a zone by which two zones are matched: qa, qb,
+// qa + qb + f, qa + qb - f, f, 2 qa + f and 2 qa - f.
 Characteristics characteristics(float qa, float qb, float fmaas) {
     Characteristics ZZ;
     ZZ(1) = qa;
@@ -37,6 +39,7 @@ void otherAxis(const Characteristics& ZZ, int r, float& axis, float& cross) {
 
 }  // namespace
 
+// The combination of two zones that share a row; CEL(4) below 0.1 when none.
 void rear() {
     State& st = STATE;
     const Characteristics z1 = characteristics(st.CEL(1), st.CEL(2), st.CEL(3));

@@ -33,6 +33,7 @@ constexpr int kBoxWidth = 70;
 
 const char* const kStoreHeader = " newnr    a       b     fmaas     quality  oldnr  center";
 
+// The chance of a random match in each tenth of the q range, from the line windows.
 void buildChanceTable() {
     State& st = STATE;
     st.PROB.fill(0.0f);
@@ -52,6 +53,7 @@ void buildChanceTable() {
     }
 }
 
+// One row of the zone store.
 void printStoreRow(const ZoneStore& STORE, int i) {
     print("(1x,i4,3f8.1,f12.1,2f6.0)",
           {i, STORE(i, 1), STORE(i, 2), STORE(i, 3), STORE(i, 4), STORE(i, 5), STORE(i, 6)});
@@ -105,6 +107,7 @@ void searchZones(int& nr, int NSTMAX, ZoneStore& STORE) {
     }
 }
 
+// Evaluates each stored zone not yet found reliable.
 void firstEvaluation(int nr, ZoneStore& STORE) {
     State& st = STATE;
     if (st.ITEST != 0) printText("0test output, mainly from subroutine  ** evalu8 **");
@@ -124,6 +127,7 @@ void swapRows(ZoneStore& STORE, int i, int j) {
     for (int c = 1; c <= kStoreCols; ++c) std::swap(STORE(i, c), STORE(j, c));
 }
 
+// Orders the zone store by quality, the best first.
 void sortByQuality(int nr, ZoneStore& STORE) {
     const State& st = STATE;
     if (st.IPRINT != 0) printStoreHeader("1zones after evaluation, in descending order of  reliability");
@@ -141,6 +145,7 @@ void sortByQuality(int nr, ZoneStore& STORE) {
     }
 }
 
+// Drops a zone whose constants repeat an earlier one within QEQTOL.
 void dropDuplicates(int nr, ZoneStore& STORE) {
     const float tol = STATE.QEQTOL;
     for (int i = 1; i < nr; ++i) {
@@ -152,6 +157,7 @@ void dropDuplicates(int nr, ZoneStore& STORE) {
     }
 }
 
+// Keeps the zones reliable enough to refine; their number.
 int selectReliable(int nr, ZoneStore& STORE) {
     printStoreHeader("1zones selected for further refinement");
     int m = 0;
@@ -167,6 +173,7 @@ int selectReliable(int nr, ZoneStore& STORE) {
     return m;
 }
 
+// The box that says a zone indexes nearly all zone-finding lines.
 void printRestartBox(int i) {
     const State& st = STATE;
     const std::string stars(kBoxWidth, '*');
@@ -214,6 +221,7 @@ bool refinementPass(int& nr, int cycle, ZoneStore& STORE) {
     return false;
 }
 
+// The constants of store row `row` into CEL from position `at`.
 void zoneToCel(const ZoneStore& STORE, int row, int at) {
     for (int c = 0; c < 3; ++c) STATE.CEL(at + c) = STORE(row, 1 + c);
 }
@@ -250,6 +258,8 @@ int combinationPass(int nz1, int nz2, const ZoneStore& STORE) {
     return m;
 }
 
+// Combines pairs of zones into trial lattices for the roster, doubling nz1
+// and nz2 until enough combinations are found or every zone is used.
 void combineZones(int& nz1, int& nz2, int nr, int ntst, const ZoneStore& STORE) {
     State& st = STATE;
     for (;;) {
@@ -272,6 +282,8 @@ void combineZones(int& nz1, int& nz2, int nr, int ntst, const ZoneStore& STORE) 
 
 }  // namespace
 
+// After a zone that indexes nearly all zone-finding lines: appends new line
+// pairs to the roster.
 void addzon(float& a, float& b, float& f) {
     State& st = STATE;
     const float ZON[4] = {a, b, (a + b) + f, (a + b) - f};
@@ -290,6 +302,8 @@ void addzon(float& a, float& b, float& f) {
     }
 }
 
+// The first half of a problem: zones found from pairs of lines, evaluated,
+// refined and combined into trial lattices for the lattice phase.
 void zonphase(int& nz1, int& nz2, int& nr, int& NSTMAX, int& ntst, ZoneStore& STORE) {
     State& st = STATE;
     testout(ntst, 2);

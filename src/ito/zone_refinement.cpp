@@ -22,12 +22,15 @@ constexpr float kObliqueSingular = 1.0f;     // |D| below this: not refined
 constexpr float kRectangularSingular = 0.1f;  // |D| at most this: not refined
 constexpr float kLowestPoint = 1.0f;          // the origin and points below it stay out
 
+// The largest index of the zone up to qlim for constant q.
 int indexLimit(float qlim, float q) {
     const float r = qlim / q;
     if (!(r > 0.0f)) return 0;
     return lib::SaturatingInt(std::fmin(std::sqrt(r), static_cast<float>(kMaxZoneIndex)));
 }
 
+// The determinant of the 3 x 3 normal matrix, column `replaced` taken from
+// the right-hand side (Cramer).
 float det3(const lib::Table<float, 4, 6>& R, int replaced) {
     auto m = [&](int r, int c) { return c == replaced ? R(r, 4) : R(r, c); };
     return m(1, 1) * (m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3)) - m(1, 2) * (m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3)) +
@@ -43,6 +46,7 @@ int matchingLine(float q) {
     return 0;
 }
 
+// The evaluation table, as test output.
 void printEvalTable() {
     const State& st = STATE;
     printText("0array eval");
@@ -61,6 +65,8 @@ int tenthOf(float q) {
     return std::clamp(lib::SaturatingInt(std::clamp(t, 0.0f, static_cast<float>(kTenths))), 1, kTenths);
 }
 
+// Confronts a zone with the observed lines up to qlim: the evaluation table,
+// the lines indexed, and the zone refined by least squares.
 void refzon(int print, float& qa, float& qb, float& fmaas, float& qlim, int nr) {
     State& st = STATE;
     lib::Table<float, 4, 6> REF;

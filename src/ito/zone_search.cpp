@@ -32,6 +32,8 @@ int truncatedBelow(float x, int ceiling) {
 
 }  // namespace
 
+// For two axis values, up to five cross terms of a zone with their hit
+// counts, best first, in CEL.
 void finzon(float& qa, float& qb) {
     State& st = STATE;
     st.ITL0 = 0;

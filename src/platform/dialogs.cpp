@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -495,10 +496,12 @@ LResult DialogBox(int templateId, Handle owner, DialogProc proc, LParam init) {
     Handle h = buildDialog(*t, owner, proc);
     SendMessage(h, WM_INITDIALOG, 0, init);
     DialogWidget* d = dialogWidget(h);
+    bool ranLoop = false;
     if (d && !d->ended) {
         std::function<void(Handle)> action;
         bool answered = false;
-        if (intercept::internal::TakeDialog(templateId, action, answered)) {
+        ranLoop = !intercept::internal::TakeDialog(templateId, action, answered);
+        if (!ranLoop) {
             if (answered && action) action(h);
             // An answer that left the dialog open cancels it.
             if ((d = dialogWidget(h)) && !d->ended) {
@@ -513,7 +516,12 @@ LResult DialogBox(int templateId, Handle owner, DialogProc proc, LParam init) {
     }
     d = dialogWidget(h);
     LResult result = d ? d->result : static_cast<LResult>(IDCANCEL);
+    // A dialog that ran no event loop of its own has no handler of its own
+    // on the stack: it goes now, not at the next event loop, which a test or
+    // a fuzz run never reaches (each one kept its widgets, about 480 kB).
+    QPointer<QWidget> widget = ranLoop ? nullptr : d;
     DestroyWindow(h);
+    delete widget.data();
     return result;
 }
 

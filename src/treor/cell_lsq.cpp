@@ -56,6 +56,8 @@ int IndexTerms(int code, int h, int k, int l, float* x) {
 
 }  // namespace
 
+// The constants the system refines: 1 cubic, 2 tetragonal and hexagonal, 3
+// orthorhombic, 4 monoclinic, 6 triclinic.
 int ParameterCount(int code) {
     switch (code) {
         case 2:
@@ -67,6 +69,8 @@ int ParameterCount(int code) {
     }
 }
 
+// Normal equations of the quadratic form over the single-indexed entries, in
+// the index terms of the system; count is the number of entries used.
 void BuildNormalEquations(const ListValues& VAL, const ListInts& SINGLE, const ListInts& H, const ListInts& K,
                           const ListInts& L, int NCALC, int code, Matrix6& NMAT, Vector6& RHS, int& count) {
     NMAT.fill(0.0f);
@@ -90,8 +94,10 @@ void BuildNormalEquations(const ListValues& VAL, const ListInts& SINGLE, const L
     if (count <= n) count = 0;  // more lines than parameters are needed
 }
 
-void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
-    ok = 1;
+// Gauss-Jordan with full pivoting on the leading n x n block: NMAT becomes
+// its inverse, RHS the solution; ok false on a zero pivot (work left part-way).
+void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, bool& ok) {
+    ok = true;
     int IPIV[7] = {};
     int INDEX[7][2] = {};
     for (int i = 1; i <= n; ++i) {
@@ -109,7 +115,7 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
             }
         }
         if (!(big > 0.0f)) {
-            ok = 0;
+            ok = false;
             return;
         }
         ++IPIV[col];
@@ -121,7 +127,7 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
         INDEX[i][1] = col;
         const float pivot = NMAT(col, col);
         if (pivot == 0.0f) {
-            ok = 0;
+            ok = false;
             return;
         }
         NMAT(col, col) = 1.0f;
@@ -141,15 +147,17 @@ void InvertMatrixPivot(Matrix6& NMAT, int n, Vector6& RHS, int& ok) {
     }
 }
 
+// The direct cell (angles in radians) and volume of the constants q; ok false
+// when a square constant is not positive, an edge exceeds CEM or the volume VOLMAX.
 void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell, float CEM, float VOLMAX,
-                              int& ok, float& volume) {
-    ok = 1;
+                              bool& ok, float& volume) {
+    ok = true;
     const float A = q(1), B = q(2), C = q(3), D = q(4), E = q(5), F = q(6);
     // Every constant whose root is taken must be positive.
     const int diagonals = code == 2 || code == 4 ? 2 : (code == 3 || code == 5 || code == 6 ? 3 : 1);
     for (int i = 1; i <= diagonals; ++i) {
         if (!(q(i) > 0.0f)) {
-            ok = 0;
+            ok = false;
             return;
         }
     }
@@ -171,7 +179,7 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             // A negative cross term is the same cell with h read as -h.
             const float cb = std::fabs(D) / (2.0f * std::sqrt(A * C));
             if (!(std::fabs(cb) < 1.0f)) {
-                ok = 0;
+                ok = false;
                 return;
             }
             const float sb = std::sqrt(1.0f - cb * cb);
@@ -182,7 +190,7 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             return;
         }
         case 6: {
-            ok = 0;
+            ok = false;
             const float ca = F / (2.0f * std::sqrt(B * C));
             const float cb = D / (2.0f * std::sqrt(A * C));
             const float cg = E / (2.0f * std::sqrt(A * B));
@@ -207,13 +215,15 @@ void DirectCellFromReciprocal(const Vector6& q, float WAVE, int code, Cell& cell
             if (cell.b > CEM) return;
             cell.c = as * bs * sg / vs;
             if (cell.c > CEM) return;
-            ok = 1;
+            ok = true;
             return;
         }
         default: cell.a = WAVE / (2.0f * std::sqrt(A)); return;
     }
 }
 
+// Derivatives of the cell parameters by the refined constants of the system,
+// in the units ComputeCellEsd scales.
 void CellDerivativesBySystem(const Cell& cell, Matrix6& DERIV, int code) {
     DERIV.fill(0.0f);
     const float a = cell.a, b = cell.b, c = cell.c;
@@ -250,6 +260,7 @@ void CellDerivativesBySystem(const Cell& cell, Matrix6& DERIV, int code) {
     }
 }
 
+// The same for the six triclinic constants.
 void CellDerivativesTriclinic(const Cell& cell, Matrix6& DERIV) {
     const float a = cell.a, b = cell.b, c = cell.c;
     const float ca = std::cos(cell.alpha), sa = std::sin(cell.alpha);
@@ -276,6 +287,8 @@ void CellDerivativesTriclinic(const Cell& cell, Matrix6& DERIV) {
     }
 }
 
+// Standard deviations of the cell from the inverse normal matrix, with
+// s^2 = sum of squares / (count - NPAR), 0 when no degree of freedom is left.
 void ComputeCellEsd(int NPAR, int count, int code, float sumSquares, float WAVE, const Matrix6& AMAT,
                     const Matrix6& DERIV, Cell& cell, Cell& esd, float& volume) {
     float s2 = count == NPAR ? 0.0f : sumSquares / static_cast<float>(count - NPAR);

@@ -69,6 +69,7 @@ void Both(std::string_view format, std::initializer_list<platform::fmt::Out> val
     Print(format, values);
 }
 
+// An empty line on the console and on the output file.
 void BothEmpty() {
     Console("(a)", {""});
     platform::fmt::WriteLine(STATE.TROUT, "");
@@ -82,6 +83,8 @@ void PrintCell(const Cell& c) {
 
 }  // namespace
 
+// The metric of a cell given in degrees: squared edges, then bc cos(alpha),
+// ac cos(beta), ab cos(gamma).
 Metric MetricFromCell(const Cell& c) {
     Metric s;
     s.A = c.a * c.a;
@@ -93,6 +96,8 @@ Metric MetricFromCell(const Cell& c) {
     return s;
 }
 
+// Near-zero cross products become 0; the signs are then made all positive
+// (type 1) or all non-positive (type 2), as a reduced cell requires.
 void NormaliseMetricSigns(Metric& s, int& TYPE) {
     const auto small = [](float x, float l1, float l2) {
         return std::fabs(x) / std::sqrt(l1 * l2) <= 0.0001f;
@@ -139,18 +144,22 @@ void SortMetricAxes(Metric& s) {
     s.F = v[2].second;
 }
 
+// The cell volume of the metric, 0 when its determinant is not positive.
 float ComputeMetricVolume(const Metric& s) {
     const float g =
         s.A * s.B * s.C - s.A * s.D * s.D - s.B * s.E * s.E - s.C * s.F * s.F + 2.0f * s.D * s.E * s.F;
     return g > 0.0f ? std::sqrt(g) : 0.0f;
 }
 
+// Whether the metric meets the reduction conditions within T (for type 2
+// also the condition on the sum of the cross products).
 bool CheckReducedConditions(const Metric& s, float T, int TYPE) {
     if (std::fabs(s.D) - s.B / 2.0f > T || std::fabs(s.E) - s.A / 2.0f > T || std::fabs(s.F) - s.A / 2.0f > T)
         return false;
     return TYPE != 2 || (std::fabs(s.D) + std::fabs(s.E) + std::fabs(s.F)) - (s.A + s.B) / 2.0f <= T;
 }
 
+// The metric of the vectors that the rows of M make of the old axes.
 Metric TransformMetric(const Metric& s, const int* M) {
     const float g[3][3] = {{s.A, s.F, s.E}, {s.F, s.B, s.D}, {s.E, s.D, s.C}};
     float r[3][3];
@@ -173,6 +182,8 @@ Metric TransformMetric(const Metric& s, const int* M) {
     return out;
 }
 
+// Tries the cells that take a space diagonal as an axis; true with the reduced
+// metric found, s then being the cell that gave it.
 bool SpaceDiagonalTest(Metric& s, Metric& reduced, float T, int& TYPE, int unit) {
     static constexpr int kDiagonal[3] = {1, 2, -2};
     static constexpr int kOff[7] = {0, 1, -1, 2, -2, 3, -3};
@@ -224,6 +235,8 @@ bool SpaceDiagonalTest(Metric& s, Metric& reduced, float T, int& TYPE, int unit)
     return false;
 }
 
+// Applies the reduction steps until none changes the metric, at most
+// kReducePasses times.
 void ReduceMetric(Metric& s, float T, int& TYPE) {
     const auto near = [T](float x, float y) { return std::fabs(std::fabs(x) - y) <= T; };
     for (int pass = 0; pass < kReducePasses; ++pass) {
@@ -272,6 +285,8 @@ void ReduceMetric(Metric& s, float T, int& TYPE) {
     }
 }
 
+// The reduced form (1 to 44) that the metric matches within T, and its
+// Bravais lattice (1 to 14).
 void MatchReducedForm(const Metric& s, int TYPE, int& FORM, int& LATTICE, float T) {
     const float A = s.A, B = s.B, C = s.C, D = s.D, E = s.E, F = s.F;
     const float aD = std::fabs(D), aE = std::fabs(E), aF = std::fabs(F);
@@ -340,6 +355,7 @@ void MatchReducedForm(const Metric& s, int TYPE, int& FORM, int& LATTICE, float 
     return found(44, 11);
 }
 
+// The cell of a metric, edges in Angstrom and angles in degrees.
 Cell MetricToCell(const Metric& s, float RADTODEG, int LATTICE) {
     Cell c;
     c.a = std::sqrt(std::max(s.A, 0.0f));
@@ -374,6 +390,8 @@ Cell MetricToCell(const Metric& s, float RADTODEG, int LATTICE) {
     return c;
 }
 
+// Forms 17, 27 and 43 only: axes exchanged and transformed so that the
+// centred monoclinic cell comes out in its conventional setting.
 void AdjustCentredMonoclinicCell(int FORM, Metric& s) {
     if (FORM != 17 && FORM != 27 && FORM != 43) return;
     const float aD = std::fabs(s.D), aE = std::fabs(s.E), aF = std::fabs(s.F);
@@ -394,6 +412,8 @@ void AdjustCentredMonoclinicCell(int FORM, Metric& s) {
     s = TransformMetric(s, s.E > 0.0f ? kPlus : kMinus);
 }
 
+// The transformation to the conventional cell (CHOICE 1 to 4) that the
+// lattice and type call for, and the metric it gives.
 Metric SelectConventionalVectors(const Metric& s, int LATTICE, int TYPE, int& CHOICE) {
     if (LATTICE == 11 && TYPE == 2) {
         CHOICE = 2;
@@ -407,6 +427,7 @@ Metric SelectConventionalVectors(const Metric& s, int LATTICE, int TYPE, int& CH
     return TransformMetric(s, kAxisChoice[CHOICE - 1]);
 }
 
+// The whole reduction of a final cell, printed on both when print is set.
 ReducedCell ReduceCellMetric(Cell& cell, int unit, bool print) {
     constexpr float T = 0.05f;
     ReducedCell out;

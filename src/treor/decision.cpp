@@ -16,6 +16,7 @@ constexpr int kMaxDifferenceLines = 20;
 constexpr int kDifferenceEntries = kMaxDifferenceLines + kMaxDifferenceLines * (kMaxDifferenceLines - 1) / 2;
 constexpr int kDifferenceRows = 20;
 
+// The constants of ranked trial j into QFORM, in the order of the system.
 void LoadTrial(State& s, int j) {
     switch (s.SYSTEMCODE) {
         case 2:
@@ -60,6 +61,8 @@ void NextOrthogonalPass(State& s) {
 
 }  // namespace
 
+// After a pass or a refinement: 1 refine the next stored trial, 2 run the
+// next pass (system and volume stage set), 3 the ordinary passes are over.
 void DecideAfterTrials(int& code) {
     State& s = STATE;
     s.QFORM(1) = s.QFORM(2) = s.QFORM(3) = 0.0f;
@@ -111,6 +114,7 @@ void DecideAfterTrials(int& code) {
     }
 }
 
+// Werner's difference analysis of the first lines' sin^2 theta, printed.
 void DifferenceAnalysis() {
     State& s = STATE;
     const int NUSE = std::min(s.USE, kMaxDifferenceLines);

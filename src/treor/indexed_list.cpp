@@ -23,6 +23,7 @@ constexpr double kMinMeanTwoTheta = 1e-5;
 constexpr int kMaxMerit = 99999;
 constexpr int kMaxShownMerit = 9999;
 
+// d of sin^2 theta, 0 for a value that is not positive.
 float Spacing(float s, float wave) { return s > 0.0f ? wave / (2.0f * std::sqrt(s)) : 0.0f; }
 
 struct Accumulator {
@@ -38,6 +39,7 @@ int MeritM(float Q, double eps, int Nc) {
     return m >= kMaxMerit ? kMaxMerit : lib::SaturatingInt(m);
 }
 
+// de Wolff M(n) with the mean deviation, and the Smith-Snyder F(n).
 void PrintMeritPair(int unit, int n, int M, double eps, double del, int Nc) {
     const double f = static_cast<double>(n) / (static_cast<double>(Nc) * del) + 0.5;
     const float F = static_cast<float>(std::floor(f));
@@ -47,12 +49,15 @@ void PrintMeritPair(int unit, int n, int M, double eps, double del, int Nc) {
 
 }  // namespace
 
+// Two-theta in degrees of sin^2 theta, held to 0..180.
 float TwoTheta(float s) {
     if (s <= 0.0f) return 0.0f;
     if (s >= 1.0f) return 180.0f;
     return 114.59156f * std::atan(std::sqrt(s) / std::sqrt(1.0f - s));
 }
 
+// Sorts the calculated list, indexes the observed lines against it and prints
+// them with M20, F20 and the unindexed count; PROMISING when the cell may be the solution.
 void PrintIndexedList(const LineTable& T1, ListValues& CALC, ListInts& H, ListInts& K, ListInts& L,
                       int NLINES, int NCALC, int TROUT, float D1, float SSQTL, float D2, float WAVE,
                       const Tags& TAGUT, int NC20, int NC30, int NCN, float LIM20, float LIM30, float LIMN,

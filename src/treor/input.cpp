@@ -73,6 +73,7 @@ void PrintVersion() {
     Print("(a)", {" VERSION JANUARY 1990 "});
 }
 
+// One record padded with blanks to the card length; false at the end of the file.
 bool ReadCard(int unit, std::string& card) {
     std::string line;
     if (fmt::ReadLine(unit, line, kCardLength) != fmt::Ok) return false;
@@ -108,6 +109,8 @@ void SetKeywordDefaults(State& s) {
     for (RealField f : kRealFields) s.*f = defaults.*f;
 }
 
+// The limits of the constant product for Z = 1, 2, ... from the density and
+// its error, up to the first Z whose cell exceeds the volume limit.
 void SetDensityWindows(State& s) {
     const float vol = std::fabs(s.VOL);
     const float low = 0.6023f * (s.DENS - s.EDENS);
@@ -162,6 +165,7 @@ bool ReadLines(State& s, int& status, Tags& TAGUT) {
     return true;
 }
 
+// The options in force, echoed on the output file.
 void PrintEcho(const State& s) {
     if (s.LIST != 0) Print("(' PRINT ALL TRIALS WITH IQ GE',i5)", {s.IQ});
     Print("(' STOP LIMITS')");
@@ -183,18 +187,21 @@ void PrintEcho(const State& s) {
 
 }  // namespace
 
-void DigitValue(char character, int& value, int& notDigit) {
+// The value of a decimal digit; notDigit for any other character.
+void DigitValue(char character, int& value, bool& notDigit) {
     static const char ICH[] = "0123456789";
     for (int i = 0; i < 10; ++i) {
         if (ICH[i] == character) {
             value = i;
-            notDigit = 0;
+            notDigit = false;
             return;
         }
     }
-    notDigit = 1;
+    notDigit = true;
 }
 
+// The number in the first `length` characters of IVAL: kind 1 an integer,
+// 2 a real, 3 not a number.
 void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind, std::string& IVAL) {
     IVAL.resize(std::max<std::size_t>(IVAL.size(), static_cast<std::size_t>(length)), ' ');
     bool negative = false;
@@ -206,7 +213,7 @@ void ParseKeywordValue(int& intResult, float& realResult, int length, int& kind,
     const std::string text = IVAL.substr(0, length);
     const std::size_t point = text.find('.');
     int digit = 0;
-    int notDigit = 0;
+    bool notDigit = false;
     if (point != std::string::npos) {
         float sum = 0.0f;
         float weight = 1.0f;
@@ -333,6 +340,8 @@ void ParseKeywordCard(std::string& IFILD, lib::Table<int, kIntKeywords>& NFILD,
     restore();
 }
 
+// Reads one problem: the lines as ascending sin^2 theta with their marks,
+// then the keyword cards, and sets the limits and defaults of the run.
 void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     State& s = STATE;
     ++s.PROBLEM;
@@ -458,6 +467,8 @@ void TreorReadInput(int& status, Tags& TAGUT, Tags& TAGSAVE) {
     s.SYSTEMCODE = s.OMIT != 0 ? 3 : 1;
 }
 
+// Takes out of the working list each line that is 4, 9 or 16 times one of the
+// first seven (a higher order), with a note for each; SQD keeps the full list.
 void CheckHigherOrderLines(LineTable& T1, Tags& TAGUT, int& NLINES, float D1, float SSQTL, float D2,
                            int IDIV, int TROUT, int& USE, int& IQ, int& NREMOVED, Tags& TAGSAVE) {
     State& s = STATE;

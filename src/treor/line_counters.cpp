@@ -21,6 +21,7 @@ long long IntegerRootFloor(long long quotient) {
     return r;
 }
 
+// The number of lines marked in KST(1..n).
 int SumFlags(const int* KST, int n) {
     int count = 0;
     for (int j = 1; j <= n; ++j) count += KST[j];
@@ -29,6 +30,8 @@ int SumFlags(const int* KST, int n) {
 
 }  // namespace
 
+// How many of the n test lines (in units of 1e-5) Q = X h^2 + Y k^2 + Z l^2
+// indexes, over all (hkl) up to ICLIM.
 void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& count,
                           const lib::Table<int, kMaxTestLines>& IC, int ID1, int ID2, int ISSQTL) {
     int KST[kCounterLines + 1] = {};
@@ -55,6 +58,7 @@ void CountLinesOrthogonal(float X, float Y, float Z, int n, int ICLIM, int& coun
     count = SumFlags(KST, n);
 }
 
+// The same for Q = X h^2 + Y k^2 + Z l^2 + U hl.
 void CountLinesMonoclinic(const lib::Table<int, kMaxTestLines>& IC, float X, float Y, float Z, float U, int n,
                           int ICLIM, int& count, int ID1, int ID2, int ISSQTL) {
     const long long IA = lib::SaturatingInt64(100000.0f * X);
@@ -88,6 +92,7 @@ void CountLinesMonoclinic(const lib::Table<int, kMaxTestLines>& IC, float X, flo
     count = SumFlags(KST, n);
 }
 
+// How many of the USE test lines the full triclinic form indexes.
 void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D, float E, float F, float SQMAX,
                          float D1, float D2, float SSQTL, int USE, int IQ, int& count) {
     count = 0;
@@ -100,12 +105,12 @@ void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D
             return h;
         };
         const float hmax = bound(A), kmax = bound(B), lmax = bound(C);
-        int state = 0;
+        bool state = false;
         float Q = 0.0f;
         while (true) {
             // The form constants in the stepper's order: h^2, k^2, l^2, hk, hl, kl.
             StepTrialIncrement(hmax, kmax, lmax, A, B, C, D, E, F, Q, state);
-            if (state == 0) break;
+            if (!state) break;
             if (Q > QL) continue;
             const float tol = Q < SSQTL ? D1 : D2;
             for (int j = 1; j <= m; ++j) {
@@ -128,9 +133,11 @@ void CountLinesTriclinic(const LineTable& T1, float A, float B, float C, float D
     count = countUpTo(m, SQMAX);
 }
 
-void SolveTwoLineZone(int h1, int k1, int h2, int k2, int& ok, float q1, float q2, float& X, float& Y,
+// The zone q = X h^2 + Y k^2 through lines (h1 k1) and (h2 k2); ok when the
+// indices are independent and both constants exceed SQMIN.
+void SolveTwoLineZone(int h1, int k1, int h2, int k2, bool& ok, float q1, float q2, float& X, float& Y,
                       float SQMIN) {
-    ok = 0;
+    ok = false;
     const int det = h1 * h1 * k2 * k2 - k1 * k1 * h2 * h2;
     if (det == 0) return;
     const float fdet = static_cast<float>(det);
@@ -138,16 +145,18 @@ void SolveTwoLineZone(int h1, int k1, int h2, int k2, int& ok, float q1, float q
     if (X <= SQMIN) return;
     Y = (q2 * static_cast<float>(h1 * h1) - q1 * static_cast<float>(h2 * h2)) / fdet;
     if (Y <= SQMIN) return;
-    ok = 1;
+    ok = true;
 }
 
+// The first line from 3 to n that no (hk) of the zone X, Y indexes; 0 when all are.
 int FirstLineOutsideZone(const LineTable& T1, float X, float Y, int n, float D1, float D2, float SSQTL) {
     for (int i = 3; i <= n; ++i) {
-        int h = 0, k = 0, more = 1;
+        int h = 0, k = 0;
+        bool more = true;
         bool inZone = false;
         while (!inZone) {
             NextHkPair(5, 5, 10, 1, more, h, k);
-            if (more == 0) break;
+            if (!more) break;
             const float q = X * static_cast<float>(h * h) + Y * static_cast<float>(k * k);
             const float tol = q > SSQTL ? D2 : D1;
             inZone = std::fabs(T1(i) - q) <= tol;

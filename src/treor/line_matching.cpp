@@ -9,6 +9,7 @@
 
 namespace treor {
 
+// Q of (h k l) from the constants q of the system.
 float FormValue(const Vector6& q, int code, int h, int k, int l) {
     switch (code) {
         case 2: return q(1) * static_cast<float>(h * h + k * k) + q(2) * static_cast<float>(l * l);
@@ -27,10 +28,12 @@ float FormValue(const Vector6& q, int code, int h, int k, int l) {
     }
 }
 
+// The next triple of the system's index range with its Q; HKLFLAG false when
+// the triples are exhausted.
 void NextHklBySystem(float A, float B, float C, float D, float E, float F, int code, int HLIM, int KLIM,
-                     int LLIM, int& h, int& k, int& l, float& value, int& HKLFLAG) {
-    HKLFLAG = 1;
-    const auto done = [&HKLFLAG] { HKLFLAG = 0; };
+                     int LLIM, int& h, int& k, int& l, float& value, bool& HKLFLAG) {
+    HKLFLAG = true;
+    const auto done = [&HKLFLAG] { HKLFLAG = false; };
     // h back to 0 on the next k, or on the next l with k back to 0; false
     // past the last row.
     const auto nextRow = [&] {
@@ -119,19 +122,21 @@ void NextHklBySystem(float A, float B, float C, float D, float E, float F, int c
     value = FormValue(q, code, h, k, l);
 }
 
+// The first observed line within the tolerance of value (D2 from SSQTL on).
 void FindObservedMatch(float value, const LineTable& T1, int NLINES, float SSQTL, float D1, float D2,
-                       float& observed, int& found) {
+                       float& observed, bool& found) {
     const float tol = value >= SSQTL ? D2 : D1;
     for (int i = 1; i <= NLINES; ++i) {
         if (std::fabs(value - T1(i)) <= tol) {
             observed = T1(i);
-            found = 1;
+            found = true;
             return;
         }
     }
-    found = 0;
+    found = false;
 }
 
+// Whether two triples have the same Q for every cell of the system.
 bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
     const bool squares = h * h == h2 * h2 && k * k == k2 * k2 && l * l == l2 * l2;
     switch (code) {
@@ -144,17 +149,20 @@ bool EquivalentHkl(int code, int h, int k, int l, int h2, int k2, int l2) {
     }
 }
 
+// Whether the first entry with exactly this Q has an equivalent triple.
 void CheckHklDegeneracy(float value, const ListValues& VAL, int NCALC, const ListInts& H, const ListInts& K,
-                        const ListInts& L, int h, int k, int l, int code, int& same) {
-    same = 0;
+                        const ListInts& L, int h, int k, int l, int code, bool& same) {
+    same = false;
     for (int i = 1; i <= NCALC; ++i) {
         if (VAL(i) == value) {
-            same = EquivalentHkl(code, h, k, l, H(i), K(i), L(i)) ? 1 : 0;
+            same = EquivalentHkl(code, h, k, l, H(i), K(i), L(i));
             return;
         }
     }
 }
 
+// An entry with exactly this Q and a triple that is not equivalent is no
+// longer single-indexed.
 void CheckEquivalentHkl(float& value, ListValues& VAL, int NCALC, ListInts& H, ListInts& K, ListInts& L,
                         ListInts& SINGLE, int h, int k, int l, int code) {
     for (int i = 1; i <= NCALC; ++i) {
@@ -173,6 +181,7 @@ void CheckEquivalentHkl(float& value, ListValues& VAL, int NCALC, ListInts& H, L
     value = -value;
 }
 
+// Sum of squared deviations and count over the single-indexed entries.
 void CountIndexedLines(const ListValues& VAL, const ListInts& H, const ListInts& K, const ListInts& L,
                        const ListInts& SINGLE, int code, int NCALC, const Vector6& q, float& sum, int& count) {
     sum = 0.0f;

@@ -19,6 +19,7 @@ namespace {
 constexpr float kSameConstant = 0.00015f;  // equality of constants in the symmetry tests
 constexpr float kMaxShift = 0.001f;        // largest accepted move of the first two constants
 
+// Two constants that count as the same trial.
 bool Same(float x, float y) { return std::fabs(x - y) <= kSameConstant; }
 
 void EmptyLine() { fmt::WriteLine(STATE.TROUT, ""); }
@@ -38,6 +39,7 @@ int LargestIndexWithin(float x, float limit) {
     while (n < kIndexLimit && static_cast<float>((n + 1) * (n + 1)) * x <= limit) ++n;
     return n;
 }
+// The smallest index whose square times x exceeds limit (at most kIndexLimit).
 int SmallestIndexBeyond(float x, float limit) {
     int n = 1;
     while (n < kIndexLimit && static_cast<float>(n * n) * x <= limit) ++n;
@@ -62,21 +64,21 @@ void BuildLineList(State& s, LineList& list, float QLIM, float Q20, float Q30) {
         float Q = 0.0f;
         NextHklBySystem(q(1), q(2), q(3), q(4), q(5), q(6), s.SYSTEMCODE, s.HLIM, s.KLIM, s.LLIM, h, k, l, Q,
                         s.HKLFLAG);
-        if (s.HKLFLAG == 0) break;
+        if (!s.HKLFLAG) break;
         if (Q > QLIM) continue;
         float observed = 0.0f;
-        int found = 0;
+        bool found = false;
         FindObservedMatch(Q, s.T1, s.NLINES, s.SSQTL, s.D1, s.D2, observed, found);
         if (Q <= QMAXOBS) {
-            int same = 0;
+            bool same = false;
             CheckHklDegeneracy(Q, list.VAL, list.NCALC, list.H, list.K, list.L, h, k, l, s.SYSTEMCODE, same);
-            if (same == 0) {
+            if (!same) {
                 ++list.NCN;
                 if (Q <= Q30) ++list.NC30;
                 if (Q <= Q20) ++list.NC20;
             }
         }
-        if (found == 0) continue;
+        if (!found) continue;
         float key = s.NCYCLES != 0 ? observed : Q;
         CheckEquivalentHkl(key, list.VAL, list.NCALC, list.H, list.K, list.L, list.SINGLE, h, k, l,
                            s.SYSTEMCODE);
@@ -84,6 +86,7 @@ void BuildLineList(State& s, LineList& list, float QLIM, float Q20, float Q30) {
     }
 }
 
+// The refined cell with its deviations and volume.
 void PrintCellBlock(const State& s, int NSINGLE, const Cell& cell, const Cell& esd, float V) {
     Print("(' ','  NUMBER OF SINGLE INDEXED LINES =',i5)", {NSINGLE});
     Print("(' ','  TOTAL NUMBER OF LINES =',i5)", {s.NLINES});
@@ -93,6 +96,7 @@ void PrintCellBlock(const State& s, int NSINGLE, const Cell& cell, const Cell& e
     Print("(' ','  UNIT CELL VOLUME =',f10.2,' A**3')", {V});
 }
 
+// Keeps a refined cell and its deviations for the solution list.
 void StoreRefinedTrial(State& s, const Cell& cell, const Cell& esd, float V) {
     ++s.NTRIAL;
     if (s.NTRIAL > kMaxTrials) return;
@@ -107,7 +111,7 @@ void StoreRefinedTrial(State& s, const Cell& cell, const Cell& esd, float V) {
 
 // The cell of constants that could not be refined, angles in degrees.
 void UnrefinedCell(State& s, Cell& cell, float& V, int REPEATED) {
-    int ok = 0;
+    bool ok = false;
     float volume = 0.0f;
     DirectCellFromReciprocal(s.QFORM, s.WAVE, s.SYSTEMCODE, cell, s.CEM, s.VOLMAX, ok, volume);
     constexpr float kRight = 1.570796f;
@@ -189,6 +193,7 @@ bool RecastOrthorhombic(State& s) {
     return true;
 }
 
+// The advice printed after a solution: raise MERIT, or lower NIX.
 void PrintClosingAdvice(State& s, int M, int NUNIND) {
     EmptyLine();
     if (NUNIND == 0) {
@@ -204,6 +209,7 @@ void PrintClosingAdvice(State& s, int M, int NUNIND) {
     s.SOLUTIONFOUND = 1;
 }
 
+// The closing lines of an indexing, with the cell reduction where it applies.
 void PrintEndOfIndexing(State& s, const Cell& cell) {
     EmptyLine();
     Print("(' ANY COMMON FACTOR IN THE QUADRATIC FORMS ? ?')");
@@ -243,6 +249,8 @@ void PrintEndOfIndexing(State& s, const Cell& cell) {
 
 }  // namespace
 
+// Least-squares refinement of the current trial against the lines it indexes;
+// prints the cell with its indexed list and keeps it when it meets MERIT and NIX.
 void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
     State& s = STATE;
     s.REFINERESULT = 1;
@@ -313,9 +321,9 @@ void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
                     s.NCYCLES = 0;
                     continue;
                 }
-                int ok = 0;
+                bool ok = false;
                 InvertMatrixPivot(NMAT, NPAR, RHS, ok);
-                if (ok == 0 || std::fabs(s.QFORM(1) - RHS(1)) > kMaxShift ||
+                if (!ok || std::fabs(s.QFORM(1) - RHS(1)) > kMaxShift ||
                     std::fabs(s.QFORM(2) - RHS(2)) > kMaxShift) {
                     s.NCYCLES = 0;
                     continue;
@@ -332,9 +340,9 @@ void RefineCell(Tags& TAGUT, Tags& TAGSAVE) {
             CountIndexedLines(list.VAL, list.H, list.K, list.L, list.SINGLE, s.SYSTEMCODE, list.NCALC, s.QFORM,
                               SUMSQ, NSINGLE);
             s.NCYCLES = 0;
-            int ok = 0;
+            bool ok = false;
             DirectCellFromReciprocal(s.QFORM, s.WAVE, s.SYSTEMCODE, cell, s.CEM, s.VOLMAX, ok, V);
-            if (ok == 0) return restoreList();
+            if (!ok) return restoreList();
             Matrix6 DERIV;
             if (s.SYSTEMCODE == 6) {
                 CellDerivativesTriclinic(cell, DERIV);

@@ -117,7 +117,8 @@ struct State {
     lib::Table<float, 5> HL, SQQ, SQOLD;
     lib::Table<int, 5> IDX;
     float QB1TRIC = 0;
-    int ITSET = 0, ITCOMB = 0;
+    int ITSET = 0;
+    bool ITCOMB = false;
 
     // Trial constants and the ranked trial list.
     float TRIALA = 0, TRIALB = 0, TRIALC = 0, TRIALU = 0;
@@ -128,7 +129,7 @@ struct State {
     // Quadratic form of the current cell and the stepping limits.
     Vector6 QFORM;
     int HLIM = 0, KLIM = 0, LLIM = 0;
-    int HKLFLAG = 0;
+    bool HKLFLAG = false;
 
     // Printed refined cells of the run.
     int NTRIAL = 0;

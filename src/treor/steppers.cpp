@@ -8,8 +8,10 @@
 
 namespace treor {
 
-void NextHklSigned(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l) {
-    more = 1;
+// Steps (h k l) with h fastest within the limits and the sum MS; mode 2 also
+// gives -h for each triple with h and l non-zero.
+void NextHklSigned(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
+    more = true;
     if (mode == 2) {
         if (h * l > 0) {
             h = -h;
@@ -32,11 +34,13 @@ void NextHklSigned(int MH, int MK, int ML, int MS, int mode, int& more, int& h, 
         return;
     }
     l = 0;
-    more = 0;
+    more = false;
 }
 
-void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, int& k, int& l) {
-    more = 1;
+// Steps the triples with h >= k (and k >= l with mode 0) within the limits
+// and the sum MS.
+void NextHklBySum(int MH, int MK, int ML, int MS, int mode, bool& more, int& h, int& k, int& l) {
+    more = true;
     bool stepK = true;  // whether to start at step 3
     while (h < MH) {
         ++h;
@@ -60,7 +64,7 @@ void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, i
                 h = k = l;
             } else {
                 h = k = l = 0;
-                more = 0;
+                more = false;
                 return;
             }
         }
@@ -69,8 +73,9 @@ void NextHklBySum(int MH, int MK, int ML, int MS, int mode, int& more, int& h, i
     }
 }
 
-void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k) {
-    more = 1;
+// Steps (h k) within the limits and the sum MS; mode 2 also gives -h.
+void NextHkPair(int MH, int MK, int MS, int mode, bool& more, int& h, int& k) {
+    more = true;
     if (mode == 2) {
         if (h * k > 0) {
             h = -h;
@@ -88,14 +93,16 @@ void NextHkPair(int MH, int MK, int MS, int mode, int& more, int& h, int& k) {
         if (k <= MS) return;
     }
     k = 0;
-    more = 0;
+    more = false;
 }
 
+// The next Q over half of index space (one of (hkl) and (-h-k-l)); state
+// false restarts, and comes back false when the space is exhausted.
 void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, float a3, float a4, float a5,
-                        float a6, float& value, int& state) {
+                        float a6, float& value, bool& state) {
     State::StepState& t = STATE.step;
-    if (state == 0) {
-        state = 1;
+    if (!state) {
+        state = true;
         t = State::StepState{};
     }
     if (t.h > 0.0f && (t.k != 0.0f || t.l != 0.0f)) {
@@ -126,7 +133,7 @@ void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, 
             t.t4 = 0.0f;
             t.t6 = 0.0f;
             if (t.l >= lmax) {
-                state = 0;
+                state = false;
                 return;
             }
             t.l = t.l + 1.0f;
@@ -138,6 +145,7 @@ void StepTrialIncrement(float hmax, float kmax, float lmax, float a1, float a2, 
     value = t.t2 + t.t1 + t.t3 + t.t4 + t.t5 + t.t6;
 }
 
+// The determinant of the 3 x 3 matrix given row by row.
 float Det3Real(float a, float b, float c, float d, float e, float f, float g, float h, float i) {
     return c * (d * h - e * g) + b * (f * g - d * i) + a * (e * i - f * h);
 }

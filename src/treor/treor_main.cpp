@@ -54,6 +54,10 @@ void Print(std::string_view format, std::initializer_list<fmt::Out> values) {
     fmt::Write(STATE.TROUT, format, values);
 }
 
+void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
+    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
+}
+
 void Console(std::string_view format, std::initializer_list<fmt::Out> values) {
     const std::string text = fmt::Format(format, values);
     if (!consoleSink) return;
@@ -68,8 +72,11 @@ void Console(std::string_view format, std::initializer_list<fmt::Out> values) {
 
 int PollInterruptKey() { return interruptPoll ? interruptPoll() : 0; }
 
+// The letter I in either case asks for the soft interrupt.
 bool IsInterruptKey(int key) { return key == 'I' || key == 'i'; }
 
+// One TREOR90 run: the input, then trial passes and refinements until a
+// cell ends it or the passes run out; the reason when the run fails.
 std::string TreorMain(int& status, int /*owner*/, const std::string& inFile, const std::string& outFile) {
     ResetState();
     State& s = STATE;

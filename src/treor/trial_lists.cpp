@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kSameConstant = 0.00005f;
 
+// Two constants that count as the same trial.
 bool Near(float a, float b) { return std::fabs(a - b) <= kSameConstant; }
 
 // Ranks a new trial of an orthogonal or monoclinic pass: the first entry
@@ -53,6 +54,7 @@ constexpr int kReflectionTerms[12][6] = {
     {1, 1, 1, 1, 1, 1},  {1, 1, 1, -1, -1, 1}, {1, 1, 1, -1, 1, -1}, {1, 1, 1, 1, -1, -1},
 };
 
+// Equation i of the five-line triclinic system for the index type IDX(i).
 void BuildTriclinicEquation(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, float X,
                             const lib::Table<int, 5>& IDX, int i) {
     const int* row = kReflectionTerms[IDX(i) - 1];
@@ -75,6 +77,8 @@ int NextIndexType(const lib::Table<int, 5>& IDX, int p, int after) {
 
 }  // namespace
 
+// Ranks a cubic, tetragonal, hexagonal or orthorhombic trial into RO/KOTA
+// unless the same constants are already there.
 void StoreTrialInKota(int& status, int count) {
     State& s = STATE;
     float values[4];
@@ -100,6 +104,7 @@ void StoreTrialInKota(int& status, int count) {
     InsertTrial(s, status, 4, count, values, 4, RankOf(s, count, values[3], 4));
 }
 
+// The same for a monoclinic trial with the cross constant D.
 void StoreMonoclinicTrialInKota(int& status, int count, float D) {
     State& s = STATE;
     const float G = std::max(s.TRIALA, s.TRIALC);
@@ -115,14 +120,14 @@ void StoreMonoclinicTrialInKota(int& status, int count, float D) {
     InsertTrial(s, status, 6, count, values, 5, RankOf(s, count, values[4], 5));
 }
 
-void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, int& more,
+void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Table<float, 5>& SQ, bool& more,
                             float X, lib::Table<int, 5>& IDX) {
-    if (more == 0) {
+    if (!more) {
         for (int i = 1; i <= 5; ++i) {
             IDX(i) = i;
             BuildTriclinicEquation(coefficients, rhs, SQ, X, IDX, i);
         }
-        more = 1;
+        more = true;
         return;
     }
     int p = 5;
@@ -133,7 +138,7 @@ void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Tabl
             break;
         }
         if (--p == 0) {
-            more = 0;
+            more = false;
             return;
         }
     }
@@ -141,6 +146,8 @@ void GenerateTrialFromTable(Matrix6& coefficients, Vector6& rhs, const lib::Tabl
     for (int q = p; q <= 5; ++q) BuildTriclinicEquation(coefficients, rhs, SQ, X, IDX, q);
 }
 
+// The next variation of the triclinic base lines, by counter; SQOLD keeps
+// the previous set so that the solution can be updated.
 void NextTriclinicBaseLineSet(const LineTable& T1, float& X, lib::Table<float, 5>& SQQ, int& counter,
                               lib::Table<float, 5>& SQOLD) {
     if (counter == 0) {
@@ -164,6 +171,8 @@ void NextTriclinicBaseLineSet(const LineTable& T1, float& X, lib::Table<float, 5
     ++counter;
 }
 
+// The triclinic constants after the base lines changed, from the inverse
+// already at hand.
 void UpdateTriclinicSolution(const Matrix6& AA, const lib::Table<float, 5>& SQQ,
                              const lib::Table<float, 5>& SQOLD, lib::Table<float, 5>& SLD, float& B,
                              float& C, float& E, float& D, float& F) {
@@ -181,6 +190,7 @@ void UpdateTriclinicSolution(const Matrix6& AA, const lib::Table<float, 5>& SQQ,
     F = HL[4];
 }
 
+// The next orthorhombic set of three base lines; counter 0 when exhausted.
 void NextBaseLineSet(int& L1, int& L2, int& L3, int& counter, int SELECT) {
     if (SELECT == 0) {
         switch (counter) {
@@ -204,6 +214,7 @@ void NextBaseLineSet(int& L1, int& L2, int& L3, int& counter, int SELECT) {
     ++counter;
 }
 
+// The next monoclinic set of four base lines, printed; counter 0 when exhausted.
 void PrintSelectedBaseLines(int& L1, int& L2, int& L3, int& L4, int& counter, int SELECT, int MONOSET,
                             int unit) {
     const int c = counter;
@@ -236,6 +247,7 @@ void PrintSelectedBaseLines(int& L1, int& L2, int& L3, int& L4, int& counter, in
     ++counter;
 }
 
+// How many test lines a cubic, tetragonal or hexagonal trial indexes.
 void TreorKstHelper1(float A, float B, int USE, int limit, int& count, const lib::Table<int, kMaxTestLines>& IC,
                      int code, int ID1, int ID2, int threshold) {
     int KST[kCounterLines + 1] = {};
@@ -283,6 +295,7 @@ void TreorKstHelper1(float A, float B, int USE, int limit, int& count, const lib
     for (int i = 1; i <= n; ++i) count += KST[i];
 }
 
+// Ranks a triclinic trial, its axes sorted by length, into RO/KOTA.
 void StoreTriclinicTrialInKota(int& /*status*/, float volume, float x1, float x2, float x3, float c12, float c13,
                                float c23, int& NKOTA, int number, lib::Table<float, kTrialRows, kTrialSlots>& RO,
                                lib::Table<int, kTrialSlots>& KOTA) {
@@ -332,9 +345,10 @@ void StoreTriclinicTrialInKota(int& /*status*/, float volume, float x1, float x2
     if (NKOTA < kTriclinicListSize) store(++NKOTA);
 }
 
+// Enters a zone into the sorted zone list; flag false when it is already there.
 void MonoclinicZoneSearch(float& x, float& y, float z, lib::Table<float, kZoneRows, 4>& PAR, int& count,
-                          int& flag) {
-    flag = 1;
+                          bool& flag) {
+    flag = true;
     if (x <= y) std::swap(x, y);
     if (count == 0) {
         for (int i = 1; i <= kZoneRows; ++i) {
@@ -346,7 +360,7 @@ void MonoclinicZoneSearch(float& x, float& y, float z, lib::Table<float, kZoneRo
     }
     for (int i = 1; i <= kZoneRows; ++i) {
         if (z == PAR(i, 3) && x == PAR(i, 1) && y == PAR(i, 2)) {
-            flag = 0;
+            flag = false;
             return;
         }
         if (z < PAR(i, 3) || (z == PAR(i, 3) && x > PAR(i, 1)) ||

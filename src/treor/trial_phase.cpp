@@ -6,6 +6,7 @@
 
 namespace treor {
 
+// One trial pass of the current system, unless the soft interrupt was asked for.
 void TrialTests(int& status) {
     State& s = STATE;
     if (IsInterruptKey(PollInterruptKey())) {

@@ -354,7 +354,11 @@ TEST_F(Alpha2Stripping, StrippedPatternIsFittedWithoutAlpha2AndUndoGivesTheRatio
     core::ALPHA2RATIO = 0.0f;
     const peaks::SinglePeakParams atZero = fit();
     for (int k = 1; k <= peaks::kSinglePeakParams; ++k) EXPECT_EQ(held(k), atZero(k)) << k;
-    EXPECT_NEAR(held(2), 40.0f, 0.002f);
+    // scipy's least-squares minimum of the same model on the window stripped
+    // by tools/alpha2_reference.py (tools/alpha2_stripped_fit_reference.py):
+    // the strip leaves the line 0.0027 below 40, about 3 standard errors.
+    EXPECT_NEAR(held(2), 39.99725f, 1e-4f);
+    EXPECT_NEAR(held(1), 208.733f, 0.02f);
 
     commands::CmdUndoModification();
     EXPECT_EQ(core::ALPHA2RATIO, 0.5f);

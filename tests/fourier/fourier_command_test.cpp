@@ -200,6 +200,23 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
     EXPECT_EQ(lastConsoleLine(), "Fourier transform:  3616 points beyond the first 16384 dropped");
 }
 
+// A column longer than the transform, Forward after a forward transform
+// (zeroed beyond the transform, not cut), then Backward: the first 16384
+// points come back, and the check whether the column is still Forward's
+// result reads no point beyond those Forward kept.
+TEST_F(FourierCommand, BackwardOfAColumnLongerThanItsTransform) {
+    setColumn(1, 10.0f, 0.01f, 3, [](int i) { return static_cast<float>(i); });
+    run(kForward);
+    setColumn(2, 10.0f, 0.01f, 16385, [](int i) { return static_cast<float>(i % 7); });
+    core::ICUR = 2;
+    run(kForward);
+    EXPECT_EQ(core::MSTEP(2), 16385);
+    run(kBackward);
+    EXPECT_EQ(core::MSTEP(2), 16385);
+    for (const int i : {1, 2, 7, 8000, 16384}) EXPECT_NEAR(core::PATTERN(2, i), i % 7, 2e-3) << i;
+    EXPECT_EQ(core::PATTERN(2, 16385), 0.0f);
+}
+
 TEST_F(FourierCommand, LengthIsThePowerOfTwoAboveThePointCount) {
     const struct {
         int n;

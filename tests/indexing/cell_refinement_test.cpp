@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "dialogs/state.h"
 #include "commands/indexing.h"
@@ -202,6 +203,55 @@ TEST_F(CellRefinement, MissingFilesAndEmptyData) {
     intercept::AnswerBox(platform::IDOK);
     refine("none.ind", false);
     EXPECT_EQ(lastBox().text, "Error opening index file");
+}
+
+// The refinement on its own, without the program. Tetragonal a 4.0, c 6.0 at
+// lambda 1.5406, exact two-theta from python3 numpy: 2 asin(lambda / 2d).
+const std::vector<ix::IndexLine> kTetragonal = {
+    {22.206193f, 1, 0, 0}, {14.752363f, 0, 0, 1}, {31.607375f, 1, 1, 0}, {26.764478f, 1, 0, 1},
+    {35.045637f, 1, 1, 1}, {45.306106f, 2, 0, 0}, {29.756587f, 0, 0, 2}, {51.012657f, 2, 1, 0},
+    {53.402908f, 2, 1, 1}, {43.961928f, 1, 1, 2}};
+
+TEST(CellRefinementAlone, ExactLinesGiveTheirCellAndALineWithoutAngleIsLeftOutOfEveryCycle) {
+    std::vector<ix::IndexLine> lines = kTetragonal;
+    lines.push_back({100.0f, 9, 9, 0});  // lambda / 2d = 2.7 for this cell: no angle
+    const lib::Cell start = {4.04f, 4.04f, 5.95f, 90.0f, 90.0f, 90.0f};
+    const ix::CellRefinementResult r = ix::refineCell(lines, start, 0.0f, 1.5406f, 7, false);
+    ASSERT_FALSE(r.singular);
+    EXPECT_EQ(r.parameters, 2);
+    EXPECT_NEAR(r.cell[0], 4.0f, 1e-4f);
+    EXPECT_EQ(r.cell[1], r.cell[0]) << "a and b share their shift";
+    EXPECT_NEAR(r.cell[2], 6.0f, 1e-4f);
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(r.cell[static_cast<std::size_t>(i)], 90.0f);
+    EXPECT_EQ(r.zero, 0.0f);
+    ASSERT_GE(r.cycles.size(), 2u);
+    EXPECT_TRUE(r.cycles.back().converged);
+    EXPECT_LT(r.cycles.back().rw, 1e-5f);
+    for (const ix::RefinementCycle& c : r.cycles) {
+        ASSERT_EQ(c.outcomes.size(), lines.size());
+        EXPECT_EQ(c.used, 10);
+        EXPECT_FALSE(c.outcomes.back().calculated);
+    }
+}
+
+TEST(CellRefinementAlone, UndeterminedParametersLeaveTheStartingCell) {
+    struct Case {
+        const char* what;
+        std::vector<ix::IndexLine> lines;
+        int laue;
+    };
+    const Case cases[] = {
+        {"h00 lines only, b and c free", {{22.206193f, 1, 0, 0}, {45.306106f, 2, 0, 0}}, 5},
+        {"no line has an angle", {{100.0f, 9, 9, 0}}, 16},
+    };
+    const lib::Cell start = {4.04f, 4.04f, 5.95f, 90.0f, 90.0f, 90.0f};
+    for (const Case& c : cases) {
+        const ix::CellRefinementResult r = ix::refineCell(c.lines, start, 0.05f, 1.5406f, c.laue, false);
+        EXPECT_TRUE(r.singular) << c.what;
+        EXPECT_EQ(r.cycles.size(), 1u) << c.what;
+        EXPECT_EQ(r.cell, start) << c.what;
+        EXPECT_EQ(r.zero, 0.05f) << c.what;
+    }
 }
 
 }  // namespace

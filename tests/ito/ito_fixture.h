@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
 #include "lib/scratch_files.h"
@@ -115,6 +116,28 @@ protected:
         return lines(out_);
     }
     std::string out_;
+};
+
+// A routine on the cubic P lines of kCubicTwoTheta as the line input leaves
+// them: q and its window for a two-theta tolerance of 0.06 degrees.
+class CubicLinesRoutine : public ItoRoutine {
+protected:
+    void SetUp() override {
+        ItoRoutine::SetUp();
+        ito::State& st = ito::STATE;
+        st.wavel = 1.5406f;
+        st.tolg = 0.06f;
+        st.QEQTOL = 0.5f;
+        st.QMINABC = 20.0f;
+        st.list = 1;
+        st.NOBS = static_cast<int>(kCubicTwoTheta.size());
+        for (int i = 1; i <= st.NOBS; ++i) {
+            st.TWTHET(i) = static_cast<float>(kCubicTwoTheta[static_cast<std::size_t>(i - 1)]);
+            st.OBS(i) = ito::qOfTwoTheta(st.TWTHET(i));
+            st.OBSPT(i) = ito::qOfTwoTheta(st.TWTHET(i) + st.tolg);
+            st.OBSMT(i) = 2.0f * st.OBS(i) - st.OBSPT(i);
+        }
+    }
 };
 
 }  // namespace itotest

@@ -10,25 +10,12 @@ namespace {
 
 // The lattice phase on trial lattices against the cubic P lines of
 // a = 5 Angstrom (q = 400 N), tolerance 0.06 degrees.
-class TrialLattices : public itotest::ItoRoutine {
+class TrialLattices : public itotest::CubicLinesRoutine {
 protected:
     void SetUp() override {
-        ItoRoutine::SetUp();
-        ito::State& st = ito::STATE;
-        st.NAME = "cubic";
-        st.wavel = 1.5406f;
-        st.tolg = 0.06f;
-        st.QEQTOL = 0.5f;
-        st.QMINABC = 20.0f;
-        st.list = 1;
-        st.IPRSAV = 1;
-        st.NOBS = static_cast<int>(itotest::kCubicTwoTheta.size());
-        for (int i = 1; i <= st.NOBS; ++i) {
-            st.TWTHET(i) = static_cast<float>(itotest::kCubicTwoTheta[static_cast<std::size_t>(i - 1)]);
-            st.OBS(i) = ito::qOfTwoTheta(st.TWTHET(i));
-            st.OBSPT(i) = ito::qOfTwoTheta(st.TWTHET(i) + st.tolg);
-            st.OBSMT(i) = 2.0f * st.OBS(i) - st.OBSPT(i);
-        }
+        CubicLinesRoutine::SetUp();
+        ito::STATE.NAME = "cubic";
+        ito::STATE.IPRSAV = 1;
     }
     void trial(int row, float a, float b, float c) {
         ito::Roster& R = ito::STATE.ROSTER;

@@ -10,26 +10,9 @@
 
 namespace {
 
-// The cubic P lines of a = 5 Angstrom (q = 400 N) as the line input leaves
-// them, with a two-theta tolerance of 0.06 degrees.
-class CubicLines : public itotest::ItoRoutine {
+// The cubic P lines of a = 5 Angstrom (q = 400 N), tolerance 0.06 degrees.
+class CubicLines : public itotest::CubicLinesRoutine {
 protected:
-    void SetUp() override {
-        ItoRoutine::SetUp();
-        ito::State& st = ito::STATE;
-        st.wavel = 1.5406f;
-        st.tolg = 0.06f;
-        st.QEQTOL = 0.5f;
-        st.QMINABC = 20.0f;
-        st.list = 1;
-        st.NOBS = static_cast<int>(itotest::kCubicTwoTheta.size());
-        for (int i = 1; i <= st.NOBS; ++i) {
-            st.TWTHET(i) = static_cast<float>(itotest::kCubicTwoTheta[static_cast<std::size_t>(i - 1)]);
-            st.OBS(i) = ito::qOfTwoTheta(st.TWTHET(i));
-            st.OBSPT(i) = ito::qOfTwoTheta(st.TWTHET(i) + st.tolg);
-            st.OBSMT(i) = 2.0f * st.OBS(i) - st.OBSPT(i);
-        }
-    }
     void start(float a, float type = 0.0f, float lines = 0.0f) {
         ito::State& st = ito::STATE;
         for (int i = 1; i <= 10; ++i) st.CEL(i) = 0.0f;

@@ -214,6 +214,13 @@ double noiseFreeCounts(double x) {
     return c;
 }
 
+// The same pattern with the fixed noise: noise-free counts let a float fit
+// at its exact minimum swing Rw by rounding alone, more than the 5e-5 the
+// convergence test allows.
+double noisyCounts(double x) {
+    return noiseFreeCounts(x) + noise(static_cast<int>(std::lround((x - 20.0) / 0.01)) + 1);
+}
+
 void MultiPeakFitTest::noiseFreeWindow(std::vector<float>& x, std::vector<float>& y) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     for (int i = 1; i <= 2001; ++i) {
@@ -823,7 +830,7 @@ TEST_F(MultiPeakFitTest, WindowWithoutPeaksOrWithOnePointEndsSilently) {
 }
 
 TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithResults) {
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
     peaks::STARTW = 0.003f;  // a start width far enough off to take more than 8 cycles
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
@@ -896,7 +903,7 @@ TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasA
 }
 
 TEST_F(MultiPeakFitTest, ContinueStartsFromTheStoredResults) {
-    setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
     const Snapshot fitted = snapshot();
@@ -1089,11 +1096,14 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
 }
 
 TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
-    // Two peaks with tails heavier than a Lorentzian, 500 / (1 + 4 d^2 /
-    // 0.1^2)^0.6: the laws never settle on them within 200 cycles.
+    // Two unresolved doublets, each listed as one peak: Gaussian lines of
+    // FWHM 0.16 at 23 and 26 with a fifth as strong a line 0.256 above; one
+    // split pseudo-Voigt over each pair keeps swinging for all 200 cycles.
     setPattern(20.0f, 0.01f, 1001, [](double x) {
+        const Halves gaussian = {0.16, 0.0, 0.16, 0.0};
         double y = 100.0;
-        for (double at : {23.0, 26.0}) y += 500.0 / std::pow(1.0 + 4.0 * (x - at) * (x - at) / 0.01, 0.6);
+        for (double at : {23.0, 26.0})
+            y += splitPeak(x, {at, 100.0}, gaussian) + splitPeak(x, {at + 0.256, 20.0}, gaussian);
         return y;
     });
     for (int script : {0, 1}) {
@@ -1108,8 +1118,10 @@ TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
         const std::string text = "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")";
         // The results are written back as after a converged run.
         ASSERT_EQ(peaks::NPEAKS, 2);
-        EXPECT_NEAR(PEAKS(1, 1), 23.0f, 1e-3f);
-        EXPECT_NEAR(PEAKS(1, 2), 26.0f, 1e-3f);
+        for (int j : {1, 2}) {  // on their pairs, not run off
+            EXPECT_GT(PEAKS(1, j), 20.0f + 3.0f * j - 0.05f) << j;
+            EXPECT_LT(PEAKS(1, j), 20.0f + 3.0f * j + 0.31f) << j;
+        }
         EXPECT_EQ(display::PLOTSELECT, 4);
         EXPECT_TRUE(refinedItemEnabled());
         const std::vector<std::string> log = logLines();
@@ -1135,7 +1147,10 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
         const std::string t = trimmed(statusPart(2));
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     });
-    // Whatever the run ends with afterwards, it says so.
+    // Cycle 3, the first to move the peak, re-estimates its area at 25.7 as
+    // about 3 and overshoots: the low half's squared width goes below its
+    // floor, where it has no slope, and the next solve stops with the zero
+    // derivative. The run says so and leaves the list as it was.
     for (int k = 0; k < 2; ++k) intercept::AnswerBox(IDOK);
     const std::size_t boxes = intercept::Boxes().size();
     fitAllPeaks();
@@ -1145,12 +1160,14 @@ TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
     EXPECT_EQ(texts[0].substr(0, 9), "Cycle   1");
     EXPECT_EQ(texts[1].substr(0, 9), "Cycle   2");
     EXPECT_EQ(texts[2].substr(0, 9), "Cycle   3") << "cycle 3 is not tested for convergence";
-    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) {
-        const std::string& t = intercept::Boxes()[k].text;
-        EXPECT_TRUE(t.rfind("Fit did not converge in 200 cycles (Rw ", 0) == 0 ||
-                    t == "Fit ended with a higher Rw than it started with" || t.rfind("Error code ", 0) == 0)
-            << t;
-    }
+    std::vector<std::string> said;
+    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) said.push_back(intercept::Boxes()[k].text);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].substr(0, 16), "Zero derivative ") << said[0];
+    EXPECT_EQ(said[1].substr(0, 11), "Error code ") << said[1];
+    ASSERT_EQ(peaks::NPEAKS, 1);
+    EXPECT_EQ(PEAKS(1, 1), 25.7f) << "a failed run leaves the list as it was";
+    EXPECT_EQ(PEAKS(2, 1), 500.0f);
     intercept::Off();  // the answers the run did not need
     intercept::On();
 }

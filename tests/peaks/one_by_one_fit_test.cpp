@@ -38,6 +38,13 @@ double pseudoVoigt(double x, double a, double p, double f, double eta) {
     return a * ((1.0 - eta) * gauss + eta * lorentz);
 }
 
+// Lines of FWHM 0.16 and eta 0.5 at p and p + 0.208, the second of 0.3 the
+// area: one split pseudo-Voigt over both swings between two fits of the pair
+// from cycle to cycle and never settles.
+double unresolvedDoublet(double x, double p) {
+    return pseudoVoigt(x, 100.0, p, 0.16, 0.5) + pseudoVoigt(x, 30.0, p + 0.208, 0.16, 0.5);
+}
+
 // tools/one_by_one_reference.py: each peak's window found again from the
 // window rules and fitted with scipy: first and last pattern point of the
 // window, position, area, mean FWHM, mean eta and the deviations of the
@@ -178,13 +185,11 @@ TEST_F(OneByOneFitTest, FailedPeakEndsTheRunWithItsNumber) {
 }
 
 TEST_F(OneByOneFitTest, OneBoxCountsThePeaksWhoseFitDidNotSettle) {
-    // Beside a pseudo-Voigt, two peaks with tails heavier than a Lorentzian
-    // (500 / (1 + 4 d^2 / 0.1^2)^0.6): no split pseudo-Voigt fits them best,
-    // their etas creep past 1 for all 200 cycles.
+    // Beside a pseudo-Voigt, two unresolved doublets at 30 and 35.
     for (int i = 1; i <= core::MSTEP(1); ++i) {
         const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-        double y = 50.0 + pseudoVoigt(x, 100.0, 25.0, 0.2, 0.4);
-        for (double at : {30.0, 35.0}) y += 500.0 / std::pow(1.0 + 4.0 * (x - at) * (x - at) / 0.01, 0.6);
+        double y = 20.0 + pseudoVoigt(x, 100.0, 25.0, 0.2, 0.4);
+        for (double at : {30.0, 35.0}) y += unresolvedDoublet(x, at);
         core::PATTERN(1, i) = static_cast<float>(y);
     }
     const std::string text = "Fit did not converge in 200 cycles for 2 peaks";
@@ -198,8 +203,10 @@ TEST_F(OneByOneFitTest, OneBoxCountsThePeaksWhoseFitDidNotSettle) {
         // Every peak is written back all the same.
         ASSERT_EQ(log().size(), before + 3 + script) << script;
         EXPECT_NEAR(PEAKS(1, 1), 25.0f, 1e-3f);
-        EXPECT_NEAR(PEAKS(1, 2), 30.0f, 1e-3f);
-        EXPECT_NEAR(PEAKS(1, 3), 35.0f, 1e-3f);
+        for (int j : {2, 3}) {  // on their pairs, not run off
+            EXPECT_GT(PEAKS(1, j), 20.0f + 5.0f * j - 0.05f) << j;
+            EXPECT_LT(PEAKS(1, j), 20.0f + 5.0f * j + 0.26f) << j;
+        }
         peakstest::expectFitWarning(script == 1, boxes, log().back(), text);
     }
 }
@@ -289,11 +296,10 @@ TEST_F(MarkedPeakTest, FitMovesTheMarkAndAddPutsItIntoTheList) {
 }
 
 TEST_F(MarkedPeakTest, FitThatDoesNotSettleSaysSoAndKeepsItsResult) {
-    // A peak with tails heavier than a Lorentzian at 30 degrees, as in the
-    // one-by-one case.
+    // An unresolved doublet at 30 degrees, as in the one-by-one case.
     for (int i = 1; i <= core::MSTEP(1); ++i) {
         const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-        core::PATTERN(1, i) = static_cast<float>(50.0 + 500.0 / std::pow(1.0 + 4.0 * (x - 30.0) * (x - 30.0) / 0.01, 0.6));
+        core::PATTERN(1, i) = static_cast<float>(20.0 + unresolvedDoublet(x, 30.0));
     }
     display::PICKXY(1) = 30.01f;
     intercept::AnswerBox(IDOK);
@@ -302,7 +308,8 @@ TEST_F(MarkedPeakTest, FitThatDoesNotSettleSaysSoAndKeepsItsResult) {
     const std::string status = StatusBarGetText(window::HWNDSTATUS, 1);
     ASSERT_EQ(status.substr(0, 14), "Cycle 201  Rw ");
     peakstest::expectFitWarning(false, boxes, "", "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")");
-    EXPECT_NEAR(display::PICKXY(1), 30.0f, 1e-3f);
+    EXPECT_GT(display::PICKXY(1), 29.95f);  // on the pair, not run off
+    EXPECT_LT(display::PICKXY(1), 30.26f);
     EXPECT_GT(peaks::MANINT, 0.0f);
 }
 

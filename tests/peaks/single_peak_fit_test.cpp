@@ -362,18 +362,18 @@ TEST_F(FitSinglePeakTest, ZoomOnTheDAxisFitsTheSamePoints) {
 
 }  // namespace
 
-// A peak with tails heavier than a Lorentzian (500 / (1 + 4 d^2 / F^2)^0.6,
-// F = 0.1) on a flat 20: the split pseudo-Voigt has no best fit to it, and
-// its eta keeps creeping past 1 from cycle to cycle.
-double heavyTailed(double x, double position) {
-    const double d = x - position;
-    return 500.0 / std::pow(1.0 + 4.0 * d * d / 0.01, 0.6);
+// An unresolved doublet on a flat 20: nearly Lorentzian lines of FWHM 0.05
+// at 30.00 and 30.08, the second of 0.3 the area. One split pseudo-Voigt
+// over both swings between two fits of the pair from cycle to cycle and
+// never settles.
+double unresolvedDoublet(double x) {
+    return 20.0 + pseudoVoigt(x, 100.0, 30.0, 0.05, 0.9) + pseudoVoigt(x, 30.0, 30.08, 0.05, 0.9);
 }
 
 TEST_F(FitSinglePeakTest, RunThatUsesUpItsCyclesSaysSoBeforeTheResults) {
     for (int i = 1; i <= core::MSTEP(1); ++i) {
         const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-        core::PATTERN(1, i) = static_cast<float>(20.0 + heavyTailed(x, 30.0));
+        core::PATTERN(1, i) = static_cast<float>(unresolvedDoublet(x));
     }
     std::size_t boxesAtTheResults = 0;
     intercept::AnswerDialog(420, [&](Handle d) {
@@ -391,7 +391,8 @@ TEST_F(FitSinglePeakTest, RunThatUsesUpItsCyclesSaysSoBeforeTheResults) {
     EXPECT_EQ(boxesAtTheResults, before + 1) << "the box comes before the results dialog";
     // The results stand as the fit left them.
     ASSERT_EQ(peaks::NPEAKS, 1);
-    EXPECT_NEAR(PEAKS(1, 1), 30.0, 1e-3);
+    EXPECT_GT(PEAKS(1, 1), 29.95);  // on the pair, not run off
+    EXPECT_LT(PEAKS(1, 1), 30.13);
     EXPECT_EQ(PEAKS(1, 1), SPFRESULT(1));
     EXPECT_EQ(display::PLOTSELECT, 4);
 }

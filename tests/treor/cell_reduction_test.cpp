@@ -103,10 +103,10 @@ TEST(DirectCellTest, MonoclinicCrossTermOfEitherSign) {
         treor::Vector6 q;
         q(1) = 0.022958f, q(2) = 0.021846f, q(3) = 0.021541f, q(4) = sign * 0.0071339f;
         treor::Cell cell;
-        int ok = 0;
+        bool ok = false;
         float volume = 0.0f;
         treor::DirectCellFromReciprocal(q, 1.5405981f, 5, cell, 25.0f, 2000.0f, ok, volume);
-        ASSERT_EQ(ok, 1);
+        ASSERT_TRUE(ok);
         EXPECT_NEAR(cell.beta * 57.29578f, 99.23, 0.05);
     }
 }

@@ -148,10 +148,11 @@ TEST(TriclinicIndexStepperTest, GivesTheSequencesOfTheZoneCompletion) {
         {3, 3, 1, 10, 47, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
     };
     for (const Sequence& q : sequences) {
-        int more = 0, h = 0, k = 0, l = 0, n = 0;
+        bool more = false;
+        int h = 0, k = 0, l = 0, n = 0;
         while (true) {
             treor::TriclinicIndexStepper(q.hmax, q.kmax, 1, q.mode, q.sumsq, more, h, k, l);
-            if (more == 0) break;
+            if (!more) break;
             if (n < 3) {
                 EXPECT_EQ(h, q.first[n][0]);
                 EXPECT_EQ(k, q.first[n][1]);

@@ -123,9 +123,9 @@ TEST_F(IndexedListTest, ToleranceAtTheThreshold) {
     EXPECT_THAT(output(), Contains("     1  LINES ARE UNINDEXED "));
     // The line search of the refinement uses D2 for a value at SSQTL.
     float observed = 0;
-    int found = 0;
+    bool found = false;
     treor::FindObservedMatch(0.05f, T1, 1, 0.05f, 0.0002f, 0.0004f, observed, found);
-    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(found);
     EXPECT_FLOAT_EQ(observed, 0.0500f);
 }
 
@@ -154,11 +154,11 @@ TEST(LineList, EquivalentTriplesCountOnce) {
     float key = 0.07f;
     treor::CheckEquivalentHkl(key, val, 0, h, k, l, single, 2, 1, 0, 4);
     ASSERT_LT(key, 0.0f);  // appended
-    int same = -1;
+    bool same = false;
     treor::CheckHklDegeneracy(0.07f, val, 1, h, k, l, 1, 2, 0, 4, same);
-    EXPECT_EQ(same, 1);  // hexagonal 210 and 120
+    EXPECT_TRUE(same);  // hexagonal 210 and 120
     treor::CheckHklDegeneracy(0.07f, val, 1, h, k, l, 2, 1, 1, 4, same);
-    EXPECT_EQ(same, 0);
+    EXPECT_FALSE(same);
     EXPECT_TRUE(treor::EquivalentHkl(1, 3, 0, 0, 2, 2, 1));
     EXPECT_FALSE(treor::EquivalentHkl(5, 1, 0, 1, -1, 0, 1));
     // A second, inequivalent triple on the same key leaves the least squares.
@@ -180,9 +180,9 @@ TEST(CellLeastSquares, PivotingInverseEqualsThePlainInverse) {
     m(2, 2) = 2.0f;
     b(1) = 9.0f;
     b(2) = 8.0f;
-    int ok = 0;
+    bool ok = false;
     treor::InvertMatrixPivot(m, 2, b, ok);
-    ASSERT_EQ(ok, 1);
+    ASSERT_TRUE(ok);
     // [[1 4] [4 2]]^-1 = [[-2 4] [4 -1]] / 14; solution (1, 2).
     EXPECT_NEAR(m(1, 1), -2.0f / 14.0f, 1e-6f);
     EXPECT_NEAR(m(1, 2), 4.0f / 14.0f, 1e-6f);
@@ -193,7 +193,7 @@ TEST(CellLeastSquares, PivotingInverseEqualsThePlainInverse) {
     z(1, 1) = 1.0f;
     z(1, 2) = 2.0f;
     treor::InvertMatrixPivot(z, 2, b, ok);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
 }
 
 TEST(CellLeastSquares, NormalEquationsNeedMoreLinesThanParameters) {
@@ -220,7 +220,7 @@ TEST(CellLeastSquares, NormalEquationsNeedMoreLinesThanParameters) {
 TEST(CellLeastSquares, DirectCells) {
     treor::Vector6 q;
     treor::Cell cell;
-    int ok = 0;
+    bool ok = false;
     float v = 0;
     // Hexagonal a = 5, c = 10: A = WAVE^2 / (3 a^2), B = WAVE^2 / (4 c^2).
     q(1) = kWave * kWave / 75.0f;
@@ -255,7 +255,7 @@ TEST(CellLeastSquares, DirectCells) {
     t(5) = 0.012211550f;
     t(6) = 0.006247089f;
     treor::DirectCellFromReciprocal(t, kWave, 6, cell, 25.0f, 2000.0f, ok, v);
-    ASSERT_EQ(ok, 1);
+    ASSERT_TRUE(ok);
     EXPECT_NEAR(cell.a, 5.0f, 1e-3f);
     EXPECT_NEAR(cell.b, 6.0f, 1e-3f);
     EXPECT_NEAR(cell.c, 7.0f, 1e-3f);
@@ -270,7 +270,7 @@ TEST(CellLeastSquares, DirectCells) {
     EXPECT_NEAR(v, 197.827f, 0.05f);
     // Volume limit.
     treor::DirectCellFromReciprocal(t, kWave, 6, cell, 25.0f, 100.0f, ok, v);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
 }
 
 TEST(CellLeastSquares, StandardDeviationOfACubicCell) {

@@ -30,10 +30,11 @@ double MonoclinicQ(double a, double b, double c, double betaDeg, int h, int k, i
 template <typename Step>
 std::vector<Triple> Collect(Step step) {
     std::vector<Triple> out;
-    int h = 0, k = 0, l = 0, more = 1;
+    int h = 0, k = 0, l = 0;
+    bool more = true;
     for (int guard = 0; guard < 1000; ++guard) {
         step(more, h, k, l);
-        if (more == 0) {
+        if (!more) {
             EXPECT_EQ((Triple{h, k, l}), (Triple{0, 0, 0}));
             break;
         }
@@ -43,30 +44,30 @@ std::vector<Triple> Collect(Step step) {
 }
 
 TEST(Steppers, NextHklSigned) {
-    const auto plain = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 2, 1, m, h, k, l); });
+    const auto plain = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 2, 1, m, h, k, l); });
     EXPECT_EQ(plain, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}));
     const auto signedOnes =
-        Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 3, 2, m, h, k, l); });
+        Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(1, 1, 1, 3, 2, m, h, k, l); });
     EXPECT_EQ(signedOnes, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {-1, 0, 1},
                                                {0, 1, 1}, {1, 1, 1}, {-1, 1, 1}}));
     // The l step has no sum check.
-    const auto lOnly = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklSigned(0, 0, 3, 1, 1, m, h, k, l); });
+    const auto lOnly = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklSigned(0, 0, 3, 1, 1, m, h, k, l); });
     EXPECT_EQ(lOnly, (std::vector<Triple>{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}}));
 }
 
 TEST(Steppers, NextHklBySum) {
-    const auto ordered = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 2, 4, 0, m, h, k, l); });
+    const auto ordered = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 2, 4, 0, m, h, k, l); });
     EXPECT_EQ(ordered,
               (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 1, 1}, {2, 1, 1}}));
-    const auto withL = Collect([](int& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 1, 6, 1, m, h, k, l); });
+    const auto withL = Collect([](bool& m, int& h, int& k, int& l) { treor::NextHklBySum(2, 2, 1, 6, 1, m, h, k, l); });
     EXPECT_EQ(withL, (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {0, 0, 1},
                                           {1, 0, 1}, {2, 0, 1}, {1, 1, 1}, {2, 1, 1}, {2, 2, 1}}));
 }
 
 TEST(Steppers, NextHkPair) {
-    const auto plain = Collect([](int& m, int& h, int& k, int&) { treor::NextHkPair(2, 1, 2, 1, m, h, k); });
+    const auto plain = Collect([](bool& m, int& h, int& k, int&) { treor::NextHkPair(2, 1, 2, 1, m, h, k); });
     EXPECT_EQ(plain, (std::vector<Triple>{{1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
-    const auto signedOnes = Collect([](int& m, int& h, int& k, int&) { treor::NextHkPair(1, 1, 2, 2, m, h, k); });
+    const auto signedOnes = Collect([](bool& m, int& h, int& k, int&) { treor::NextHkPair(1, 1, 2, 2, m, h, k); });
     EXPECT_EQ(signedOnes, (std::vector<Triple>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {-1, 1, 0}}));
 }
 
@@ -76,29 +77,30 @@ TEST(Steppers, StepTrialIncrementWalksHalfOfIndexSpace) {
     const std::vector<Triple> expected = {{1, 0, 0},  {0, 1, 0},  {1, 1, 0},   {-1, 1, 0},  {0, 0, 1},
                                           {1, 0, 1},  {-1, 0, 1}, {0, 1, 1},   {1, 1, 1},   {-1, 1, 1},
                                           {0, -1, 1}, {1, -1, 1}, {-1, -1, 1}};
-    int state = 0;
+    bool state = false;
     float value = -1.0f;
     for (const Triple& t : expected) {
         treor::StepTrialIncrement(1, 1, 1, 1.0f, 10.0f, 100.0f, 0.001f, 0.0001f, 0.00001f, value, state);
-        ASSERT_EQ(state, 1);
+        ASSERT_TRUE(state);
         const double want = t[0] * t[0] + 10.0 * t[1] * t[1] + 100.0 * t[2] * t[2] + 0.001 * t[0] * t[1] +
                             0.0001 * t[0] * t[2] + 0.00001 * t[1] * t[2];
         EXPECT_NEAR(value, want, 1e-5) << t[0] << t[1] << t[2];
     }
     const float last = value;
     treor::StepTrialIncrement(1, 1, 1, 1.0f, 10.0f, 100.0f, 0.001f, 0.0001f, 0.00001f, value, state);
-    EXPECT_EQ(state, 0);
+    EXPECT_FALSE(state);
     EXPECT_EQ(value, last);
 }
 
 TEST(Steppers, NextHklBySystem) {
     const auto walk = [](int code, int hl, int kl, int ll) {
         std::vector<Triple> out;
-        int h = 0, k = 0, l = 0, flag = 1;
+        int h = 0, k = 0, l = 0;
+        bool flag = true;
         float q = 0;
         while (true) {
             treor::NextHklBySystem(0.01f, 0.02f, 0.03f, 0.001f, 0.002f, 0.003f, code, hl, kl, ll, h, k, l, q, flag);
-            if (flag == 0) break;
+            if (!flag) break;
             out.push_back({h, k, l});
         }
         return out;
@@ -120,19 +122,20 @@ TEST(Determinants, IdentityAndRowSwap) {
 
 // ---------------------------------------------------------------- solvers
 TEST(TrialSolvers, CubicAndTwoLineForms) {
-    int status = 0, ok = 0;
+    int status = 0;
+    bool ok = false;
     float x = 0, y = 0;
     treor::CheckBasePairForm(status, 1, 1, 1, 0, 0, 0, 1, ok, 0.03f, 0.0f, x, y, 0.001f, 0.0f);
-    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(ok);
     EXPECT_FLOAT_EQ(x, 0.01f);
     // Tetragonal a = 4, c = 6: (1,0,0) and (0,0,1).
     const float qa = static_cast<float>(kWave * kWave / 64.0), qc = static_cast<float>(kWave * kWave / 144.0);
     treor::CheckBasePairForm(status, 1, 0, 0, 0, 0, 1, 2, ok, qa, qc, x, y, 0.001f, 0.001f);
-    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(ok);
     EXPECT_FLOAT_EQ(x, qa);
     EXPECT_FLOAT_EQ(y, qc);
     treor::CheckBasePairForm(status, 1, 0, 0, 1, 1, 0, 2, ok, qa, 2 * qa, x, y, 0.001f, 0.001f);
-    EXPECT_EQ(ok, 0);  // l1 = l2 = 0
+    EXPECT_FALSE(ok);  // l1 = l2 = 0
     EXPECT_EQ(status, 0);
     treor::CheckBasePairForm(status, 1, 0, 0, 0, 1, 0, 3, ok, qa, qa, x, y, 0.001f, 0.001f);
     EXPECT_EQ(status, 3);
@@ -145,29 +148,33 @@ TEST(TrialSolvers, OrthorhombicFromThreeLines) {
     const auto q = [&](int h, int k, int l) {
         return static_cast<float>(w * (h * h / (a * a) + k * k / (b * b) + l * l / (c * c)));
     };
-    int ok = 0, f1 = 1, f2 = 1;
+    bool ok = false;
+    bool f1 = true;
+    bool f2 = true;
     float A = 0, B = 0, C = 0;
     treor::ComputeHklTerms(1, 0, 1, 2, 0, 0, 0, 1, 1, ok, q(1, 0, 1), q(2, 0, 0), q(0, 1, 1), A, B, C, f1, f2,
                            0.0009f);
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(f1, 0);
-    EXPECT_EQ(f2, 0);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(f1);
+    EXPECT_FALSE(f2);
     EXPECT_NEAR(A, w / (a * a), 1e-7);
     EXPECT_NEAR(B, w / (b * b), 1e-7);
     EXPECT_NEAR(C, w / (c * c), 1e-7);
     // A third line stepped alone reuses the saved terms of lines one and two.
     treor::ComputeHklTerms(1, 0, 1, 2, 0, 0, 0, 0, 2, ok, q(1, 0, 1), q(2, 0, 0), q(0, 0, 2), A, B, C, f1, f2,
                            0.0009f);
-    EXPECT_EQ(ok, 0);  // B is undetermined: zero determinant
+    EXPECT_FALSE(ok);  // B is undetermined: zero determinant
 }
 
 TEST(TrialSolvers, RefusedConstantLeavesTheLaterOnesAsTheyWere) {
     treor::ResetState();
-    int ok = 1, f1 = 1, f2 = 1;
+    bool ok = true;
+    bool f1 = true;
+    bool f2 = true;
     float A = 0, B = 7, C = 8;
     // (100), (010), (001) with a first line below AMIN.
     treor::ComputeHklTerms(1, 0, 0, 0, 1, 0, 0, 0, 1, ok, 0.0005f, 0.02f, 0.03f, A, B, C, f1, f2, 0.0009f);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
     EXPECT_FLOAT_EQ(A, 0.0005f);
     EXPECT_EQ(B, 7.0f);
     EXPECT_EQ(C, 8.0f);
@@ -186,11 +193,14 @@ TEST(TrialSolvers, MonoclinicFromFourLines) {
         Q[i] = static_cast<float>(MonoclinicQ(a, b, c, beta, idx[i][0], idx[i][1], idx[i][2]));
     }
     lib::Table<float, treor::kDensityWindows> v1, v2;
-    int f1 = 1, f2 = 1, f3 = 1, ok = 0;
+    bool f1 = true;
+    bool f2 = true;
+    bool f3 = true;
+    bool ok = false;
     float A = 0, B = 0, C = 0, D = 0, P = 0;
     treor::TestTrialCellVolume(lines, Q[1], Q[2], Q[3], Q[4], A, B, C, D, f1, f2, f3, ok, 0.0009f, 1.0f, 0.0f, 0.0f,
                                0, v1, v2, P);
-    ASSERT_EQ(ok, 1);
+    ASSERT_TRUE(ok);
     const double s2 = std::sin(beta * M_PI / 180.0) * std::sin(beta * M_PI / 180.0);
     EXPECT_NEAR(A, kWave * kWave / (4 * a * a * s2), 1e-7);
     EXPECT_NEAR(B, kWave * kWave / (4 * b * b), 1e-7);
@@ -201,37 +211,37 @@ TEST(TrialSolvers, MonoclinicFromFourLines) {
     EXPECT_NEAR(P, std::pow(kWave, 6) / (64 * V * V), 1e-9);
     EXPECT_EQ(treor::CheckMonoclinicTrial(A, B, C, D, 1.0f, 0.0f, 25.0f, kWave, 0.0009f, v1, v2, 0.0f, 0), 1);
     // With a density window asked for but none set up, every trial is refused.
-    f1 = 1;
+    f1 = true;
     treor::TestTrialCellVolume(lines, Q[1], Q[2], Q[3], Q[4], A, B, C, D, f1, f2, f3, ok, 0.0009f, 1.0f, 0.0f, 1.5f,
                                0, v1, v2, P);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
     EXPECT_EQ(treor::CheckMonoclinicTrial(A, B, C, D, 1.0f, 0.0f, 25.0f, kWave, 0.0009f, v1, v2, 1.5f, 0), 0);
 
     // beta = 80 degrees: D < 0 is refused; beta = 90: D = 0 passes here but not the zone check.
     for (int i = 1; i <= 4; ++i) Q[i] = static_cast<float>(MonoclinicQ(a, b, c, 80.0, idx[i][0], idx[i][1], idx[i][2]));
-    f1 = 1;
+    f1 = true;
     treor::TestTrialCellVolume(lines, Q[1], Q[2], Q[3], Q[4], A, B, C, D, f1, f2, f3, ok, 0.0009f, 1.0f, 0.0f, 0.0f,
                                0, v1, v2, P);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
     EXPECT_LT(D, 0.0f);
     for (int i = 1; i <= 4; ++i) Q[i] = static_cast<float>(MonoclinicQ(a, b, c, 90.0, idx[i][0], idx[i][1], idx[i][2]));
     Q[4] = Q[1] + Q[3];  // exactly D = 0
-    f1 = 1;
+    f1 = true;
     treor::TestTrialCellVolume(lines, Q[1], Q[2], Q[3], Q[4], A, B, C, D, f1, f2, f3, ok, 0.0009f, 1.0f, 0.0f, 0.0f,
                                0, v1, v2, P);
-    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(ok);
     EXPECT_EQ(D, 0.0f);
     EXPECT_EQ(treor::CheckMonoclinicTrial(A, B, C, D, 1.0f, 0.0f, 25.0f, kWave, 0.0009f, v1, v2, 0.0f, 0), 0);
 }
 
 TEST(TrialChecks, IndexLimitsAndZoneLines) {
-    int flag = -1;
+    bool flag = true;
     treor::CheckIndexLimits(2, 1, 1, -2, 1, 0, flag);
-    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(flag);
     treor::CheckIndexLimits(2, 1, 1, 1, 2, 0, flag);
-    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(flag);
     treor::CheckIndexLimits(-1, 1, 1, 0, 0, 0, flag);
-    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(flag);
     treor::LineTable T1;
     // Zone A = 0.01, B = 0.02, C = 0.005: (1,0) 0.01, (0,1) 0.02, (1,1) 0.035, (-1,1) 0.025.
     T1(1) = 0.0100f;
@@ -306,11 +316,12 @@ TEST(TrialLists, TriclinicAssignments) {
     lib::Table<float, 5> sq;
     lib::Table<int, 5> idx;
     for (int i = 1; i <= 5; ++i) sq(i) = 0.01f * static_cast<float>(i + 1);
-    int more = 0, n = 0;
+    bool more = false;
+    int n = 0;
     std::set<std::array<int, 5>> seen;
     while (true) {
         treor::GenerateTrialFromTable(aa, rhs, sq, more, 0.01f, idx);
-        if (more == 0) break;
+        if (!more) break;
         ++n;
         std::array<int, 5> a = {idx(1), idx(2), idx(3), idx(4), idx(5)};
         std::set<int> distinct(a.begin(), a.end());
@@ -427,10 +438,11 @@ TEST(TrialLists, TriclinicStoreKeepsTenRanked) {
 
 TEST(TrialLists, ZoneList) {
     lib::Table<float, treor::kZoneRows, 4> par;
-    int count = 0, flag = 0;
+    int count = 0;
+    bool flag = false;
     float x = 0.01f, y = 0.02f;
     treor::MonoclinicZoneSearch(x, y, 0.003f, par, count, flag);
-    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(flag);
     EXPECT_EQ(count, 1);
     EXPECT_FLOAT_EQ(par(1, 1), 0.02f);
     EXPECT_FLOAT_EQ(par(1, 2), 0.01f);
@@ -439,7 +451,7 @@ TEST(TrialLists, ZoneList) {
     x = 0.02f;
     y = 0.01f;
     treor::MonoclinicZoneSearch(x, y, 0.003f, par, count, flag);
-    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(flag);
     x = 0.03f;
     y = 0.01f;
     treor::MonoclinicZoneSearch(x, y, 0.001f, par, count, flag);
@@ -483,14 +495,14 @@ TEST(LineCounters, TriclinicStages) {
 }
 
 TEST(LineCounters, RectangularZone) {
-    int ok = 0;
+    bool ok = false;
     float x = 0, y = 0;
     treor::SolveTwoLineZone(1, 0, 0, 1, ok, 0.011f, 0.017f, x, y, 0.001f);
-    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(ok);
     EXPECT_FLOAT_EQ(x, 0.011f);
     EXPECT_FLOAT_EQ(y, 0.017f);
     treor::SolveTwoLineZone(1, 0, 2, 0, ok, 0.011f, 0.044f, x, y, 0.001f);
-    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(ok);
     treor::LineTable T1;
     T1(3) = 0.028f;  // (1,1)
     T1(4) = 0.030f;  // in no (h, k) of the zone

@@ -2,7 +2,6 @@
 // line), tetragonal and hexagonal (two base lines), orthorhombic (a
 // rectangular dominant zone, then three base lines).
 #include <cmath>
-#include <string>
 
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -11,11 +10,7 @@ namespace treor {
 
 namespace {
 
-// The index limits of one base line.
-void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
-    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
-}
-
+// A pass heading on the output file and on the console.
 void PrintHeading(const char* format, float VOLMAX) {
     Print(format, {VOLMAX});
     Console(format, {VOLMAX});
@@ -44,19 +39,21 @@ void OrthorhombicZoneTest(State& s, int& status) {
     const float QB1 = s.T1(1), QB2 = s.T1(2);
     for (const auto& first : kZoneFirstLines) {
         const int H1 = first[0], K1 = first[1];
-        int H2 = 0, K2 = 0, more = 1;
+        int H2 = 0, K2 = 0;
+        bool more = true;
         while (true) {
             NextHkPair(4, 4, 6, 1, more, H2, K2);
-            if (more == 0) break;
-            int ok = 0;
+            if (!more) break;
+            bool ok = false;
             SolveTwoLineZone(H1, K1, H2, K2, ok, QB1, QB2, s.TRIALA, s.TRIALB, s.AMIN);
-            if (ok == 0) continue;
+            if (!ok) continue;
             const int n = FirstLineOutsideZone(s.T1, s.TRIALA, s.TRIALB, s.USE, s.D1, s.D2, s.SSQTL);
             if (n < 5) continue;
-            int H3 = 0, K3 = 0, L3 = 0, more3 = 1;
+            int H3 = 0, K3 = 0, L3 = 0;
+            bool more3 = true;
             while (true) {
                 NextHklSigned(4, 4, 2, 6, 1, more3, H3, K3, L3);
-                if (more3 == 0) break;
+                if (!more3) break;
                 if (L3 == 0) continue;
                 s.TRIALC = (s.T1(n) - s.TRIALA * static_cast<float>(H3 * H3) -
                             s.TRIALB * static_cast<float>(K3 * K3)) /
@@ -80,30 +77,34 @@ void OrthorhombicGeneralTest(State& s, int& status) {
         NextBaseLineSet(LB1, LB2, LB3, IBSET, s.SELECT);
         if (IBSET == 0) return;
         const float QB1 = s.T1(LB1), QB2 = s.T1(LB2), QB3 = s.T1(LB3);
-        int flag1 = 0, flag2 = 0;
-        int H1 = 0, K1 = 0, L1 = 0, more1 = 1;
+        bool flag1 = false;
+        bool flag2 = false;
+        int H1 = 0, K1 = 0, L1 = 0;
+        bool more1 = true;
         while (true) {
             NextHklBySum(s.OH1, s.OK1, s.OL1, s.OS1, 0, more1, H1, K1, L1);
-            if (more1 == 0) break;
-            flag1 = 1;
-            int H2 = 0, K2 = 0, L2 = 0, more2 = 1;
+            if (!more1) break;
+            flag1 = true;
+            int H2 = 0, K2 = 0, L2 = 0;
+            bool more2 = true;
             while (true) {
                 NextHklSigned(s.OH2, s.OK2, s.OL2, s.OS2, 1, more2, H2, K2, L2);
-                if (more2 == 0) break;
+                if (!more2) break;
                 // Lines one and two in the order of their axes, line two above line one.
                 if (H1 == K1 && H2 < K2) continue;
                 if (K1 == L1 && K2 < L2) continue;
                 if (H2 <= H1 && K2 <= K1 && L2 <= L1) continue;
-                flag2 = 1;
-                int H3 = 0, K3 = 0, L3 = 0, more3 = 1;
+                flag2 = true;
+                int H3 = 0, K3 = 0, L3 = 0;
+                bool more3 = true;
                 while (true) {
                     NextHklSigned(s.OH3, s.OK3, s.OL3, s.OS3, 1, more3, H3, K3, L3);
-                    if (more3 == 0) break;
+                    if (!more3) break;
                     if (H3 <= H2 && K3 <= K2 && L3 <= L2) continue;
-                    int ok = 0;
+                    bool ok = false;
                     ComputeHklTerms(H1, K1, L1, H2, K2, L2, H3, K3, L3, ok, QB1, QB2, QB3, s.TRIALA, s.TRIALB,
                                     s.TRIALC, flag1, flag2, s.AMIN);
-                    if (ok == 0) continue;
+                    if (!ok) continue;
                     const float product = s.TRIALA * s.TRIALB * s.TRIALC;
                     if (product < s.RVOLMIN) continue;
                     if (s.DENS > 0.00001f && !PassesDensityWindow(product, s.ZCOUNT, s.VOL1, s.VOL2))
@@ -118,6 +119,7 @@ void OrthorhombicGeneralTest(State& s, int& status) {
 
 }  // namespace
 
+// Cubic trials: base line 1 or 2 taken as each (hkl) of the stepper.
 void CubicTest(int& status) {
     State& s = STATE;
     float XMIN = std::pow(s.RVOLMIN, 0.3333f);
@@ -127,15 +129,16 @@ void CubicTest(int& status) {
     PrintBaseLineLimits("ONE", s.KH, s.KK, s.KL, s.KS);
     for (int line = 1; line <= 2; ++line) {
         const float QB1 = s.T1(line);
-        int h = 0, k = 0, l = 0, more = 1;
+        int h = 0, k = 0, l = 0;
+        bool more = true;
         while (true) {
             NextHklBySum(s.KH, s.KK, s.KL, s.KS, 0, more, h, k, l);
-            if (more == 0) break;
-            int ok = 0;
+            if (!more) break;
+            bool ok = false;
             float unused = 0.0f;
             CheckBasePairForm(status, h, k, l, 0, 0, 0, 1, ok, QB1, 0.0f, s.TRIALA, unused, XMIN, 0.0f);
             if (status != 0) return;
-            if (ok == 0) continue;
+            if (!ok) continue;
             int count = 0;
             TreorKstHelper1(s.TRIALA, 0.0f, s.USE, s.ICLAST, count, s.IC, 1, s.ID1, s.ID2, s.ISSQTL);
             if (count < s.IQ) continue;
@@ -146,6 +149,7 @@ void CubicTest(int& status) {
     }
 }
 
+// Tetragonal or hexagonal trials from pairs of base lines.
 void TetragonalHexagonalTest(int& status) {
     State& s = STATE;
     const bool hexagonal = s.SYSTEMCODE == 4;
@@ -170,20 +174,22 @@ void TetragonalHexagonalTest(int& status) {
     static constexpr int kPairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (const auto& pair : kPairs) {
         const float QB1 = s.T1(pair[0]), QB2 = s.T1(pair[1]);
-        int H1 = 0, K1 = 0, L1 = 0, more1 = 1;
+        int H1 = 0, K1 = 0, L1 = 0;
+        bool more1 = true;
         while (true) {
             NextHklBySum(s.THH, s.THK, s.THL, s.THS, 1, more1, H1, K1, L1);
-            if (more1 == 0) break;
-            int H2 = 0, K2 = 0, L2 = 0, more2 = 1;
+            if (!more1) break;
+            int H2 = 0, K2 = 0, L2 = 0;
+            bool more2 = true;
             while (true) {
                 NextHklBySum(s.THH, s.THK, s.THL, s.THS, 1, more2, H2, K2, L2);
-                if (more2 == 0) break;
+                if (!more2) break;
                 if (L2 <= L1 && hkPart(H2, K2) <= hkPart(H1, K1)) continue;
-                int ok = 0;
+                bool ok = false;
                 CheckBasePairForm(status, H1, K1, L1, H2, K2, L2, s.SYSTEMCODE, ok, QB1, QB2, s.TRIALA,
                                   s.TRIALB, s.AMIN, s.AMINHEX);
                 if (status != 0) return;
-                if (ok == 0) continue;
+                if (!ok) continue;
                 if (!(s.TRIALA * s.TRIALA * s.TRIALB > PLIM)) continue;
                 int count = 0;
                 TreorKstHelper1(s.TRIALA, s.TRIALB, s.USE, s.ICLAST, count, s.IC, s.SYSTEMCODE, s.ID1, s.ID2,
@@ -201,6 +207,8 @@ void TetragonalHexagonalTest(int& status) {
     }
 }
 
+// Orthorhombic trials: the rectangular-zone test, then the general test on
+// sets of three base lines.
 void OrthorhombicTest(int& status) {
     State& s = STATE;
     PrintHeading("(' ** ORTHORHOMBIC TEST ************** MAX. VOLUME=',f6.0)", s.VOLMAX);

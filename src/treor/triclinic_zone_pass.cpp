@@ -11,10 +11,12 @@
 
 namespace treor {
 
-void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, int& MORE, int& H, int& K,
+// Steps (H K L) within the limits and the sum of squares; MORE false when
+// none is left (a caller starts with MORE false).
+void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, bool& MORE, int& H, int& K,
                            int& L) {
-    if (MORE == 0) {
-        MORE = 1;
+    if (!MORE) {
+        MORE = true;
         if (MODE == 0) {
             H = 0;
             K = 0;
@@ -39,7 +41,7 @@ void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, in
                 if (L < LMAX) {
                     ++L;
                 } else {
-                    MORE = 0;
+                    MORE = false;
                     return;
                 }
             }
@@ -48,9 +50,10 @@ void TriclinicIndexStepper(int HMAX, int KMAX, int LMAX, int MODE, int SUMSQ, in
     }
 }
 
+// Enters a zone into the zone list ZL; NEW false when it is already there.
 void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows, 4>& ZL, int& NZONE,
-                      int& NEW) {
-    NEW = 1;
+                      bool& NEW) {
+    NEW = true;
     const float W = 4.0f * P * Q - U * U;
     if (P <= Q) std::swap(P, Q);
     if (NZONE == 0) {
@@ -63,7 +66,7 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
     }
     for (int i = 1; i <= kZoneRows; ++i) {
         if (W == ZL(i, 4) && P == ZL(i, 1) && Q == ZL(i, 2)) {
-            NEW = 0;
+            NEW = false;
             return;
         }
         if (W > ZL(i, 4) || (W == ZL(i, 4) && P > ZL(i, 1)) ||
@@ -81,14 +84,16 @@ void AddTriclinicZone(float& P, float& Q, float& U, lib::Table<float, kZoneRows,
     }
 }
 
+// The first line from START to N that no allowed triple indexes; 0 when all are.
 int FirstLineOutsideTwoZones(const LineTable& T1, float A, float B, float C, float hk, float hl, float kl,
                              int START, int N, float D1, float D2, float SSQTL, int MODE) {
     for (int i = START; i <= N; ++i) {
-        int more = 0, h = 0, k = 0, l = 0;
+        bool more = false;
+        int h = 0, k = 0, l = 0;
         bool indexed = false;
         while (!indexed) {
             TriclinicIndexStepper(3, 3, 1, 1, 10, more, h, k, l);
-            if (more == 0) break;
+            if (!more) break;
             if (MODE == 2 ? k * l != 0 : h * l != 0) continue;
             const float cross = MODE == 2 ? hl * static_cast<float>(h * l) : kl * static_cast<float>(k * l);
             const float q = A * static_cast<float>(h * h) + B * static_cast<float>(k * k) +
@@ -110,20 +115,23 @@ void TriclinicDominantZoneTest(int& status) {
     lib::Table<float, kZoneRows, 4> zones;
     int NZONE = 0;
 
-    int H1 = 0, L1 = 0, more1 = 1;
+    int H1 = 0, L1 = 0;
+    bool more1 = true;
     while (true) {
         NextHkPair(2, 2, 2, 2, more1, H1, L1);
-        if (more1 == 0) break;
+        if (!more1) break;
         if (L1 > std::abs(H1)) continue;
-        int H2 = 0, L2 = 0, more2 = 1;
+        int H2 = 0, L2 = 0;
+        bool more2 = true;
         while (true) {
             NextHkPair(2, 2, 3, 2, more2, H2, L2);
-            if (more2 == 0) break;
+            if (!more2) break;
             if (H2 == H1 && L2 == L1) continue;
-            int H3 = 0, L3 = 0, more3 = 1;
+            int H3 = 0, L3 = 0;
+            bool more3 = true;
             while (true) {
                 NextHkPair(2, 2, 3, 2, more3, H3, L3);
-                if (more3 == 0) break;
+                if (!more3) break;
                 if (H3 == H2 && L3 == L2) continue;
                 const int hs[3] = {H1, H2, H3}, ls[3] = {L1, L2, L3};
                 float X = 0.0f, Z = 0.0f, U = 0.0f;
@@ -131,7 +139,7 @@ void TriclinicDominantZoneTest(int& status) {
                 if (!(X > 0.0f)) continue;
                 if (!(Z > 0.0f)) continue;
                 if (std::fabs(U) <= s.D1) U = 0.0f;
-                int added = 0;
+                bool added = false;
                 AddTriclinicZone(X, Z, U, zones, NZONE, added);
             }
         }
@@ -159,21 +167,24 @@ void TriclinicDominantZoneTest(int& status) {
                    C * static_cast<float>(h * k);
         };
         bool abandoned = false;
-        int a1 = 0, b1 = 0, c1 = 0, m1 = 0;
+        int a1 = 0, b1 = 0, c1 = 0;
+        bool m1 = false;
         while (!abandoned) {
             TriclinicIndexStepper(2, 2, 1, 0, 6, m1, a1, b1, c1);
-            if (m1 == 0) break;
+            if (!m1) break;
             const float r1 = rest(LA, a1, b1);
-            int a2 = 0, b2 = 0, c2 = 0, m2 = 0;
+            int a2 = 0, b2 = 0, c2 = 0;
+            bool m2 = false;
             while (!abandoned) {
                 TriclinicIndexStepper(2, 2, 1, 0, 6, m2, a2, b2, c2);
-                if (m2 == 0) break;
+                if (!m2) break;
                 if (a2 == a1 && b2 == b1) continue;
                 const float r2 = rest(LB, a2, b2);
-                int a3 = 0, b3 = 0, c3 = 0, m3 = 0;
+                int a3 = 0, b3 = 0, c3 = 0;
+                bool m3 = false;
                 while (!abandoned) {
                     TriclinicIndexStepper(2, 2, 1, 0, 9, m3, a3, b3, c3);
-                    if (m3 == 0) break;
+                    if (!m3) break;
                     if ((a3 == a1 && b3 == b1) || (a3 == a2 && b3 == b2)) continue;
                     const float r3 = rest(LC, a3, b3);
                     int mode = 0;
@@ -216,10 +227,11 @@ void TriclinicDominantZoneTest(int& status) {
                         abandoned = true;
                         break;
                     }
-                    int h = 0, k = 0, l = 0, m = 0;
+                    int h = 0, k = 0, l = 0;
+                    bool m = false;
                     while (true) {
                         TriclinicIndexStepper(3, 3, 1, 1, 9, m, h, k, l);
-                        if (m == 0) break;
+                        if (!m) break;
                         const float base =
                             q(1) * static_cast<float>(h * h) + q(2) * static_cast<float>(k * k) +
                             q(3) * static_cast<float>(l * l) + q(5) * static_cast<float>(h * k);

@@ -15,6 +15,7 @@ namespace {
 // The last line that variation k of the base lines uses, for k = 1 .. 8.
 constexpr int kVariationLastLine[9] = {0, 7, 8, 7, 8, 8, 7, 9, 8};
 
+// Empties the normal equations of the triclinic passes.
 void ClearEquations(State& s) {
     for (int i = 1; i <= 6; ++i) {
         s.BB(i) = s.BBB(i) = 0.0f;
@@ -30,10 +31,10 @@ void ClearEquations(State& s) {
 int EvaluateTriclinicTrial(int& status, const Vector6& q, bool listGeneral) {
     State& s = STATE;
     Cell cell;
-    int ok = 0;
+    bool ok = false;
     float V = 0.0f;
     DirectCellFromReciprocal(q, s.WAVE, 6, cell, s.CEM, s.ADAPTLIM, ok, V);
-    if (ok == 0) return 0;
+    if (!ok) return 0;
     if (s.DENS > 0.00001f) {
         const float P = s.LAMBDA6 / (V * V);
         for (int z = 1; z <= s.ZCOUNT; ++z) {
@@ -84,6 +85,8 @@ int EvaluateTriclinicTrial(int& status, const Vector6& q, bool listGeneral) {
     return count;
 }
 
+// The triclinic passes: base-line variations solved for the five constants,
+// each trial counted and the best ranked.
 void TriclinicTests(int& status) {
     State& s = STATE;
     s.NKOTA = 0;
@@ -93,7 +96,7 @@ void TriclinicTests(int& status) {
         s.SYSTEMCODE = 6;
         s.ADAPTN = 0;
         s.ADAPTLIM = s.VOLMAX;
-        s.ITCOMB = 0;
+        s.ITCOMB = false;
         s.ADAPTSUM = 0.0f;
         TriclinicDominantZoneTest(status);
         s.TRICSTATE = 2;
@@ -109,7 +112,7 @@ void TriclinicTests(int& status) {
         s.ADAPTLIM = s.VOLMAX;
         s.ADAPTSUM = 0.0f;
         s.ADAPTN = 0;
-        s.ITCOMB = 0;
+        s.ITCOMB = false;
         s.TRICSTATE = 3;
         s.TRICSUBSTAGE = 3;
         ClearEquations(s);
@@ -123,20 +126,20 @@ void TriclinicTests(int& status) {
             }
             s.ITSET = 0;
             NextTriclinicBaseLineSet(s.T1, s.QB1TRIC, s.SQQ, s.ITSET, s.SQOLD);
-            int ok = 0;
+            bool ok = false;
             do {
                 s.AA = s.AAA;
                 s.BB = s.BBB;
                 GenerateTrialFromTable(s.AA, s.BB, s.SQQ, s.ITCOMB, s.QB1TRIC, s.IDX);
                 s.AAA = s.AA;
                 s.BBB = s.BB;
-                if (s.ITCOMB == 0) {
+                if (!s.ITCOMB) {
                     s.ALLINDEXED = 0;
                     return;
                 }
                 for (int i = 1; i <= 5; ++i) s.HL(i) = s.BB(i);
                 InvertMatrixPivot(s.AA, 5, s.BB, ok);
-            } while (ok == 0);
+            } while (!ok);
             newCombination = false;
         } else {
             NextTriclinicBaseLineSet(s.T1, s.QB1TRIC, s.SQQ, s.ITSET, s.SQOLD);

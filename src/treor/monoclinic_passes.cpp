@@ -4,7 +4,6 @@
 // t = U^2 / (X Z).
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
 #include "treor/routines.h"
 #include "treor/state.h"
@@ -13,12 +12,9 @@ namespace treor {
 
 namespace {
 
+// The line tolerance at q: D2 above SSQTL, else D1.
 float Tolerance(const State& s, float q) {
     return q > s.SSQTL ? s.D2 : s.D1;
-}
-
-void PrintBaseLineLimits(const char* which, int MH, int MK, int ML, int MS) {
-    Print(std::string("(' BASE LINE ") + which + ".(HKL)-MAX=',3i5,' MAX H+K+L=',i5)", {MH, MK, ML, MS});
 }
 
 // The volume of the product P joins the mean of the automatic volume mode;
@@ -33,6 +29,7 @@ bool AdaptProductLimit(State& s, float P, float& V) {
     return true;
 }
 
+// Restarts the running mean of the automatic volume mode.
 void ResetAdaptiveSums(State& s) {
     s.ADAPTN = 0;
     s.ADAPTSUM = 0.0f;
@@ -68,16 +65,18 @@ bool Search020(State& s, int& status) {
                         while (i5 != 0 && i5 == i3) i5 = outside(X, Y, ++s5);
                         if (i5 == 0) break;
                         const float Q4 = s.T1(i4), Q5 = s.T1(i5);
-                        int H1 = 0, K1 = 0, L1 = 0, more1 = 1;
+                        int H1 = 0, K1 = 0, L1 = 0;
+                        bool more1 = true;
                         while (true) {
                             NextHklSigned(2, 2, 2, 3, 2, more1, H1, K1, L1);
-                            if (more1 == 0) break;
+                            if (!more1) break;
                             const float r4 =
                                 Q4 - X * static_cast<float>(H1 * H1) - Y * static_cast<float>(K1 * K1);
-                            int H2 = 0, K2 = 0, L2 = 0, more2 = 1;
+                            int H2 = 0, K2 = 0, L2 = 0;
+                            bool more2 = true;
                             while (true) {
                                 NextHklSigned(2, 2, 2, 4, 2, more2, H2, K2, L2);
-                                if (more2 == 0) break;
+                                if (!more2) break;
                                 const int det = L1 * L2 * (L1 * H2 - H1 * L2);
                                 if (det == 0) continue;
                                 const float r5 =
@@ -155,43 +154,46 @@ bool GeneralTest(State& s, int& status) {
         const float QB1 = s.T1(s.LB(1)), QB2 = s.T1(s.LB(2)), QB3 = s.T1(s.LB(3)), Q4 = s.T1(s.LB(4));
         const bool ORD = QB1 < QB2;
         BaseLines4 b{};
-        int flag1 = 0, flag2 = 0, flag3 = 0, dominated = 0;
-        int more1 = 1;
+        bool flag1 = false;
+        bool flag2 = false;
+        bool flag3 = false;
+        bool dominated = false;
+        bool more1 = true;
         while (true) {
             NextHklSigned(s.MH1, s.MK1, s.ML1, s.MS1, 2, more1, b.h[1], b.k[1], b.l[1]);
-            if (more1 == 0) break;
+            if (!more1) break;
             if (!(b.h[1] < 0 || b.h[1] >= b.l[1])) continue;
-            flag1 = 1;
+            flag1 = true;
             const auto by = [&b, &dominated](int i, int j) {
                 CheckIndexLimits(b.h[i], b.k[i], b.l[i], b.h[j], b.k[j], b.l[j], dominated);
-                return dominated == 0;
+                return !dominated;
             };
             b.h[2] = b.k[2] = b.l[2] = 0;
-            int more2 = 1;
+            bool more2 = true;
             while (true) {
                 NextHklSigned(s.MH2, s.MK2, s.ML2, s.MS2, 2, more2, b.h[2], b.k[2], b.l[2]);
-                if (more2 == 0) break;
+                if (!more2) break;
                 if (ORD && by(1, 2)) continue;
-                flag2 = 1;
+                flag2 = true;
                 b.h[3] = b.k[3] = b.l[3] = 0;
-                int more3 = 1;
+                bool more3 = true;
                 while (true) {
                     NextHklSigned(s.MH3, s.MK3, s.ML3, s.MS3, 2, more3, b.h[3], b.k[3], b.l[3]);
-                    if (more3 == 0) break;
+                    if (!more3) break;
                     if (by(2, 3) || (ORD && by(1, 3))) continue;
-                    flag3 = 1;
+                    flag3 = true;
                     b.h[4] = b.k[4] = b.l[4] = 0;
-                    int more4 = 1;
+                    bool more4 = true;
                     while (true) {
                         NextHklSigned(s.MH4, s.MK4, s.ML4, s.MS4, 2, more4, b.h[4], b.k[4], b.l[4]);
-                        if (more4 == 0) break;
+                        if (!more4) break;
                         if (by(3, 4) || by(2, 4) || (ORD && by(1, 4))) continue;
-                        int ok = 0;
+                        bool ok = false;
                         float P = 0.0f;
                         TestTrialCellVolume(b, QB1, QB2, QB3, Q4, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU,
                                             flag1, flag2, flag3, ok, s.AMIN, s.COSBETA4, s.ADAPTLIM, s.DENS,
                                             s.ZCOUNT, s.VOL1, s.VOL2, P);
-                        if (ok == 0) continue;
+                        if (!ok) continue;
                         int count = 0;
                         CountLinesMonoclinic(s.IC, s.TRIALA, s.TRIALB, s.TRIALC, s.TRIALU, s.USE, s.ICLAST,
                                              count, s.ID1, s.ID2, s.ISSQTL);
@@ -222,6 +224,8 @@ bool GeneralTest(State& s, int& status) {
     }
 }
 
+// The end of a monoclinic stage: MONOGAM cleared, and in half-volume mode the
+// second volume pass is due.
 void EndStep(State& s) {
     s.MONOGAM = 0;
     if (s.HALFVOLMODE == 1 && s.VOLPASS == 1) s.VOLPASS = 2;
@@ -229,6 +233,8 @@ void EndStep(State& s) {
 
 }  // namespace
 
+// The monoclinic trial passes, one stage (MONOSTAGE) at a time: the
+// (020)-search, then the general test; the ranked trials go to RO/KOTA.
 void MonoclinicTest(int& status) {
     State& s = STATE;
     s.NKOTA = 0;
@@ -272,6 +278,8 @@ void MonoclinicTest(int& status) {
     }
 }
 
+// (h0l) zones through lines 1 to 3 that also index lines 4 to 6, each
+// completed with the lines outside it into monoclinic trials.
 void MonoclinicDominantZoneTest(int& status) {
     State& s = STATE;
     Console("(a)", {" MONOCLINIC DOMINANT ZONE TEST  "});
@@ -281,29 +289,33 @@ void MonoclinicDominantZoneTest(int& status) {
 
     // Whether line n lies in the zone (P, Q, C) within tol.
     const auto inZone = [&s](float P, float Q, float C, int n, int hmax, float tol) {
-        int h = 0, l = 0, more = 1;
+        int h = 0, l = 0;
+        bool more = true;
         while (true) {
             NextHkPair(hmax, hmax, 6, 2, more, h, l);
-            if (more == 0) return false;
+            if (!more) return false;
             const float q =
                 P * static_cast<float>(h * h) + Q * static_cast<float>(l * l) + C * static_cast<float>(h * l);
             if (std::fabs(q - s.T1(n)) <= tol) return true;
         }
     };
-    int H1 = 0, L1 = 0, more1 = 1;
+    int H1 = 0, L1 = 0;
+    bool more1 = true;
     while (true) {
         NextHkPair(2, 2, 4, 2, more1, H1, L1);
-        if (more1 == 0) break;
+        if (!more1) break;
         if (L1 > std::abs(H1)) continue;
-        int H2 = 0, L2 = 0, more2 = 1;
+        int H2 = 0, L2 = 0;
+        bool more2 = true;
         while (true) {
             NextHkPair(2, 2, 4, 2, more2, H2, L2);
-            if (more2 == 0) break;
+            if (!more2) break;
             if (H2 == H1 && L2 == L1) continue;
-            int H3 = 0, L3 = 0, more3 = 1;
+            int H3 = 0, L3 = 0;
+            bool more3 = true;
             while (true) {
                 NextHkPair(2, 2, 4, 2, more3, H3, L3);
-                if (more3 == 0) break;
+                if (!more3) break;
                 if ((H3 == H1 && L3 == L1) || (H3 == H2 && L3 == L2)) continue;
                 const int hs[3] = {H1, H2, H3}, ls[3] = {L1, L2, L3};
                 float P = 0.0f, Q = 0.0f, C = 0.0f;
@@ -315,7 +327,7 @@ void MonoclinicDominantZoneTest(int& status) {
                 if (!inZone(P, Q, C, 4, 4, tol4) || !inZone(P, Q, C, 5, 4, tol5) ||
                     !inZone(P, Q, C, 6, 5, tol6))
                     continue;
-                int added = 0;
+                bool added = false;
                 MonoclinicZoneSearch(P, Q, C, zones, NZONE, added);
             }
         }
@@ -370,21 +382,24 @@ void MonoclinicDominantZoneTest(int& status) {
             s.TRIALA = G;
             s.TRIALC = S;
             s.TRIALU = C;
-            int h = 0, l = 0, more = 1;
+            int h = 0, l = 0;
+            bool more = true;
             do {
                 s.TRIALB = s.T1(LA) - s.TRIALA * static_cast<float>(h * h) -
                            s.TRIALC * static_cast<float>(l * l) - s.TRIALU * static_cast<float>(h * l);
                 if (s.TRIALB >= s.TRIALA) takeOn();
                 if (status != 0) return;
                 NextHkPair(4, 4, 6, 1, more, h, l);
-            } while (more != 0);
+            } while (more);
             continue;
         }
         const int pairs[3][2] = {{LA, LB}, {LA, LC}, {LB, LC}};
         // The zone as (hk0), the outside lines as (hk1).
-        int h1 = 0, k1 = 0, m1 = 1;
+        int h1 = 0, k1 = 0;
+        bool m1 = true;
         do {
-            int h2 = 0, k2 = 0, m2 = 1;
+            int h2 = 0, k2 = 0;
+            bool m2 = true;
             do {
                 if (h2 > h1) {
                     const float d = static_cast<float>(h2 - h1);
@@ -402,18 +417,20 @@ void MonoclinicDominantZoneTest(int& status) {
                     }
                 }
                 NextHkPair(4, 4, 6, 2, m2, h2, k2);
-            } while (m2 != 0);
+            } while (m2);
             NextHkPair(4, 4, 6, 2, m1, h1, k1);
-        } while (m1 != 0);
+        } while (m1);
         // The zone as (0kl), the outside lines with h = +1 or -1.
-        int a1 = 0, b1 = 0, c1 = 0, n1 = 1;
+        int a1 = 0, b1 = 0, c1 = 0;
+        bool n1 = true;
         while (true) {
             NextHklSigned(1, 4, 4, 6, 2, n1, a1, b1, c1);
-            if (n1 == 0) break;
-            int a2 = 0, b2 = 0, c2 = 0, n2 = 1;
+            if (!n1) break;
+            int a2 = 0, b2 = 0, c2 = 0;
+            bool n2 = true;
             while (true) {
                 NextHklSigned(1, 4, 4, 6, 2, n2, a2, b2, c2);
-                if (n2 == 0) break;
+                if (!n2) break;
                 const float d = static_cast<float>(a1 * a1 * a2 * c2 - c1 * a1 * a2 * a2);
                 if (!(std::fabs(d) > 0.00001f)) continue;
                 for (const auto& pq : pairs) {

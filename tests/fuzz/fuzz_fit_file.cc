@@ -1,0 +1,19 @@
+// libFuzzer target: arbitrary bytes as a pattern-fit file (".fit"), loaded
+// by Load Pattern Fit with its fit dialog cancelled: the records only.
+#include "driver_support.h"
+#include "patternfit/commands.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int kPatternFitDialog = 970;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string file = fuzzdriver::writeScratch("fit", data, size);
+    const fuzzdriver::Input input;
+    platform::intercept::AnswerOpenFile(file);
+    platform::intercept::AnswerDialog(kPatternFitDialog,
+                                      [](platform::Handle d) { platform::PressDlgButton(d, platform::IDCANCEL); });
+    patternfit::LoadPatternFitFile();
+    return 0;
+}
