@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as a pattern-fit file, loaded by Load
 // Pattern Fit and then calculated (Calculate of its fit dialog) over a small
 // pattern of 501 points, with a small cubic cell for a file that sets none.
+#include "commands/patternfit.h"
 #include "core/axis_tables.h"
 #include "core/state.h"
 #include "driver_support.h"
 #include "indexing/state.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::intercept::AnswerOpenFile(file);
     platform::intercept::AnswerDialog(kPatternFitDialog,
                                       [](platform::Handle d) { platform::PressDlgButton(d, kCalculate); });
-    patternfit::LoadPatternFitFile();
+    commands::LoadPatternFitFile();
     return 0;
 }

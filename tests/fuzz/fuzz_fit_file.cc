@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a pattern-fit file (".fit"), loaded
 // by Load Pattern Fit with its fit dialog cancelled: the records only.
+#include "commands/patternfit.h"
 #include "driver_support.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::intercept::AnswerOpenFile(file);
     platform::intercept::AnswerDialog(kPatternFitDialog,
                                       [](platform::Handle d) { platform::PressDlgButton(d, platform::IDCANCEL); });
-    patternfit::LoadPatternFitFile();
+    commands::LoadPatternFitFile();
     return 0;
 }

@@ -5,9 +5,9 @@
 
 #include <bit>
 
+#include "commands/fourier.h"
 #include "core/state.h"
 #include "driver_support.h"
-#include "fourier/commands.h"
 #include "fourier/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         core::PATTERN(column, i) = anyFloat();
     for (const int direction : {1, 2, 2, 1}) {
         fourier::FOURIERDIR = direction;
-        fourier::CmdFourierTransform();
+        commands::CmdFourierTransform();
     }
     return 0;
 }

@@ -3,9 +3,9 @@
 // every file the run writes is a scratch file of this process.
 #include <fstream>
 
+#include "commands/script.h"
 #include "core/state.h"
 #include "driver_support.h"
-#include "script/commands.h"
 #include "script/state.h"
 
 namespace {
@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzdriver::Input input;
     core::DIR.clear();
     script::SCRIPTFILE = file;
-    script::CmdRunScript();
+    commands::CmdRunScript();
     return 0;
 }
