@@ -34,7 +34,6 @@
 #include "peaks/commands.h"
 #include "peaks/state.h"
 #include "platform/win.h"
-#include "script/commands.h"
 #include "window/state.h"
 
 namespace app {
@@ -82,10 +81,10 @@ const std::initializer_list<Command>& commandRows() {
         {kIdRecentFile4, HANDLER(app, CmdOpenRecentFile), {&RECENTINDEX, 4}, {}},
         {kIdSaveFittedPattern, HANDLER(app, CmdSaveFittedPattern), {}, {}},
         // File: summary files, report
-        {kIdOpenSumFile, HANDLER(script, CmdOpenSummaryFile), {}, {}},
-        {kIdAddToSumFile, HANDLER(script, CmdAddToSummaryFile), {}, {}},
-        {kIdEditSumFile, HANDLER(script, CmdEditSummaryFile), {}, {}},
-        {kIdCloseSumFile, HANDLER(script, CmdCloseSummaryFile), {}, {}},
+        {kIdOpenSumFile, HANDLER(commands, CmdOpenSummaryFile), {}, {}},
+        {kIdAddToSumFile, HANDLER(commands, CmdAddToSummaryFile), {}, {}},
+        {kIdEditSumFile, HANDLER(commands, CmdEditSummaryFile), {}, {}},
+        {kIdCloseSumFile, HANDLER(commands, CmdCloseSummaryFile), {}, {}},
         {kIdPrintReport, printReport, "ShowPatternPlot", {}, {}},
         // Settings
         {kIdInfo, HANDLER(app, CmdShowInformationDialog), {}, {}},

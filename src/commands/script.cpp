@@ -1,4 +1,5 @@
-// Scripts > Create Script, Open Script, Edit Script and Run Script. The run
+// Scripts > Create Script, Open Script, Edit Script and Run Script, and the
+// sum file commands of File. The run
 // reads the script and the values of its command lines once, then applies its entries to every file of the input list, writing each
 // result to the next name of the output list or into one summary table.
 #include "commands/script.h"
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "commands/corrections.h"
+#include "core/busy.h"
+#include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/commands.h"
@@ -28,8 +31,10 @@
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 #include "platform/system.h"
+#include "platform/win.h"
 #include "script/script_text.h"
 #include "script/state.h"
+#include "script/summary_files.h"
 #include "window/state.h"
 
 namespace commands {
@@ -473,6 +478,49 @@ void CmdEditScript() {
     // The script lies in DIR, which need not be the current directory.
     const std::string file = lib::fieldText(script::SCRIPTFILE);
     platform::RunEditor(lib::fieldText(core::EDITOR), file.empty() ? file : lib::fieldText(core::DIR) + file);
+}
+
+namespace {
+
+void setSummaryMenus(bool open) {
+    using namespace platform;
+    const unsigned on = open ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(window::HMENUMAIN, core::kIdOpenSumFile, open ? MF_GRAYED : MF_ENABLED);
+    for (const int id : {core::kIdAddToSumFile, core::kIdEditSumFile, core::kIdCloseSumFile})
+        EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), on);
+    DrawMenuBar(window::HWNDFRAME);
+}
+
+}  // namespace
+
+void CmdOpenSummaryFile() {
+    const core::BusyScope busy;
+    std::string name;
+    if (lib::BrowseOpenFile(core::DIR, "Summary file (*.sum)", "sum", "Open Summary File", name) == 0) {
+        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Invalid file selection");
+        SUMFILE.clear();
+        return;
+    }
+    // The file's folder becomes current, as File > Open makes a pattern's; the
+    // full path is kept, so a later change of the current directory cannot
+    // move the file.
+    lib::SetCurrentDirectoryName(core::DIR);
+    OpenSummaryFile(lib::fieldText(core::DIR) + lib::fieldText(name));
+    setSummaryMenus(true);
+}
+
+void CmdAddToSummaryFile() {
+    if (SUMOPEN == 0) return;
+    const SummaryRefusal refusal = AddToSummaryFile();
+    if (!refusal.caption.empty()) lib::ShowWarningBox(window::HWNDFRAME, refusal.caption, refusal.text);
+}
+
+void CmdEditSummaryFile() { platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(SUMFILE)); }
+
+void CmdCloseSummaryFile() {
+    const core::BusyScope busy;
+    setSummaryMenus(false);
+    CloseSummaryFile();
 }
 
 }  // namespace commands

@@ -1,5 +1,5 @@
-// File > Open, Add to, Edit and Close sum file: a table of two-theta and one
-// column of whole-number counts per pattern added, rewritten by every Add.
+// The summary file: a table of two-theta and one column of whole-number
+// counts per pattern added, rewritten by every Add.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "core/busy.h"
-#include "core/command_ids.h"
 #include "core/state.h"
-#include "lib/files.h"
-#include "lib/message_boxes.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
-#include "platform/system.h"
-#include "platform/win.h"
-#include "script/commands.h"
+#include "script/summary_files.h"
 #include "script/script_text.h"
 #include "script/state.h"
-#include "window/state.h"
 
 namespace script {
 
@@ -36,46 +30,21 @@ constexpr std::size_t kColumnWidth = 9;
 // row lies on another grid.
 constexpr float kAngleTolerance = 1.0e-4f;
 
-void fileError(const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, "File error", text);
-}
-
-void patternError(const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", text);
-}
-
 // The pattern columns of a line of the table: (length - 8) div 9, 0 when short.
 int columnsOf(const std::string& line) {
     const std::size_t length = lib::fieldText(line).size();
     return length > kAngleWidth ? static_cast<int>((length - kAngleWidth) / kColumnWidth) : 0;
 }
 
-void setMenus(bool open) {
-    using namespace platform;
-    const unsigned on = open ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(window::HMENUMAIN, core::kIdOpenSumFile, open ? MF_GRAYED : MF_ENABLED);
-    for (const int id : {core::kIdAddToSumFile, core::kIdEditSumFile, core::kIdCloseSumFile})
-        EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), on);
-    DrawMenuBar(window::HWNDFRAME);
-}
-
 std::string rowFormat(int n) { return fmt::Format("('(f8.4,',i3,'i9)')", {n}); }
 
 }  // namespace
 
-void CmdOpenSummaryFile() {
-    const core::BusyScope busy;
-    std::string name;
-    if (lib::BrowseOpenFile(core::DIR, "Summary file (*.sum)", "sum", "Open Summary File", name) == 0) {
-        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Invalid file selection");
-        SUMFILE.clear();
-        return;
-    }
+void OpenSummaryFile(const std::string& path) {
     // The file's folder becomes current, as File > Open makes a pattern's; the
     // full path is kept, so a later change of the current directory cannot
     // move the file.
-    lib::SetCurrentDirectoryName(core::DIR);
-    SUMFILE = lib::fieldText(core::DIR) + lib::fieldText(name);
+    SUMFILE = path;
     NSUMFILES = 0;
     SUMOPEN = 1;
     if (!std::filesystem::exists(SUMFILE) && fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Write) == fmt::Ok)
@@ -85,25 +54,23 @@ void CmdOpenSummaryFile() {
         const int c = columnsOf(lines.front());
         if (c >= 1) NSUMFILES = c;
     }
-    setMenus(true);
 }
 
-void CmdAddToSummaryFile() {
-    if (SUMOPEN == 0) return;
+SummaryRefusal AddToSummaryFile() {
+    const auto fileError = [](const char* text) { return SummaryRefusal{"File error", text}; };
+    const auto patternError = [](const char* text) { return SummaryRefusal{"Pattern Error", text}; };
     std::vector<std::string> lines;
     int n = NSUMFILES;
     if (n >= 1) {
         if (!readListFile(SUMFILE, lines)) {
-            fileError("Error copying summary file");
-            return;
+            return fileError("Error copying summary file");
         }
         // The data rows tell how many columns there are: a left-justified short
         // last name in the header would count one column less.
         if (lines.size() >= 2) n = columnsOf(lines[1]);
     }
     if (n >= kSumColumns) {
-        fileError("Too many files in summary file");
-        return;
+        return fileError("Too many files in summary file");
     }
     const core::BusyScope busy;
 
@@ -133,8 +100,7 @@ void CmdAddToSummaryFile() {
         // Rows beyond the table, points beyond its rows and points at other
         // angles would be lost or paired with the wrong two-theta.
         if (lines.size() > static_cast<std::size_t>(kSumRows) + 1) {  // the header and the rows
-            fileError("Summary file has more rows than the table holds");
-            return;
+            return fileError("Summary file has more rows than the table holds");
         }
         const std::string format = rowFormat(n);
         for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -143,28 +109,24 @@ void CmdAddToSummaryFile() {
             std::vector<fmt::In> places{row.x};
             for (int& v : row.values) places.emplace_back(v);
             if (fmt::ReadText(lines[k], format, places) != fmt::Ok) {
-                fileError("Error reading summary file");
-                return;
+                return fileError("Error reading summary file");
             }
             rows.push_back(std::move(row));
         }
         const int points = std::clamp(core::MSTEP(1), 0, core::kPoints);
         if (static_cast<std::size_t>(points) > rows.size()) {
-            patternError("Pattern has more points than the summary table");
-            return;
+            return patternError("Pattern has more points than the summary table");
         }
         for (int i = 1; i <= points; ++i) {
             const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
             if (std::fabs(x - rows[static_cast<std::size_t>(i - 1)].x) > kAngleTolerance) {
-                patternError("Pattern grid differs from the summary table");
-                return;
+                return patternError("Pattern grid differs from the summary table");
             }
         }
     }
 
     if (fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Replace) != fmt::Ok) {
-        fileError("Error opening summary file");
-        return;
+        return fileError("Error opening summary file");
     }
     std::vector<fmt::Out> header{fmt::Padded("     tth", static_cast<int>(kAngleWidth))};
     for (const std::string& name : names) header.emplace_back(fmt::Padded(name, static_cast<int>(kNameLength)));
@@ -181,19 +143,13 @@ void CmdAddToSummaryFile() {
         fmt::Write(kSumFileUnit, format, out);
     }
     if (fmt::Close(kSumFileUnit) != fmt::Ok) {
-        fileError("Error writing summary file");
-        return;
+        return fileError("Error writing summary file");
     }
     NSUMFILES = n + 1;
+    return {};
 }
 
-void CmdEditSummaryFile() {
-    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(SUMFILE));
-}
-
-void CmdCloseSummaryFile() {
-    const core::BusyScope busy;
-    setMenus(false);
+void CloseSummaryFile() {
     NSUMFILES = 0;
     SUMOPEN = 0;
 }

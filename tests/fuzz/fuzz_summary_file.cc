@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as a summary file (".sum"), opened by
 // Open Summary File and added to twice by Add to Summary File with a small
 // pattern loaded.
+#include "commands/script.h"
 #include "core/state.h"
 #include "driver_support.h"
-#include "script/commands.h"
 #include "script/state.h"
 
 namespace {
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzdriver::Input input;
     smallPattern();
     platform::intercept::AnswerOpenFile(file);
-    script::CmdOpenSummaryFile();
-    script::CmdAddToSummaryFile();
-    script::CmdAddToSummaryFile();
-    script::CmdCloseSummaryFile();
+    commands::CmdOpenSummaryFile();
+    commands::CmdAddToSummaryFile();
+    commands::CmdAddToSummaryFile();
+    commands::CmdCloseSummaryFile();
     return 0;
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/script.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/win.h"
-#include "script/commands.h"
 #include "script/script_fixture.h"
 #include "script/state.h"
 #include "window/state.h"
@@ -36,7 +36,7 @@ class ScriptFiles : public ScriptProgram {
 protected:
     void SetUp() override {
         ScriptProgram::SetUp();
-        script::CmdCloseSummaryFile();  // the summary state outlives a test
+        commands::CmdCloseSummaryFile();  // the summary state outlives a test
         setColumn(1, 10.0f, 0.02f, 500, [](int i) { return static_cast<float>(100 + i); });
     }
     static void command(int id) { app::DispatchMenuCommand(id); }
