@@ -13,6 +13,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "platform/intercept.h"
+#include "support/console_capture.h"
 #include "support/paths.h"
 #include "window/program_fixture.h"
 
@@ -20,10 +21,14 @@ namespace indexingtest {
 
 namespace fs = std::filesystem;
 
-class IndexingProgram : public windowtest::StartedProgram {
+// A scratch folder as DIR and the current directory, the start values and a
+// main grid, on top of `Base`: a started program for the commands, a plain
+// test for the computations.
+template <class Base>
+class IndexingFixture : public Base {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
+        Base::SetUp();
         core::InitProgramDefaults();
         previous = fs::current_path();
         folder = testsupport::scratchPath("morvane_indexing");
@@ -39,7 +44,7 @@ protected:
     void TearDown() override {
         fs::current_path(previous);
         fs::remove_all(folder);
-        StartedProgram::TearDown();
+        Base::TearDown();
     }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(folder / name, std::ios::binary) << text;
@@ -65,6 +70,14 @@ protected:
 
     fs::path previous;
     fs::path folder;
+};
+
+using IndexingProgram = IndexingFixture<windowtest::StartedProgram>;
+
+// The computations alone, their console records kept in `console`.
+class IndexingState : public IndexingFixture<::testing::Test> {
+protected:
+    testsupport::ConsoleCapture console;
 };
 
 }  // namespace indexingtest

@@ -11,7 +11,7 @@ namespace {
 
 using peaks::PEAKS;
 
-class Reflections : public IndexingProgram {
+class Reflections : public IndexingState {
 protected:
     static int generate(const lib::Cell& cell, int centering, int laue, float wavelength = 1.5406f) {
         return indexing::GenerateReflections(cell, wavelength, centering, laue);
@@ -33,10 +33,10 @@ TEST_F(Reflections, CubicCellGivesItsLinesAndMultiplicities) {
     const float expected[] = {17.7246f, 25.1684f, 30.9526f, 35.8919f, 40.3012f, 44.3415f};
     for (int j = 1; j <= 6; ++j) EXPECT_NEAR(PEAKS(1, j), expected[j - 1], 2e-3f) << j;
     EXPECT_EQ(hkls(3), (std::vector<std::string>{"001", "011", "111"}));
-    const auto console = lines(window::HWNDIO);
-    const auto at = std::find_if(console.begin(), console.end(),
+    const auto log = console.lines();
+    const auto at = std::find_if(log.begin(), log.end(),
                                  [](const std::string& l) { return l.find("    0    0    1    6") != std::string::npos; });
-    ASSERT_NE(at, console.end());
+    ASSERT_NE(at, log.end());
     EXPECT_NE(at[1].find("    0    1    1   12"), std::string::npos);
     EXPECT_NE(at[2].find("    1    1    1    8"), std::string::npos);
 }

@@ -11,26 +11,9 @@
 #include <vector>
 
 #include "platform/fmtio.h"
+#include "support/console_capture.h"
 
 namespace testsupport {
-
-// Collects the records written to console units (each with its CR LF).
-class ConsoleCapture {
-public:
-    ConsoleCapture() : saved_(platform::fmt::GetHooks()) {
-        platform::fmt::Hooks hooks = saved_;
-        hooks.writeConsoleText = [this](int, std::string_view text) { records.emplace_back(text); };
-        platform::fmt::SetHooks(hooks);
-    }
-    ~ConsoleCapture() { platform::fmt::SetHooks(saved_); }
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    std::vector<std::string> records;
-
-private:
-    platform::fmt::Hooks saved_;
-};
 
 class ScratchFilesTest : public ::testing::Test {
 protected:

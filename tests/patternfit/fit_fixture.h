@@ -1,5 +1,6 @@
-// A started program with the fit's globals at their start values and a grid
-// for the main pattern.
+// The fit's globals at their start values and a grid for the main pattern:
+// in a started program (FitProgram) for the commands, in a plain test
+// (FitState) for the computations.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/intercept.h"
+#include "support/console_capture.h"
 #include "window/program_fixture.h"
 
 namespace patternfittest {
@@ -19,17 +21,16 @@ inline constexpr int kPeakFitDialog = 970;
 inline constexpr int kRefine = 1034;
 inline constexpr int kCalculate = 1035;
 
-class FitProgram : public windowtest::StartedProgram {
+// The fit state at its start values over a main pattern the test lays out,
+// on top of `Base`: a started program for the commands, a plain test for the
+// computations, which need none.
+template <class Base>
+class FitFixture : public Base {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        platform::intercept::On();
+        Base::SetUp();
         core::InitProgramDefaults();
         core::DEBUGMODE = 0;
-    }
-    void TearDown() override {
-        platform::intercept::Off();
-        StartedProgram::TearDown();
     }
     // Main pattern from lo in steps of step, n points, all counts zero.
     static void grid(float lo, float step, int n) {
@@ -42,6 +43,28 @@ protected:
     }
     static int point(float twoTheta) {
         return static_cast<int>((twoTheta - core::CMIN(1)) / core::CDIF(1) + 0.5f) + 1;
+    }
+};
+
+// The computations alone: the console records they write are kept by the
+// fixture instead of in the "Input/Output" window.
+class FitState : public FitFixture<::testing::Test> {
+protected:
+    int countLines(const std::string& wanted) const { return console_.count(wanted); }
+
+private:
+    testsupport::ConsoleCapture console_;
+};
+
+class FitProgram : public FitFixture<windowtest::StartedProgram> {
+protected:
+    void SetUp() override {
+        FitFixture::SetUp();
+        platform::intercept::On();
+    }
+    void TearDown() override {
+        platform::intercept::Off();
+        FitFixture::TearDown();
     }
     static int countLines(const std::string& wanted) {
         int n = 0;

@@ -17,10 +17,10 @@ using patternfit::PHASECODE;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-class ParameterCodes : public FitProgram {
+class ParameterCodes : public FitState {
 protected:
     void SetUp() override {
-        FitProgram::SetUp();
+        FitState::SetUp();
         grid(10.0f, 0.02f, 3001);
     }
     // n peaks one degree apart from 11 degrees, each alone in its group.

@@ -24,7 +24,7 @@ using patternfit::INDCNT;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-class PatternSteps : public FitProgram {
+class PatternSteps : public FitState {
 protected:
     static void singlePeakWidths(float w) {
         for (int half = 0; half < 2; ++half) {

@@ -14,7 +14,7 @@ using patternfit::FITCELL;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-class Reflections : public FitProgram {
+class Reflections : public FitState {
 protected:
     static void cubicF(float a) {
         for (int i = 1; i <= 3; ++i) FITCELL(i) = a;
