@@ -13,7 +13,7 @@
 #include "core/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
-#include "window/program_fixture.h"
+#include "support/console_capture.h"
 
 namespace peakstest {
 namespace {
@@ -123,7 +123,11 @@ TEST_F(PeakListSetUp, AnIntensityThatIsNotANumberPassesATwoThetaDoesNot) {
     EXPECT_EQ(left(), std::vector<int>{2});
 }
 
-class PeakListSetUpLog : public windowtest::StartedProgram {};
+// The log lines go to the console, which the capture keeps: no program needed.
+class PeakListSetUpLog : public ::testing::Test {
+protected:
+    testsupport::ConsoleCapture console;
+};
 
 TEST_F(PeakListSetUpLog, RemovalsForTheFitRangeAndIntensityAreLogged) {
     core::InitProgramDefaults();
@@ -136,7 +140,7 @@ TEST_F(PeakListSetUpLog, RemovalsForTheFitRangeAndIntensityAreLogged) {
     }
     peaks::SetUpPeakListForFit();
     EXPECT_EQ(NPEAKS, 1);
-    const auto shown = lines(window::HWNDIO);
+    const auto shown = console.lines();
     int logged = 0;
     for (const auto& l : shown)
         logged += l ==
@@ -148,9 +152,9 @@ TEST_F(PeakListSetUpLog, RemovalsForTheFitRangeAndIntensityAreLogged) {
     PEAKS(2, 1) = 10;
     PEAKS(1, 2) = 30;
     PEAKS(2, 2) = 10;
-    const std::size_t before = lines(window::HWNDIO).size();
+    const std::size_t before = console.lines().size();
     peaks::SetUpPeakListForFit();
-    EXPECT_EQ(lines(window::HWNDIO).size(), before);  // nothing removed, nothing said
+    EXPECT_EQ(console.lines().size(), before);  // nothing removed, nothing said
 }
 
 }  // namespace
