@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "commands/fourier.h"
 #include "core/start_values.h"
 #include "core/state.h"
-#include "commands/fourier.h"
 #include "fourier/real_fft.h"
 #include "fourier/state.h"
 #include "platform/win.h"

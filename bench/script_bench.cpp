@@ -23,11 +23,11 @@
 #include <unistd.h>
 
 #include "bench_support.h"
+#include "commands/script.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
-#include "commands/script.h"
 #include "script/state.h"
 
 namespace {
