@@ -92,7 +92,7 @@ void InvertOneCandidate(benchmark::State& state) {
                 a(i, j) = (i == j ? 2.0f : 0.0f) + static_cast<float>((i * j) % 3) * 0.5f;
             b(i) = 0.01f * static_cast<float>(i);
         }
-        int ok = 0;
+        bool ok = false;
         treor::InvertMatrixPivot(a, 5, b, ok);
         benchmark::DoNotOptimize(b);
     }
@@ -103,7 +103,7 @@ void DirectCellOneCandidate(benchmark::State& state) {
     q(1) = 0.0165f, q(2) = 0.0055f, q(3) = 0.0172f, q(4) = -0.0044f, q(5) = 0.0031f, q(6) = 0.0019f;
     for (auto _ : state) {
         treor::Cell c;
-        int ok = 0;
+        bool ok = false;
         float v = 0.0f;
         treor::DirectCellFromReciprocal(q, 1.5405981f, 6, c, 25.0f, 2000.0f, ok, v);
         benchmark::DoNotOptimize(c);
