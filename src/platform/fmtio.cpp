@@ -50,7 +50,17 @@ struct Unit {
     std::size_t offset = 0;  // start of the next record in content
     std::FILE* file = nullptr;
     std::unique_ptr<QSaveFile> save;  // Mode::Replace: the new file, put in place at the close
+    std::string pending;              // Mode::Replace: records not yet handed to the new file
     bool failed = false;  // a write went wrong; reported again at the close
+
+    // Hands the pending records to the new file; false when that fails.
+    bool flushPending() {
+        if (pending.empty()) return true;
+        const auto size = static_cast<qint64>(pending.size());
+        const bool written = save->write(pending.data(), size) == size;
+        pending.clear();
+        return written;
+    }
 
     ~Unit() {
         if (file) std::fclose(file);
@@ -153,14 +163,21 @@ private:
     int unit_;
 };
 
+constexpr std::size_t kPendingBlock = std::size_t{1} << 16;
+
 class FileSink : public Sink {
 public:
     explicit FileSink(std::shared_ptr<Unit> unit) : unit_(std::move(unit)) {}
     int put(std::string_view record) override {
-        bool written = false;
-        if (QSaveFile* save = unit_->save.get()) {
-            const auto size = static_cast<qint64>(record.size());
-            written = save->write(record.data(), size) == size && save->write("\r\n", 2) == 2;
+        bool written = true;
+        if (unit_->save) {
+            // Records go to the new file a block at a time: one device write
+            // a record costs more than the formatting. A failed block fails
+            // its statement, and the close still refuses a file with any
+            // failed write.
+            unit_->pending.append(record);
+            unit_->pending.append("\r\n");
+            if (unit_->pending.size() >= kPendingBlock) written = unit_->flushPending();
         } else {
             std::FILE* f = unit_->file;
             written = std::fwrite(record.data(), 1, record.size(), f) == record.size() &&
@@ -759,7 +776,8 @@ int Close(int unit) {
     } else if (u->save) {
         // Qt 6.4's commit renames the file in place even when flushing its
         // last buffer fails (a full disk): flush and check first.
-        const bool whole = status == Ok && u->save->flush() && u->save->error() == QFileDevice::NoError;
+        const bool whole = status == Ok && u->flushPending() && u->save->flush() &&
+                           u->save->error() == QFileDevice::NoError;
         if (!whole) {
             u->save->cancelWriting();
             u->save->commit();  // a cancelled save only cleans up
@@ -800,6 +818,16 @@ void CloseAll() {
 template <class Body>
 int onSink(int unit, Body body) {
     pump();
+    // A file's sink lives on the stack, as a file's source does.
+    if (unit >= 0) {
+        auto u = findUnit(unit);
+        if (u && u->kind == Unit::Kind::WriteFile) {
+            FileSink sink(std::move(u));
+            const int status = body(sink);
+            if (status == Error) sink.statementFailed();
+            return status;
+        }
+    }
     auto sink = sinkFor(unit);
     if (!sink) return Error;
     const int status = body(*sink);
