@@ -15,6 +15,7 @@
 #include "display/state.h"
 #include "fourier/state.h"
 #include "multi/state.h"
+#include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -261,6 +262,11 @@ TEST_F(DispatcherTest, EveryCommandSetsItsSelectorAndReachesItsHandler) {
     for (const Expected& row : rows) {
         SCOPED_TRACE(row.id);
         core::InitProgramDefaults();
+        // The remembered fit files outlive the reset: Edit and View ask anew.
+        patternfit::FITFILE.clear();
+        patternfit::FITOUTFILE.clear();
+        patternfit::FITFILEPATH.clear();
+        patternfit::FITOUTPATH.clear();
         peaks::MPFITMODE = 2;
         if (row.selector) *row.selector = -7;
         if (row.selector2) *row.selector2 = -7;

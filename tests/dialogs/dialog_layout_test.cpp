@@ -19,6 +19,11 @@ LResult quietProc(Handle, unsigned m, WParam, LParam) { return m == WM_INITDIALO
 
 class DialogLayout : public OptionDialog {};
 
+// The small templates of the checks' own cases take ids from here on, above
+// every dialog of the program, so the test over the program's templates can
+// tell them apart in whatever order the two run.
+constexpr int kCaseTemplates = 9000;
+
 TEST_F(DialogLayout, EveryTemplateOpensWithItsTextsInPlace) {
     const std::vector<int> ids = DialogTemplateIds();
     // The option dialogs and the window environment's own; among them the
@@ -27,6 +32,7 @@ TEST_F(DialogLayout, EveryTemplateOpensWithItsTextsInPlace) {
     for (int id : {440, 300, 1175, 420, 290, 350, 120, 200})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (int id : ids) {
+        if (id >= kCaseTemplates) continue;
         const DialogTemplate* t = FindDialogTemplate(id);
         ASSERT_NE(t, nullptr);
         const Handle d = CreateDialog(id, 0, quietProc);
@@ -67,7 +73,7 @@ TEST_F(DialogLayout, TheChecksFindEachFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DialogTemplate t;
-        t.id = ++id + 1000;
+        t.id = ++id + kCaseTemplates;
         t.caption = c.caption;
         t.controls = c.controls;
         t.controls.push_back({IDOK, ControlKind::DefButton, "OK"});

@@ -39,10 +39,13 @@ protected:
         display::PICKMODE = 1;
         display::CLICKPENDING = 1;
         display::PLOTXSTEP = 0.01f;
+        core::XAXISMODE = 1;  // picks in two-theta, whatever test ran before
         // The dialog's procedure sits above the display, which reaches it as
-        // the program's start-up registers it.
+        // the program's start-up registers it. Only the dialog's own test
+        // registers it: in the others a paint in pick mode opens no dialog,
+        // whatever templates an earlier test left registered.
         savedUpwardCalls = lib::UPWARDCALLS;
-        lib::UPWARDCALLS.manualPeakDialogProc = &commands::DlgProcManualPeakSearch;
+        lib::UPWARDCALLS.manualPeakDialogProc = nullptr;
     }
     void TearDown() override {
         display::PlotPainters() = saved;
@@ -190,6 +193,7 @@ TEST_F(PaintTest, PicksOnTheDAndQAxesConvert) {
 // second dialog would show there as another handle.
 TEST_F(PaintTest, ManualPeakSearchDialogOncePerPaintInPickMode) {
     platform::RegisterDialogTemplate({355, "Manual Peak Search", {}});
+    lib::UPWARDCALLS.manualPeakDialogProc = &commands::DlgProcManualPeakSearch;
     display::MANUALDLGOPEN = 0;
     display::CLICKPENDING = 0;
     paintWindow();
