@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -414,6 +416,38 @@ TEST_F(FmtIo, AReplacementWithAFailedStatementKeepsTheOldFile) {
     ASSERT_EQ(fmt::Open(7, path("plain.txt"), fmt::Mode::Write), fmt::Ok);
     EXPECT_EQ(fmt::Write(7, "(i3,f5.1)", {1, 2}), fmt::Error);
     EXPECT_EQ(fmt::Close(7), fmt::Ok);
+}
+
+// A replacement keeps the old file's permissions, writes through a link to
+// the file it names and leaves nothing beside the target, whether it is put
+// in place, refused by a failed statement or abandoned.
+TEST_F(FmtIo, AReplacementTakesThePlaceOfTheFileItNames) {
+    namespace fs = std::filesystem;
+    writeBytes("data.txt", "old\r\n");
+    fs::permissions(path("data.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path("data.txt"), path("link.txt"));
+    const auto folderEntries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = folderEntries();
+
+    ASSERT_EQ(fmt::Open(7, path("link.txt"), fmt::Mode::Replace), fmt::Ok);
+    EXPECT_EQ(fmt::WriteLine(7, "new"), fmt::Ok);
+    ASSERT_EQ(fmt::Close(7), fmt::Ok);
+    EXPECT_EQ(readBytes("data.txt"), "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(fs::status(path("data.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folderEntries(), before);
+
+    ASSERT_EQ(fmt::Open(7, path("data.txt"), fmt::Mode::Replace), fmt::Ok);
+    EXPECT_EQ(fmt::WriteLine(7, "lost"), fmt::Ok);
+    fmt::Abandon(7);
+    EXPECT_EQ(readBytes("data.txt"), "new\r\n");
+    EXPECT_EQ(folderEntries(), before);
 }
 
 TEST_F(FmtIo, LinesEndAtLfWithTheCrDropped) {
