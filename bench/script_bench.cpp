@@ -108,8 +108,8 @@ double plainSeconds(const std::filesystem::path& dir) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_RunScript(benchmark::State& state) {
-    const auto dir = makeFolder();
+// Seconds of one Run Script of dir/run.scr, its final box answered.
+double scriptSeconds(benchmark::State& state, const std::filesystem::path& dir) {
     platform::intercept::On();
     platform::intercept::SetFailureHandler([](const std::string&) {});
     core::DIR = dir.string() + "/";
@@ -122,6 +122,12 @@ void BM_RunScript(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double ours = seconds / static_cast<double>(state.iterations());
+    return ours;
+}
+
+void BM_RunScript(benchmark::State& state) {
+    const auto dir = makeFolder();
+    const double ours = scriptSeconds(state, dir);
     state.counters["files_per_s"] = kFiles / ours;
     state.counters["io_ratio"] = ours / plainSeconds(dir);
     std::filesystem::remove_all(dir);
@@ -130,18 +136,7 @@ BENCHMARK(BM_RunScript)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_ReadWriteScript(benchmark::State& state) {
     const auto dir = makeReadWriteFolder();
-    platform::intercept::On();
-    platform::intercept::SetFailureHandler([](const std::string&) {});
-    core::DIR = dir.string() + "/";
-    script::SCRIPTFILE = "run.scr";
-    double seconds = 0;
-    for (auto _ : state) {
-        platform::intercept::AnswerBox(platform::IDOK);
-        const auto start = std::chrono::steady_clock::now();
-        commands::CmdRunScript();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double ours = seconds / static_cast<double>(state.iterations());
+    const double ours = scriptSeconds(state, dir);
     std::string files;
     for (int f = 1; f <= readWriteFiles(); ++f) files += " p" + std::to_string(f) + ".xy";
     const double xyconv = std::system("command -v xyconv >/dev/null 2>&1") == 0
