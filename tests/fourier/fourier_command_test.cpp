@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
+#include "files/pattern_files.h"
+#include "support/paths.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
 #include "script/state.h"
@@ -154,6 +157,29 @@ TEST_F(FourierCommand, TruncateBetweenForwardAndBackwardFilters) {
     for (int j = 300; j <= 700; ++j) largest = std::max(largest, std::fabs(core::PATTERN(1, j) - 100.0));
     EXPECT_LT(largest, 0.7);
     EXPECT_GT(largest, 0.5) << "numpy's filtered curve keeps a ripple of 0.578";
+}
+
+// The same filter on a measured pattern, fityk's nacl01 (840 points): numpy
+// (rfft of the file's counts in float32 zero filled to 1024, the packed
+// coefficients rounded to float32, points 101 .. 1024 zeroed, irfft).
+TEST_F(FourierCommand, LowPassOfAMeasuredPatternAgreesWithNumpy) {
+    const std::filesystem::path data = testsupport::sharedData();
+    if (data.empty()) GTEST_SKIP() << "no shared data";
+    ASSERT_EQ(files::ReadXyPattern(1, (data / "patterns" / "xy" / "fityk_nacl01.xy").string()), 1);
+    ASSERT_EQ(core::MSTEP(1), 840);
+    core::ICUR = 1;
+    run(kForward);
+    script::SCRIPTMODE = 1;
+    corrections::TRUNCLOW = core::CMIN(1);
+    corrections::TRUNCHIGH = core::CMIN(1) + 99.5f * core::CDIF(1);  // points 1 .. 100
+    commands::CmdTruncatePattern();
+    script::SCRIPTMODE = 0;
+    run(kBackward);
+    const struct {
+        int point;
+        double value;
+    } cases[] = {{1, -26.5894}, {100, 4121.1032}, {300, 460.473}, {420, 666.8914}, {600, 763.7247}, {840, -165.6231}};
+    for (const auto& c : cases) EXPECT_NEAR(core::PATTERN(1, c.point), c.value, 0.05) << c.point;
 }
 
 // A grid changed since Forward (a zero shift, say) also makes the stored
