@@ -39,6 +39,10 @@ find . \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
         split(included, ip, "/")
         from = layerOf(file)
         to = layerOf(included)
+        # The state of the window, the display, the dialogs and what sits on
+        # them is theirs: below the window only core, whose start-value reset
+        # puts the state of every folder back, may read it.
+        if (to == "state" && (ip[1] in rank) && rank[ip[1]] >= rank["window"] && rank[from] < rank["window"] && from != "core") to = ip[1]
         if (!(from in rank)) { printf "src/%s:%s: folder %s has no place in src/layers.txt\n", file, line, from; bad = 1; next }
         if (!(to in rank)) { printf "src/%s:%s: %s is in folder %s, which has no place in src/layers.txt\n", file, line, included, ip[1]; bad = 1; next }
         if (from == to) next

@@ -8,7 +8,9 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/resources.h"
 #include "display/redraw.h"
+#include "lib/message_boxes.h"
 #include "lib/state.h"
+#include "lib/status_xor.h"
 #include "platform/fmtio.h"
 #include "window/startup.h"
 #include "window/state.h"
@@ -24,6 +26,17 @@ void RegisterCallbacks() {
         .openPatternFile = &CmdOpenPatternFile,
         .fileDialogOwner = [] { return window::HWNDFRAME; },
         .manualPeakDialogProc = &commands::DlgProcManualPeakSearch,
+        .notices = {
+            .warn = [](const std::string& caption, const std::string& text) {
+                lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+            },
+            .ask = [](const std::string& caption, const std::string& text) {
+                return lib::AskOkCancel(window::HWNDFRAME, caption, text) == 1;
+            },
+            .status = [](int part, int style, const std::string& text) {
+                lib::SetStatusBarText(window::HWNDSTATUS, part, style, text);
+            },
+        },
     };
     dialogs::InstallResources();
 }

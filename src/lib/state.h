@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/keyword_records.h"
+#include "lib/notices.h"
 #include "lib/table.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
@@ -41,6 +42,9 @@ struct UpwardCalls {
     // display: the procedure of the modeless manual peak search dialog, which
     // the paint of the pattern plot makes while pick mode lasts.
     platform::DialogProc manualPeakDialogProc = nullptr;
+    // the engines: what a computation shows or asks mid-run (lib/notices.h),
+    // the frame's boxes and status bar.
+    NoticeSink notices;
 };
 inline UpwardCalls UPWARDCALLS;
 
