@@ -38,6 +38,9 @@ constexpr float kLeftMargin = 1.35f;
 constexpr float kTopMargin = 0.54f;
 constexpr float kFrameWidthMargin = 2.0f;
 constexpr float kFrameHeightMargin = 1.9f;  // 1.6 + the 0.3 strip
+// The d and Q axes centre their title below the labels (the two-theta axis
+// puts it beside them): the frame keeps a row of this height for it.
+constexpr float kTitleRow = 0.6f;
 constexpr float kPrintedWidth = 16.0f;
 constexpr float kPrintedHeight = 10.0f;
 constexpr float kStrip = 0.3f;
@@ -210,7 +213,7 @@ void beginFrame(platform::Handle hdc, Plot& p) {
     float wcm = 0.0f, hcm = 0.0f;
     plot::GetPlotAreaSize(wpix, hpix, wcm, hcm);
     p.W = wcm - kFrameWidthMargin;
-    p.H = hcm - kFrameHeightMargin;
+    p.H = hcm - kFrameHeightMargin - (p.axis == kAxisTwoTheta ? 0.0f : kTitleRow);
     if (PRINTING != 0) {
         p.W = std::min(kPrintedWidth, p.W);
         p.H = std::min(kPrintedHeight, p.H);

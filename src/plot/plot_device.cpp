@@ -204,6 +204,15 @@ void PlotDrawTo(float x, float y) {
     lineToLogical(lx, ly);
 }
 
+platform::Point PlotPenPixel() { return platform::LogicalToDevice(PLOTHDC, {PLOTCURX, PLOTCURY}); }
+
+void PlotMarkPen() {
+    const platform::Point pixel = PlotPenPixel();
+    const platform::Point next = platform::DeviceToLogical(PLOTHDC, {pixel.x + 1, pixel.y});
+    platform::LineTo(PLOTHDC, next.x, next.y);
+    platform::MoveTo(PLOTHDC, PLOTCURX, PLOTCURY);
+}
+
 float PlotTick(float x, float y, float length, float angle) {
     if (length == 0.0f) length = PLOTTICK;
     PlotMoveTo(x, y);

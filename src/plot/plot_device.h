@@ -83,6 +83,11 @@ float SetPlotFactor(float factor);
 
 void PlotMoveTo(float x, float y);
 void PlotDrawTo(float x, float y);
+// The device pixel of the pen.
+platform::Point PlotPenPixel();
+// A line from the pen one device pixel to the right, the pen staying where
+// it is: the mark of a point that a line of zero length would not draw.
+void PlotMarkPen();
 // A stroke of the given length from (x, y) in the direction angle; length 0
 // means PLOTTICK. Returns the length used.
 float PlotTick(float x, float y, float length, float angle);

@@ -16,16 +16,37 @@ constexpr unsigned char kDegreeSign = 248;
 
 // Strokes one glyph at the origin (x, y), height h, angle of sine s and
 // cosine c; arcs turn with the text.
+//
+// A stroke that never leaves the device pixel it starts on (the full stop of
+// small text on the screen, a square below one pixel) would draw nothing: it
+// is marked one pixel wide, so that "1.5" does not read "1 5".
 void strokeGlyph(const Glyph& glyph, float x, float y, float h, float angle, float s, float c) {
+    platform::Point start{};
+    bool drawn = false, left = false;
+    auto endStroke = [&] {
+        if (drawn && !left) PlotMarkPen();
+        drawn = left = false;
+    };
     for (const GlyphOp& op : glyph) {
         if (op.kind == GlyphOp::Arc) {
+            endStroke();
             const float cx = op.v[0], cy = op.v[1];
             PlotArc(x + h * (cx * c - cy * s), y + h * (cx * s + cy * c), op.v[2] * h, op.v[3] * h, op.v[4], op.v[5],
                     angle, op.v[6]);
+        } else if (op.kind == GlyphOp::Move) {
+            endStroke();
+            PlotGlyphPoint(x, y, op.v[0] * h, op.v[1] * h, s, c, 3);
+            start = PlotPenPixel();
         } else {
-            PlotGlyphPoint(x, y, op.v[0] * h, op.v[1] * h, s, c, op.kind == GlyphOp::Move ? 3 : 2);
+            PlotGlyphPoint(x, y, op.v[0] * h, op.v[1] * h, s, c, 2);
+            drawn = true;
+            if (!left) {
+                const platform::Point now = PlotPenPixel();
+                left = now.x != start.x || now.y != start.y;
+            }
         }
     }
+    endStroke();
 }
 
 void advance(float& x, float& y, float height, float s, float c) {

@@ -47,6 +47,8 @@ inline constexpr int kHeight = kClientHeight;
 // The frame of an 800 by 600 client at 96 dpi, cm (client - 2, client - 1.9).
 inline constexpr float kFrameW = 800.0f / (96.0f / 2.54f) - 2.0f;
 inline constexpr float kFrameH = 600.0f / (96.0f / 2.54f) - 1.9f;
+// The d and Q axes keep a 0.6 cm row below their labels for the title.
+inline constexpr float kTitleRow = 0.6f;
 
 inline bool near(const Point& a, const Point& b, int tolerance = 3) {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
@@ -170,7 +172,9 @@ protected:
     // The screen frame's origin (its lower left corner) in plot cm from the
     // logical origin, and the printed one.
     float originX() const { return display::PRINTING ? 1.0f + 1.35f : 1.35f; }
-    float originY() const { return display::PRINTING ? -1.0f - 0.54f - 10.0f : -0.54f - kFrameH; }
+    // The frame's height on the screen: the d and Q axes give up a title row.
+    static float frameH() { return core::XAXISMODE == 2 || core::XAXISMODE == 3 ? kFrameH - kTitleRow : kFrameH; }
+    float originY() const { return display::PRINTING ? -1.0f - 0.54f - 10.0f : -0.54f - frameH(); }
     // A point of the plot, cm from the frame's lower left corner, in logical units.
     Point at(float x, float y) const {
         const float u = plot::PLOTUNITS;
@@ -178,7 +182,7 @@ protected:
     }
     // The y of a value on the drawn y axis.
     float yCm(float v) const {
-        return (v - display::YPLOTMIN) * (display::PRINTING ? 10.0f : kFrameH) /
+        return (v - display::YPLOTMIN) * (display::PRINTING ? 10.0f : frameH()) /
                (display::YPLOTMAX - display::YPLOTMIN);
     }
     float xCm(float x) const {
@@ -191,7 +195,7 @@ protected:
     std::vector<DrawOp> alone(const std::function<void()>& draw) const {
         const platform::Handle other = platform::CreateRecordingDC(kWidth, kHeight, kDpi);
         plot::BeginPlot(other, graph, display::PRINTING);
-        plot::ShiftPlotOrigin(1.35f, display::PRINTING ? -0.54f - 10.0f : -0.54f - kFrameH);
+        plot::ShiftPlotOrigin(1.35f, display::PRINTING ? -0.54f - 10.0f : -0.54f - frameH());
         platform::ClearRecordedOps(other);
         draw();
         std::vector<DrawOp> result = platform::RecordedOps(other);

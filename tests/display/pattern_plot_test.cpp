@@ -609,3 +609,22 @@ TEST_F(PatternPlotTest, EmptyRoundedRangeWritesItsLimits) {
 }
 
 }  // namespace
+
+// The d and Q titles sit below their labels, and the frame leaves room for
+// them: nothing is drawn below the bottom of the client area.
+TEST_F(PatternPlotTest, DAndQTitlesStayInsideTheWindow) {
+    const float clientHeight = static_cast<float>(kHeight) / (96.0f / 2.54f);  // cm
+    for (int axis : {1, 2, 3}) {
+        SCOPED_TRACE(axis);
+        core::XAXISMODE = axis;
+        setShortPattern();
+        paint();
+        const int bottom = at(0.0f, -(clientHeight - 0.54f - frameH())).y;
+        int lowest = 0;
+        for (const DrawOp& op : ops()) {
+            if (op.kind != DrawOp::Line && op.kind != DrawOp::Polyline) continue;  // strokes, not the erased client
+            for (const Point& q : op.points) lowest = std::min(lowest, q.y);
+        }
+        EXPECT_GE(lowest, bottom);
+    }
+}

@@ -1,5 +1,7 @@
 // Vector text: placement by anchor, sub- and superscripts, Greek letters,
 // the pen colour, and the exactly given glyphs.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -202,3 +204,22 @@ TEST_F(VectorText, GlyphsStayWithinTheirCell) {
 }
 
 }  // namespace
+
+// A full stop smaller than a screen pixel still marks one, wherever it falls
+// across the pixel grid: "1.5" must not read "1 5".
+TEST(VectorTextPixels, FullStopBelowAPixelStillShows) {
+    for (int k = 0; k < 40; ++k) {
+        const platform::Handle dc = platform::CreateMemoryDC(200, 100, 96);
+        platform::SetMapMode(dc, platform::MM_HIMETRIC);
+        plot::BeginPlot(dc, 0, 0);
+        plot::ShiftPlotOrigin(0.0f, -2.0f);
+        const float shift = 0.00066f * static_cast<float>(k);  // 40 steps across a pixel and a half
+        plot::PlotVectorText(1.0f + shift, 1.0f + shift, ".", 0.27f, 0.0f, 1);
+        plot::EndPlot();
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> pixels = platform::GetBitmapPixels(dc, w, h);
+        platform::DeleteDC(dc);
+        const auto marked = std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p != pixels[0]; });
+        EXPECT_GE(marked, 1) << "shift " << shift << " cm";
+    }
+}
