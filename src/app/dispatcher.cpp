@@ -19,7 +19,6 @@
 #include "commands/script.h"
 #include "core/command_ids.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/state.h"
 #include "display/peak_list_print.h"
 #include "display/redraw.h"
@@ -134,14 +133,14 @@ const std::initializer_list<Command>& commandRows() {
         {kIdFitPattern, HANDLER(commands, FitMultiplePatterns), {}, {}},
         {kIdSaveFittedPatterns, HANDLER(multi, SaveFittedPatterns), {}, {}},
         // Background
-        {kIdRefinedBackground, HANDLER(corrections, ApplyRefinedBackground), {&corrections::BKGTYPE, kRefinedBackground}, {}},
+        {kIdRefinedBackground, HANDLER(commands, ApplyRefinedBackground), {&corrections::BKGTYPE, kRefinedBackground}, {}},
         {kIdScaleBackground, HANDLER(commands, ScaleBackground), {}, {}},
         {kIdScaleToInterval, HANDLER(commands, ScaleBackgroundToInterval), {}, {}},
-        {kIdSubtractBackground, HANDLER(corrections, SubtractBackground), {}, {}},
+        {kIdSubtractBackground, HANDLER(commands, SubtractBackground), {}, {}},
         {kIdCrystallinity, HANDLER(commands, CalcCrystallinity), {}, {}},
-        {kIdSaveBackground, HANDLER(corrections, SaveBackground), {}, {}},
-        {kIdClearBackground, HANDLER(corrections, ClearBackground), {}, {}},
-        {kIdAutoSubtract, HANDLER(corrections, AutoSubtractBackground), {}, {}},
+        {kIdSaveBackground, HANDLER(commands, SaveBackground), {}, {}},
+        {kIdClearBackground, HANDLER(commands, ClearBackground), {}, {}},
+        {kIdAutoSubtract, HANDLER(commands, AutoSubtractBackground), {}, {}},
         {kIdAutoSubtractOptions, HANDLER(commands, CmdAutoSubtractOptions), {}, {}},
         // Peak search
         {kIdPeakSearch, HANDLER(peaks, SearchPeaks), {}, {}},
@@ -200,7 +199,7 @@ std::vector<Command> formatRows() {
             rows.push_back({format.extraId, HANDLER(multi, OpenMultiplePattern), {&FTYPE, format.openFtype}, {}});
             if (format.backgroundId != 0)
                 // The kind becomes "User defined" only when the file is accepted.
-                rows.push_back({format.backgroundId, HANDLER(corrections, LoadUserBackground),
+                rows.push_back({format.backgroundId, HANDLER(commands, LoadUserBackground),
                                 {&FTYPE, format.openFtype}, {}});
         }
         if (format.saveFtype != files::kNoFtype)

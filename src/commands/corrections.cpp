@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "core/axis_tables.h"
+#include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
 #include "corrections/auto_background.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/modifications.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
@@ -25,7 +27,9 @@
 #include "dialogs/state.h"
 #include "dialogs/truncate_dialog.h"
 #include "display/state.h"
+#include "files/pattern_formats.h"
 #include "lib/files.h"
+#include "lib/paths.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
 #include "lib/units.h"
@@ -62,10 +66,13 @@ constexpr int kLpDialog = 1401;
 
 constexpr int kSmoothStartFactor = 3;  // what the Smooth dialog always proposes
 constexpr int kProposedChebyshevOrder = 3;
+// What PLOTSELECT (and ICUR, the column it names) shows.
+constexpr int kShowPattern = 1;
+constexpr int kShowBackground = 2;
+constexpr int kShowDifference = 3;
 constexpr int kShowPatternAndBackground = 5;
 constexpr float kCuTolerance = 0.001f;
-constexpr int kChebyshevBackgroundItems[] = {core::kIdScaleBackground, core::kIdScaleToInterval,
-                                             core::kIdSubtractBackground, core::kIdPlotBackground};
+constexpr std::size_t kExtensionLength = 5;
 
 bool scripted() { return script::SCRIPTMODE == 1; }
 
@@ -78,6 +85,123 @@ bool confirmed(int dialogId, platform::DialogProc proc) {
 
 void redrawOutsideScript() {
     if (!scripted()) core::requestPatternPlot();
+}
+
+void setMenuItems(std::initializer_list<int> ids, unsigned state) {
+    for (int id : ids)
+        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), platform::MF_BYCOMMAND | state);
+}
+
+void enableMenuItems(std::initializer_list<int> ids) { setMenuItems(ids, platform::MF_ENABLED); }
+
+void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
+
+void repaintGraph() { platform::InvalidateRect(window::HWNDGRAPH, nullptr, true); }
+
+// Column `column` becomes the current one and is the one plotted.
+void plotColumn(int column) {
+    core::ICUR = column;
+    display::PLOTSELECT = column;
+}
+
+void showPatternAndBackground() {
+    display::PLOTSELECT = kShowPatternAndBackground;
+    core::requestPatternPlot();
+}
+
+void showDifference() {
+    plotColumn(kShowDifference);
+    core::requestPatternPlot();
+}
+
+// A background in column 2 enables its items: Scale Background, Scale To
+// Interval, Subtract, Crystallinity, Save Background, Clear Background and
+// Plot > Background; it is shown alone.
+void showBackground() {
+    using namespace core;
+    enableMenuItems({kIdScaleBackground, kIdScaleToInterval, kIdSubtractBackground, kIdCrystallinity,
+                     kIdSaveBackground, kIdClearBackground, kIdPlotBackground});
+    plotColumn(kShowBackground);
+    core::requestPatternPlot();
+}
+
+// The question before a subtraction, pattern and background shown: OK
+// subtracts and shows the difference, Cancel shows the pattern; either way
+// `items` are enabled and the plot redrawn.
+void subtractOnOk(const std::string& caption, const std::string& question, void (*subtract)(),
+                  std::initializer_list<int> items) {
+    if (lib::AskOkCancel(window::HWNDFRAME, caption, question) == 1) {
+        subtract();
+        plotColumn(kShowDifference);
+    } else {
+        plotColumn(kShowPattern);
+    }
+    enableMenuItems(items);
+    core::requestPatternPlot();
+}
+
+// A first scaling shown with the pattern, then the dialog that answers
+// through `answer`; `apply` scales again on a confirmed answer, whose
+// difference is shown.
+void scaleWithDialog(void (*propose)(), int& answer, int dialogId, platform::DialogProc proc, bool (*apply)()) {
+    propose();
+    showPatternAndBackground();
+    answer = 0;
+    dialogs::OpenOptionsDialog(dialogId, proc);
+    if (apply()) showDifference();
+}
+
+// The calibration of CALFILE; a file that gives no curve says why in a box.
+std::optional<corrections::Calibration> calibrate() {
+    std::string error;
+    std::optional<corrections::Calibration> c = corrections::CalibratePattern(error);
+    if (!error.empty()) fileError(error);
+    return c;
+}
+
+// Chooses (in a script: BKGFILE of a user background), reads and checks the
+// file; false with column 2 as it was, after a box where there is a reason.
+bool loadUserBackground() {
+    const files::PatternFormat* format = corrections::UserBackgroundFormat(core::FTYPE);
+    if (format == nullptr) return false;
+    std::string dir = core::DIR;
+    std::string name;
+    if (scripted())
+        name = lib::fieldText(corrections::BKGFILE(corrections::kUserBackground));
+    else if (lib::BrowseOpenFile(dir, format->openFilter, format->openExt, "Open Background Pattern File", name) ==
+             0)
+        name.clear();
+    if (name.empty()) {
+        fileError("Invalid file selection");
+        return false;
+    }
+    std::string refusal;
+    if (corrections::LoadUserBackground(*format, dir, name, refusal)) return true;
+    if (!refusal.empty()) lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", refusal);
+    return false;
+}
+
+// Chooses the file and writes it; false after the box of a failure.
+bool saveBackground() {
+    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy";
+    std::string name;
+    if (lib::BrowseSaveFile(path, "Save file (*.xy)", "bxy", "Save Pattern and Background File As", name) == 0) {
+        fileError("Invalid file selection");
+        return false;
+    }
+    core::DIR = path;
+    std::string ext = "bxy";
+    lib::GetOrAddExtension(name, ext, kExtensionLength);
+    std::string file = name;
+    lib::JoinDirectoryAndName(file, core::DIR);
+    // The shown two-theta range; both x limits 0 mean the whole pattern.
+    const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    const std::string failure = corrections::SavePatternAndBackground(file, whole ? -kAll : display::XPLOTLO,
+                                                                      whole ? kAll : display::XPLOTHI);
+    if (failure.empty()) return true;
+    fileError(failure);
+    return false;
 }
 
 }  // namespace
@@ -195,15 +319,15 @@ void CmdCalibratePattern() {
             std::string name;
             if (lib::BrowseOpenFile(dir, "Calibration data file (*.cal)", "cal", "Open Calibration Data File",
                                     name) != 1) {
-                corrections::ShowCalibrationFileError("Invalid file selection");
+                fileError("Invalid file selection");
                 return false;
             }
             corrections::CALFILE = lib::fitField(lib::fieldText(dir) + lib::fieldText(name), lib::kPathLength);
-            result = corrections::CalibratePattern();
+            result = calibrate();
             return result.has_value();
         },
         [&result] {
-            if (!result) result = corrections::CalibratePattern();  // in a script
+            if (!result) result = calibrate();  // in a script
             if (!result) return Changed::Nothing;
             corrections::ApplyCalibration(*result);
             return Changed::Grid;
@@ -265,9 +389,13 @@ void CmdChebyshevFit() {
         if (!confirmed(kChebyshevDialog, dialogs::DlgProcChebyshevFit)) return;
         corrections::SavePatternForUndo();
     }
-    if (!corrections::FitChebyshevBackground()) return;
-    for (int id : kChebyshevBackgroundItems)
-        platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+    if (!corrections::FitChebyshevBackground()) {
+        lib::ShowWarningBox(window::HWNDFRAME, "Error", "Matrix inversion error");
+        platform::fmt::WriteLine(platform::fmt::Console, "Matrix inversion error");
+        return;
+    }
+    enableMenuItems({core::kIdScaleBackground, core::kIdScaleToInterval, core::kIdSubtractBackground,
+                     core::kIdPlotBackground});
     display::PLOTSELECT = kShowPatternAndBackground;
     if (!script) core::requestPatternPlot();
 }
@@ -276,10 +404,9 @@ void CmdUndoModification() {
     using namespace core;
     if (!corrections::RestorePatternFromUndo()) return;
     // The reset emptied the extra-pattern set: its commands leave the menu.
-    for (int id : {kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
-                   kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns})
-        platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id),
-                                 platform::MF_BYCOMMAND | platform::MF_GRAYED);
+    setMenuItems({kIdCloseExtraPopup, kIdClosePattern2, kIdClosePattern3, kIdClosePattern4, kIdAddPattern,
+                  kIdFitPattern, kIdDisplacePattern, kIdSaveFittedPatterns},
+                 platform::MF_GRAYED);
     core::requestPatternPlot();
 }
 
@@ -296,16 +423,65 @@ void CmdAutoSubtractOptions() {
     corrections::ASXHI = core::CMAX(1);
     dialogs::DLGOK = 0;
     dialogs::OpenOptionsDialog(kAutosubtractDialog, dialogs::DlgProcAutosubtractOptions);
-    if (dialogs::DLGOK == 2) corrections::AutoSubtractBackground();
+    if (dialogs::DLGOK == 2) AutoSubtractBackground();
 }
 
 void ScaleBackground() {
-    corrections::ScaleBackground([] { dialogs::OpenOptionsDialog(kBackgroundScaleDialog, dialogs::DlgProcScaleBackground); });
+    scaleWithDialog(corrections::ScaleBackgroundToLowestRatio, corrections::BKGSCALEOK, kBackgroundScaleDialog,
+                    dialogs::DlgProcScaleBackground, corrections::ApplyBackgroundScale);
 }
 
 void ScaleBackgroundToInterval() {
-    corrections::ScaleBackgroundToInterval(
-        [] { dialogs::OpenOptionsDialog(kBackgroundIntervalDialog, dialogs::DlgProcScaleBackgroundInterval); });
+    scaleWithDialog(corrections::ScaleBackgroundToSums, corrections::ISCALEDLG, kBackgroundIntervalDialog,
+                    dialogs::DlgProcScaleBackgroundInterval, corrections::ApplyIntervalScale);
+}
+
+void SubtractBackground() {
+    const float share = corrections::BackgroundShare();
+    showPatternAndBackground();
+    subtractOnOk("Background Subtraction", corrections::SubtractQuestion(share), corrections::SubtractBackgroundColumn,
+                 {core::kIdCrystallinity, core::kIdSaveBackground, core::kIdPlotBackground});
+}
+
+void AutoSubtractBackground() {
+    const float factor = corrections::EstimateAutoBackground();
+    if (scripted()) {
+        corrections::SubtractAutoBackground();
+        display::PLOTSELECT = kShowDifference;
+        return;
+    }
+    showPatternAndBackground();
+    subtractOnOk("Background subtraction", corrections::AutoSubtractQuestion(factor),
+                 corrections::SubtractAutoBackground,
+                 {core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground, core::kIdPlotBackground});
+}
+
+void ClearBackground() {
+    corrections::ClearBackground();
+    repaintGraph();
+}
+
+void ApplyRefinedBackground() {
+    corrections::ApplyRefinedBackground();
+    showBackground();
+}
+
+void LoadUserBackground() {
+    bool loaded = false;
+    {
+        const core::BusyScope busy;
+        loaded = loadUserBackground();
+    }
+    if (loaded) showBackground();
+}
+
+void SaveBackground() {
+    bool saved = false;
+    {
+        const core::BusyScope busy;
+        saved = saveBackground();
+    }
+    if (saved) repaintGraph();
 }
 
 }  // namespace commands

@@ -30,8 +30,20 @@ void CmdEditPatternFile();
 void CmdUndoModification();
 void CalcCrystallinity();
 void CmdAutoSubtractOptions();
+// The background of column 2: the first scaling shown with the pattern,
+// then the dialog of the factor (of the interval); a confirmed answer scales
+// again and shows the difference.
 void ScaleBackground();
 void ScaleBackgroundToInterval();
+// The question with the background's share (the automatic background's
+// factor); OK subtracts. In a script the automatic background is subtracted
+// without a question, menu or redraw.
+void SubtractBackground();
+void AutoSubtractBackground();
+void ClearBackground();
+void ApplyRefinedBackground();
+void LoadUserBackground();
+void SaveBackground();
 
 // The frame of a pattern modification, in this order: outside a script the
 // option dialog (`options` opens it and says whether to go on: false for

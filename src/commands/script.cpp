@@ -14,7 +14,6 @@
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/state.h"
 #include "dialogs/script_dialog.h"
 #include "display/state.h"
@@ -279,7 +278,7 @@ private:
             case Key::Scal: commands::CmdScalePattern(); break;
             case Key::Smoo: commands::CmdSmoothPattern(); break;
             case Key::Sago: commands::CmdSavitzkyGolayFilter(); break;
-            case Key::Bkgr: corrections::AutoSubtractBackground(); break;
+            case Key::Bkgr: commands::AutoSubtractBackground(); break;
             case Key::Conv:
                 files::GRIDSTART = conv_[0];
                 files::GRIDSTOP = conv_[1];

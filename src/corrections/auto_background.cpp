@@ -7,20 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "core/wait_cursor.h"
-#include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/state.h"
-#include "display/state.h"
-#include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
-#include "platform/win.h"
-#include "script/state.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -29,8 +20,7 @@ namespace {
 constexpr int kFinalHalfWidth = 7;  // the closing mean takes 15 points
 constexpr int kBlock = 256;         // points whose window sums are built side by side
 constexpr int kBackgroundKindCalculated = 5;
-constexpr int kShowDifference = 3;
-constexpr int kShowPatternAndBackground = 5;
+constexpr int kDifference = 3;
 constexpr float kNoRatio = 1.0e30f;
 constexpr int kFactorWidth = 9;
 constexpr int kFactorDecimals = 5;
@@ -91,9 +81,7 @@ float scaleFactor(int n) {
     return any && std::isfinite(f) ? f : 1.0f;
 }
 
-void subtract(int n) {
-    for (int i = 1; i <= n; ++i) core::PATTERN(3, i) = core::PATTERN(1, i) - core::PATTERN(2, i);
-}
+int patternPoints() { return std::clamp(core::MSTEP(1), 0, core::kPoints); }
 
 }  // namespace
 
@@ -130,45 +118,30 @@ void SmoothMinimumBackground(std::span<float> values, int count, int& window) {
     }
 }
 
-void AutoSubtractBackground() {
+float EstimateAutoBackground() {
     using core::PATTERN;
-    const int n = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    float f = 1.0f;
-    {
-        const core::WaitCursor wait;
-        std::vector<float> work(static_cast<std::size_t>(n));
-        for (int i = 1; i <= n; ++i) work[static_cast<std::size_t>(i - 1)] = PATTERN(1, i);
-        int w = ASWINDOW;
-        SmoothMinimumBackground(work, n, w);
-        for (int i = 1; i <= n; ++i) PATTERN(2, i) = work[static_cast<std::size_t>(i - 1)];
-        BKGTYPE = kBackgroundKindCalculated;
-        for (int k : {2, 3}) {
-            core::MSTEP(k) = core::MSTEP(1);
-            core::CMIN(k) = core::CMIN(1);
-            core::CDIF(k) = core::CDIF(1);
-            core::CMAX(k) = core::CMAX(1);
-        }
-        f = scaleFactor(n);
-        for (int i = 1; i <= n; ++i) PATTERN(2, i) *= f;
+    const int n = patternPoints();
+    const core::WaitCursor wait;
+    std::vector<float> work(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) work[static_cast<std::size_t>(i - 1)] = PATTERN(1, i);
+    int w = ASWINDOW;
+    SmoothMinimumBackground(work, n, w);
+    for (int i = 1; i <= n; ++i) PATTERN(2, i) = work[static_cast<std::size_t>(i - 1)];
+    BKGTYPE = kBackgroundKindCalculated;
+    for (int k : {2, 3}) {
+        core::MSTEP(k) = core::MSTEP(1);
+        core::CMIN(k) = core::CMIN(1);
+        core::CDIF(k) = core::CDIF(1);
+        core::CMAX(k) = core::CMAX(1);
     }
-    if (script::SCRIPTMODE == 1) {
-        subtract(n);
-        core::ICUR = kShowDifference;
-        display::PLOTSELECT = kShowDifference;
-        return;
-    }
-    display::PLOTSELECT = kShowPatternAndBackground;
-    core::requestPatternPlot();
-    if (lib::AskOkCancel(window::HWNDFRAME, "Background subtraction", AutoSubtractQuestion(f)) == 1) {
-        subtract(n);
-        core::ICUR = kShowDifference;
-        display::PLOTSELECT = kShowDifference;
-    } else {
-        core::ICUR = 1;
-        display::PLOTSELECT = 1;
-    }
-    EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdClearBackground, core::kIdPlotBackground});
-    core::requestPatternPlot();
+    const float f = scaleFactor(n);
+    for (int i = 1; i <= n; ++i) PATTERN(2, i) *= f;
+    return f;
+}
+
+void SubtractAutoBackground() {
+    for (int i = 1; i <= patternPoints(); ++i) core::PATTERN(3, i) = core::PATTERN(1, i) - core::PATTERN(2, i);
+    core::ICUR = kDifference;
 }
 
 }  // namespace corrections

@@ -15,6 +15,16 @@ namespace corrections {
 // order: its rounding is part of the result.
 void SmoothMinimumBackground(std::span<float> values, int count, int& window);
 
+// Column 2: the smoothed minimum of the pattern (window ASWINDOW, ASCYCLES
+// cycles) scaled onto it by rule ASSCALEMODE, on the grid of the pattern,
+// which column 3 takes as well; BKGTYPE 5. Returns the factor, 1 when no
+// point qualifies.
+float EstimateAutoBackground();
+
+// Column 3: the pattern minus column 2 at every point of the pattern; the
+// difference becomes the current column.
+void SubtractAutoBackground();
+
 // The question before the subtraction: "scale = ", the factor as FormatReal
 // writes it in 9 columns with 5 decimals, without blanks, ".  Subtract now?".
 std::string AutoSubtractQuestion(float factor);

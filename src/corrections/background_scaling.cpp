@@ -4,20 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <functional>
 
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "display/state.h"
-#include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -25,8 +18,7 @@ namespace {
 
 using core::PATTERN;
 
-constexpr int kShowDifference = 3;
-constexpr int kShowPatternAndBackground = 5;
+constexpr int kDifference = 3;
 constexpr float kNoRatio = 1.0e30f;
 constexpr int kShareWidth = 8;
 constexpr int kShareDecimals = 2;
@@ -48,11 +40,6 @@ void scaleBackgroundBy(float f) {
     for (int i = 1; i <= backgroundPoints(); ++i) PATTERN(2, i) *= f;
 }
 
-// Column 3: observed minus background at the usable points, 0 elsewhere.
-void subtractIntoColumn3() {
-    for (int i = 1; i <= backgroundPoints(); ++i) PATTERN(3, i) = usable(i) ? PATTERN(1, i) - PATTERN(2, i) : 0.0f;
-}
-
 struct Sums {
     float observed = 0.0f;
     float background = 0.0f;
@@ -66,17 +53,6 @@ Sums usableSums() {
         s.background += PATTERN(2, i);
     }
     return s;
-}
-
-void showDifference() {
-    subtractIntoColumn3();
-    core::ICUR = kShowDifference;
-    display::PLOTSELECT = kShowDifference;
-}
-
-void showPatternAndBackground() {
-    display::PLOTSELECT = kShowPatternAndBackground;
-    core::requestPatternPlot();
 }
 
 // The factor of the interval SCALEXLO..SCALEXHI: the ratio of the sums of
@@ -105,7 +81,7 @@ float intervalFactor() {
 
 }  // namespace
 
-void ScaleBackground(const std::function<void()>& askScale) {
+void ScaleBackgroundToLowestRatio() {
     float f0 = kNoRatio;
     bool any = false;
     for (int i = 1; i <= backgroundPoints(); ++i) {
@@ -115,27 +91,28 @@ void ScaleBackground(const std::function<void()>& askScale) {
     }
     // No point to touch: the background keeps its height.
     scaleBackgroundBy(any ? f0 : 1.0f);
-    showPatternAndBackground();
-    BKGSCALEOK = 0;
-    askScale();
-    if (BKGSCALEOK == 0 || !(BKGSCALE > 0.0f)) return;
-    scaleBackgroundBy(BKGSCALE);
-    showDifference();
-    core::requestPatternPlot();
 }
 
-void ScaleBackgroundToInterval(const std::function<void()>& askInterval) {
+bool ApplyBackgroundScale() {
+    if (BKGSCALEOK == 0 || !(BKGSCALE > 0.0f)) return false;
+    scaleBackgroundBy(BKGSCALE);
+    SubtractBackgroundColumn();
+    return true;
+}
+
+void ScaleBackgroundToSums() {
     const Sums s = usableSums();
     if (s.background != 0.0f) scaleBackgroundBy(s.observed / s.background);
     SCALEXLO = core::CMIN(2);
     SCALEXHI = core::CMAX(2);
-    showPatternAndBackground();
-    ISCALEDLG = 0;
-    askInterval();
-    if (ISCALEDLG == 0 || !(SCALEXLO <= core::CMAX(2) && core::CMIN(2) <= SCALEXHI && SCALEXLO < SCALEXHI)) return;
+}
+
+bool ApplyIntervalScale() {
+    if (ISCALEDLG == 0 || !(SCALEXLO <= core::CMAX(2) && core::CMIN(2) <= SCALEXHI && SCALEXLO < SCALEXHI))
+        return false;
     scaleBackgroundBy(intervalFactor());
-    showDifference();
-    core::requestPatternPlot();
+    SubtractBackgroundColumn();
+    return true;
 }
 
 std::string SubtractQuestion(float share) {
@@ -144,18 +121,14 @@ std::string SubtractQuestion(float share) {
     return "Background =" + lib::fieldText(text) + " %. Subtract?";
 }
 
-void SubtractBackground() {
+float BackgroundShare() {
     const Sums s = usableSums();
-    const float share = s.observed > 0.0f ? 100.0f * s.background / s.observed : 100.0f;
-    showPatternAndBackground();
-    if (lib::AskOkCancel(window::HWNDFRAME, "Background Subtraction", SubtractQuestion(share)) == 1) {
-        showDifference();
-    } else {
-        core::ICUR = 1;
-        display::PLOTSELECT = 1;
-    }
-    EnableMenuItems({core::kIdCrystallinity, core::kIdSaveBackground, core::kIdPlotBackground});
-    core::requestPatternPlot();
+    return s.observed > 0.0f ? 100.0f * s.background / s.observed : 100.0f;
+}
+
+void SubtractBackgroundColumn() {
+    for (int i = 1; i <= backgroundPoints(); ++i) PATTERN(3, i) = usable(i) ? PATTERN(1, i) - PATTERN(2, i) : 0.0f;
+    core::ICUR = kDifference;
 }
 
 }  // namespace corrections

@@ -7,27 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "core/busy.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
-#include "display/state.h"
 #include "files/pattern_formats.h"
 #include "lib/chebyshev.h"
 #include "lib/convert.h"
-#include "lib/files.h"
-#include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
-#include "script/state.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -41,10 +32,7 @@ using core::MSTEP;
 using core::PATTERN;
 
 constexpr int kBackground = 2;
-constexpr int kUserDefined = 4;  // BKGTYPE of a user background file
-constexpr int kShowBackground = 2;
 constexpr int kBxyUnit = 23;
-constexpr std::size_t kExtensionLength = 5;
 constexpr const char* kBxyRecord = "(f8.3,2i8)";
 // The readers take the step from the first and last angle, so one grid read
 // from two files can differ in the last bits of the step and of the angles
@@ -54,18 +42,6 @@ constexpr float kStepTolerance = 1.0e-6f;
 constexpr float kPositionTolerance = 1.0e-3f;
 
 float positionTolerance() { return kPositionTolerance * std::fabs(CDIF(1)); }
-
-// The format of a user background file by FTYPE: one the background menu
-// lists, or nullptr.
-const files::PatternFormat* userFormat(int ftype) {
-    for (const files::PatternFormat& f : files::PatternFormats())
-        if (f.openFtype == ftype && f.backgroundId != 0) return &f;
-    return nullptr;
-}
-
-void fileError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
-
-void repaintGraph() { platform::InvalidateRect(window::HWNDGRAPH, nullptr, true); }
 
 // Column 2 with its grid, wavelength, scans and names, to put back when a
 // load fails: the readers clear all of it before they read.
@@ -122,90 +98,22 @@ void cutToPattern() {
     CMAX(kBackground) = last;
 }
 
-// The name of the file to read, or false after the box of a missing choice.
-bool chooseUserFile(const files::PatternFormat& format, std::string& dir, std::string& name) {
-    dir = core::DIR;
-    if (script::SCRIPTMODE == 1) {
-        name = lib::fieldText(BKGFILE(kUserDefined));
-    } else if (lib::BrowseOpenFile(dir, format.openFilter, format.openExt, "Open Background Pattern File", name) ==
-               0) {
-        name.clear();
-    }
-    if (name.empty()) {
-        fileError("Invalid file selection");
-        return false;
-    }
-    return true;
-}
-
 // Reads the file into column 2 and checks it against the pattern; false
-// (column 2 as it was) when the reader or a check refuses it.
-bool readUserBackground(const files::PatternFormat& format, const std::string& path) {
+// (column 2 as it was) when the reader or a check refuses it, the check's
+// text in `refusal`.
+bool readUserBackground(const files::PatternFormat& format, const std::string& path, std::string& refusal) {
     const BackgroundCopy before;
     if (format.reader(kBackground, path) == 0) {
         before.restore();
         return false;
     }
     const float tol = positionTolerance();
-    const char* refusal = nullptr;
     if (!(CMIN(kBackground) <= CMIN(1) + tol && CMAX(1) <= CMAX(kBackground) + tol))
         refusal = "Incompatible background range";
     else if (!(std::fabs(CDIF(kBackground) - CDIF(1)) <= kStepTolerance * std::fabs(CDIF(1))))
         refusal = "Incompatible background step size";
-    if (refusal != nullptr) {
-        lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", refusal);
+    if (!refusal.empty()) {
         before.restore();
-        return false;
-    }
-    return true;
-}
-
-// Chooses, reads, checks and cuts the file; false with column 2 as it was.
-bool loadUserBackground() {
-    const files::PatternFormat* format = userFormat(core::FTYPE);
-    std::string dir;
-    std::string name;
-    if (format == nullptr || !chooseUserFile(*format, dir, name)) return false;
-    std::string path = name;
-    lib::JoinDirectoryAndName(path, dir);
-    if (!readUserBackground(*format, path)) return false;
-    if (CMIN(kBackground) < CMIN(1) - positionTolerance() || CMAX(1) + positionTolerance() < CMAX(kBackground))
-        cutToPattern();
-    core::DIR = dir;
-    BKGFILE(kUserDefined) = name;
-    BKGTYPE = kUserDefined;
-    return true;
-}
-
-// Chooses the file and writes it; false after the box of a failure.
-bool saveBackground() {
-    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "Save file (*.xy)", "bxy", "Save Pattern and Background File As", name) == 0) {
-        fileError("Invalid file selection");
-        return false;
-    }
-    core::DIR = path;
-    std::string ext = "bxy";
-    lib::GetOrAddExtension(name, ext, kExtensionLength);
-    std::string file = name;
-    lib::JoinDirectoryAndName(file, core::DIR);
-    // The old file is replaced only once the new one is wholly written; a
-    // read-only target is refused.
-    if (fmt::Open(kBxyUnit, file, fmt::Mode::Replace) != fmt::Ok) {
-        fileError("File open error");
-        return false;
-    }
-    // The shown two-theta range; both x limits 0 mean the whole pattern.
-    const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
-    for (int i = 1; i <= ColumnPoints(1); ++i) {
-        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
-        if (!whole && (x < display::XPLOTLO || x > display::XPLOTHI)) continue;
-        fmt::Write(kBxyUnit, kBxyRecord,
-                   {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
-    }
-    if (fmt::Close(kBxyUnit) != fmt::Ok) {
-        fileError("File write error");
         return false;
     }
     return true;
@@ -217,7 +125,6 @@ void ClearBackground() {
     for (int i = 1; i <= core::kPoints; ++i) PATTERN(kBackground, i) = 0.0f;
     peaks::BKGPAR.fill(0.0f);
     patternfit::FITBKGR.fill(0.0f);
-    repaintGraph();
 }
 
 void ApplyRefinedBackground() {
@@ -240,32 +147,40 @@ void ApplyRefinedBackground() {
         CMAX(k) = CMAX(1);
         MSTEP(k) = MSTEP(1);
     }
-    EnableBackgroundItems();
-    core::ICUR = kShowBackground;
-    display::PLOTSELECT = kShowBackground;
-    core::requestPatternPlot();
 }
 
-void LoadUserBackground() {
-    bool loaded = false;
-    {
-        const core::BusyScope busy;
-        loaded = loadUserBackground();
-    }
-    if (!loaded) return;
-    EnableBackgroundItems();
-    core::ICUR = kShowBackground;
-    display::PLOTSELECT = kShowBackground;
-    core::requestPatternPlot();
+const files::PatternFormat* UserBackgroundFormat(int ftype) {
+    for (const files::PatternFormat& f : files::PatternFormats())
+        if (f.openFtype == ftype && f.backgroundId != 0) return &f;
+    return nullptr;
 }
 
-void SaveBackground() {
-    bool saved = false;
-    {
-        const core::BusyScope busy;
-        saved = saveBackground();
+bool LoadUserBackground(const files::PatternFormat& format, const std::string& dir, const std::string& name,
+                        std::string& refusal) {
+    refusal.clear();
+    std::string path = name;
+    lib::JoinDirectoryAndName(path, dir);
+    if (!readUserBackground(format, path, refusal)) return false;
+    if (CMIN(kBackground) < CMIN(1) - positionTolerance() || CMAX(1) + positionTolerance() < CMAX(kBackground))
+        cutToPattern();
+    core::DIR = dir;
+    BKGFILE(kUserBackground) = name;
+    BKGTYPE = kUserBackground;
+    return true;
+}
+
+std::string SavePatternAndBackground(const std::string& file, float lo, float hi) {
+    // The old file is replaced only once the new one is wholly written; a
+    // read-only target is refused.
+    if (fmt::Open(kBxyUnit, file, fmt::Mode::Replace) != fmt::Ok) return "File open error";
+    for (int i = 1; i <= ColumnPoints(1); ++i) {
+        const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
+        if (x < lo || x > hi) continue;
+        fmt::Write(kBxyUnit, kBxyRecord,
+                   {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
     }
-    if (saved) repaintGraph();
+    if (fmt::Close(kBxyUnit) != fmt::Ok) return "File write error";
+    return {};
 }
 
 }  // namespace corrections

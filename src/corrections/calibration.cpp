@@ -17,11 +17,9 @@
 #include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "lib/files.h"
-#include "lib/message_boxes.h"
 #include "lib/spline.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -43,10 +41,10 @@ bool strictlyAscending(const std::vector<float>& v) {
     return true;
 }
 
-// The pairs of CALFILE, in file order; none after a box.
-std::optional<std::vector<std::pair<float, float>>> readCalibrationFile() {
+// The pairs of CALFILE, in file order; none with the text of the failure.
+std::optional<std::vector<std::pair<float, float>>> readCalibrationFile(std::string& error) {
     if (fmt::Open(kCalibrationUnit, lib::fieldText(CALFILE), fmt::Mode::Read) != fmt::Ok) {
-        ShowCalibrationFileError("Error opening calibration data file");
+        error = "Error opening calibration data file";
         return std::nullopt;
     }
     std::vector<std::pair<float, float>> pairs;
@@ -63,7 +61,7 @@ std::optional<std::vector<std::pair<float, float>>> readCalibrationFile() {
     }
     fmt::Close(kCalibrationUnit);
     if (pairs.size() < 2) {
-        ShowCalibrationFileError("No calibration data read");
+        error = "No calibration data read";
         return std::nullopt;
     }
     return pairs;
@@ -87,12 +85,11 @@ std::vector<float> naturalSpline(const std::vector<float>& xa, const std::vector
     return out;
 }
 
-// Reads the file and works out the calibrated column; none when the file
-// gives no usable curve (after its box) or the column has no step.
 }  // namespace
 
-std::optional<Calibration> CalibratePattern() {
-    const auto pairs = readCalibrationFile();
+std::optional<Calibration> CalibratePattern(std::string& error) {
+    error.clear();
+    const auto pairs = readCalibrationFile(error);
     if (!pairs) return std::nullopt;
     std::vector<float> xcal, ycal;
     for (const auto& [measured, calibrated] : *pairs) {
@@ -112,7 +109,7 @@ std::optional<Calibration> CalibratePattern() {
     // The measured angles, and the curve, must ascend for the intensities
     // to be resampled onto the calibrated angles.
     if (angcal.empty() || !strictlyAscending(angcal)) {
-        ShowCalibrationFileError("Calibration angles not ascending");
+        error = "Calibration angles not ascending";
         return std::nullopt;
     }
     Calibration c;
@@ -132,10 +129,6 @@ void ApplyCalibration(const Calibration& c) {
     core::CMIN(k) = c.start;
     core::CMAX(k) = gridPoint(c.start, c.step, n);
     core::CDIF(k) = c.step;
-}
-
-void ShowCalibrationFileError(const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, "File Error", text);
 }
 
 }  // namespace corrections

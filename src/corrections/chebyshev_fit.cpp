@@ -12,10 +12,8 @@
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
 #include "lib/chebyshev.h"
-#include "lib/message_boxes.h"
-#include "lib/status_xor.h"
+#include "lib/notices.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace corrections {
 
@@ -40,22 +38,14 @@ void writeCycleLine(int cycle, const Sums& sums, int points, int n) {
                {cycle, rp, rwp, gof, n});
 }
 
-void fail() {
-    lib::ShowWarningBox(window::HWNDFRAME, "Error", "Matrix inversion error");
-    fmt::WriteLine(fmt::Console, "Matrix inversion error");
-}
-
-// The fit of column ICUR with n terms; false after the inversion failed
-// (box and line shown, nothing stored).
+// The fit of column ICUR with n terms; false, nothing stored, when the
+// normal matrix cannot be inverted.
 bool fitColumn(int n) {
     const int k = core::ICUR;
     const int points = ColumnPoints(k);
     const float cmin = core::CMIN(k), cmax = core::CMAX(k);
     fmt::Write(fmt::Console, "(i5,2f10.3,i5)", {n, cmin, cmax, core::MSTEP(k)});
-    if (points < kFewestPoints) {
-        fail();
-        return false;
-    }
+    if (points < kFewestPoints) return false;
     const auto matrix = std::make_unique<core::Matrix64>();
     core::Matrix64& am = *matrix;
     std::vector<float> par(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -89,14 +79,11 @@ bool fitColumn(int n) {
         }
         for (int t = 1; t <= n; ++t)
             for (int l = t + 1; l <= n; ++l) am(l, t) = am(t, l);
-        if (core::InvertNormalMatrix(am, n) < 0) {
-            fail();
-            return false;
-        }
+        if (core::InvertNormalMatrix(am, n) < 0) return false;
         writeCycleLine(cycle, sums, points, n);
         const std::string status =
             fmt::Format("('Cycle ',i3,'  Rw ',f6.4)", {cycle, std::sqrt(sums.s3 / sums.s4)});
-        lib::SetStatusBarText(window::HWNDSTATUS, kStatusPart, kPlainStyle, status);
+        lib::ShowStatus(kStatusPart, kPlainStyle, status);
         const float gof = std::sqrt(sums.s3 / static_cast<float>(std::max(1, points - n)));
         for (int t = 1; t <= n; ++t) {
             const float esd = std::sqrt(std::fabs(static_cast<float>(am(t, t)))) * gof;
@@ -105,10 +92,7 @@ bool fitColumn(int n) {
             par[t] += shift;
             fmt::Write(fmt::Console, "(3f12.4)", {par[t], esd, shift / esd});
             // A coefficient that is no number is no fit.
-            if (!std::isfinite(par[t])) {
-                fail();
-                return false;
-            }
+            if (!std::isfinite(par[t])) return false;
         }
     }
     for (int i = 1; i <= points; ++i) core::PATTERN(2, i) = yc[i];

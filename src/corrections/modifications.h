@@ -60,14 +60,13 @@ std::optional<Conversion> ConvertPattern();
 void ApplyConversion(const Conversion& c);
 
 // The current column calibrated by the curve of CALFILE; none when the file
-// gives no usable curve (after its "File Error" box) or the column has no
-// step.
+// gives no usable curve (`error` then holds the text for the user) or the
+// column has no step or no finite result (`error` empty).
 struct Calibration {
     std::vector<float> values;  // the intensities on the new grid
     float start = 0.0f, step = 0.0f;
 };
-std::optional<Calibration> CalibratePattern();
+std::optional<Calibration> CalibratePattern(std::string& error);
 void ApplyCalibration(const Calibration& c);
-void ShowCalibrationFileError(const std::string& text);
 
 }  // namespace corrections

@@ -48,8 +48,9 @@ void CylinderAbsorptionCorrection();
 bool FlatPlateAbsorptionCorrection();
 
 // The Chebyshev polynomial of CHEBORDER terms (clamped) fitted to column
-// ICUR, the fit going into column 2 on the grid of column 1; false after the
-// inversion failed (box and line shown, nothing stored).
+// ICUR, the fit going into column 2 on the grid of column 1; false, nothing
+// stored, when the normal matrix could not be inverted (too few points, a
+// singular matrix, a coefficient that is no number).
 bool FitChebyshevBackground();
 
 }  // namespace corrections

@@ -4,7 +4,7 @@
 
 #include "core/command_ids.h"
 #include "core/state.h"
-#include "corrections/commands.h"
+#include "corrections/auto_background.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "lib/laue.h"
@@ -29,7 +29,8 @@ int pointCount() { return std::clamp(core::MSTEP(1), 0, core::kPoints); }
 void automaticBackground() {
     corrections::BKGSMOOTH = kAutoBackgroundSmoothing;
     script::SCRIPTMODE = 1;
-    corrections::AutoSubtractBackground();
+    corrections::EstimateAutoBackground();
+    corrections::SubtractAutoBackground();
     script::SCRIPTMODE = 0;
     if (window::HMENUMAIN)
         platform::EnableMenuItem(window::HMENUMAIN, core::kIdPlotBackground,

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"

@@ -9,7 +9,6 @@
 #include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/auto_background.h"
-#include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/autosubtract_dialog.h"
@@ -151,7 +150,7 @@ TEST_F(AutoSubtract, ScalingRulesAgreeWithTheNumpyFactors) {
     corrections::ASXHI = 20.0f;
     for (const auto& c : cases) {
         corrections::ASSCALEMODE = c.mode;
-        corrections::AutoSubtractBackground();
+        commands::AutoSubtractBackground();
         EXPECT_EQ(background(1), 1313.39954f * c.factor) << c.mode;
         EXPECT_EQ(background(150), 162.263657f * c.factor) << c.mode;
         EXPECT_EQ(core::PATTERN(3, 150), counts(150) - background(150)) << c.mode;
@@ -166,7 +165,7 @@ TEST_F(AutoSubtract, ScriptModeSubtractsWithoutQuestionMenuOrRedraw) {
     core::MSTEP(2) = 7;
     forgetRedraw();
     corrections::ASWINDOW = 2;  // no smoothing: the background is the pattern
-    corrections::AutoSubtractBackground();
+    commands::AutoSubtractBackground();
     for (int i : {1, 77, 300}) {
         EXPECT_EQ(background(i), counts(i)) << i;
         EXPECT_EQ(core::PATTERN(3, i), 0.0f) << i;
@@ -189,7 +188,7 @@ TEST_F(AutoSubtract, ScriptModeSubtractsWithoutQuestionMenuOrRedraw) {
 TEST_F(AutoSubtract, QuestionShowsTheFactorAndOkSubtracts) {
     setColumn(1, 10.0f, 0.05f, 300, [](int) { return 400.0f; });
     intercept::AnswerBox(IDOK);
-    corrections::AutoSubtractBackground();
+    commands::AutoSubtractBackground();
     ASSERT_EQ(newBoxes(), 1u);
     EXPECT_EQ(intercept::Boxes().back().caption, "Background subtraction");
     EXPECT_EQ(intercept::Boxes().back().text, "scale = 1.00000.  Subtract now?");
@@ -205,7 +204,7 @@ TEST_F(AutoSubtract, QuestionShowsTheFactorAndOkSubtracts) {
 TEST_F(AutoSubtract, CancelKeepsTheBackgroundAndShowsThePattern) {
     corrections::ASSCALEMODE = 2;
     intercept::AnswerBox(IDCANCEL);
-    corrections::AutoSubtractBackground();
+    commands::AutoSubtractBackground();
     EXPECT_EQ(intercept::Boxes().back().text, "scale = .79139.  Subtract now?");
     EXPECT_EQ(background(150), 162.263657f * 0.791392922f) << "the scaled background stays";
     EXPECT_EQ(core::PATTERN(3, 5), -7.0f) << "column 3 left as it was";
@@ -233,7 +232,7 @@ TEST_F(AutoSubtract, NoQualifyingPointGivesFactorOne) {
         corrections::ASMAXDEV = c.maxDev;
         setColumn(1, 10.0f, 0.05f, 300, [&](int) { return c.pattern; });
         intercept::AnswerBox(IDOK);
-        corrections::AutoSubtractBackground();
+        commands::AutoSubtractBackground();
         EXPECT_EQ(intercept::Boxes().back().text, "scale = 1.00000.  Subtract now?") << c.mode;
         EXPECT_EQ(background(100), c.pattern) << c.mode;
         EXPECT_EQ(core::PATTERN(3, 100), 0.0f) << c.mode;
@@ -253,7 +252,7 @@ TEST_F(AutoSubtract, MaximumDeviationRuleCountsPointsOnTheBound) {
     corrections::ASCYCLES = 25;
     corrections::ASSCALEMODE = 2;
     corrections::ASMAXDEV = 5.0f;
-    corrections::AutoSubtractBackground();
+    commands::AutoSubtractBackground();
     const float factor = 30035.0f / 30000.0f;
     for (int i : {1, 20, 21, 140, 260, 300}) EXPECT_EQ(background(i), 100.0f * factor) << i;
 }

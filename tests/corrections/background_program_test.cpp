@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "corrections/commands.h"
+#include "commands/corrections.h"
 #include "corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
@@ -234,12 +234,12 @@ TEST_F(BackgroundProgram, ScriptModeReadsTheLastUserBackgroundFile) {
     core::DIR = dir_.string() + "/";
     corrections::BKGFILE(4) = "script.xy";
     script::SCRIPTMODE = 1;
-    corrections::LoadUserBackground();
+    commands::LoadUserBackground();
     EXPECT_EQ(core::PATTERN(2, 100), 55.0f);
     EXPECT_EQ(corrections::BKGTYPE, 4);
     corrections::BKGFILE(4).clear();
     intercept::AnswerBox(IDOK);
-    corrections::LoadUserBackground();
+    commands::LoadUserBackground();
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(core::BUSY, 0);
 }

@@ -9,7 +9,6 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
@@ -81,7 +80,7 @@ TEST_F(Background, RefinedBackgroundAgreesWithNumpyInsideItsRangeAndIsZeroOutsid
     setColumn(1, 10.0f, 0.02f, 3000, observed);
     core::ICUR = 1;
     forgetRedraw();
-    corrections::ApplyRefinedBackground();
+    commands::ApplyRefinedBackground();
     // numpy.polynomial.chebyshev.chebval at u = 2 (x - 15) / 55 - 1
     // (tools/background_reference.py).
     const struct {
@@ -108,13 +107,13 @@ TEST_F(Background, RefinedBackgroundBeforeAnyFitIsZeroWithTheItemsEnabled) {
     corrections::BKGNTERMS = 0;
     corrections::BKGMIN2TH = corrections::BKGMAX2TH = 0.0f;
     setColumn(1, 0.0f, 0.02f, 100, observed);  // x = 0 lies inside the range 0 to 0
-    corrections::ApplyRefinedBackground();
+    commands::ApplyRefinedBackground();
     for (int i = 1; i <= 100; ++i) ASSERT_EQ(PATTERN(2, i), 0.0f) << i;
     for (unsigned id : {595u, 596u, 691u, 589u, 1196u, 591u, 640u}) EXPECT_FALSE(grayed(id)) << id;
     // A range of one point with terms: nothing to map onto -1..1, no NaN.
     corrections::BKGNTERMS = 3;
     peaks::BKGPAR(1) = 5.0f;
-    corrections::ApplyRefinedBackground();
+    commands::ApplyRefinedBackground();
     EXPECT_EQ(PATTERN(2, 1), 0.0f);
 }
 
@@ -129,7 +128,7 @@ TEST_F(Background, ClearEmptiesColumnTwoAndTheCoefficientsOnly) {
     core::ICUR = 3;
     EnableMenuItem(window::HMENUMAIN, 589, MF_BYCOMMAND | MF_ENABLED);
     forgetRedraw();
-    corrections::ClearBackground();
+    commands::ClearBackground();
     for (int i = 1; i <= core::kPoints; ++i) ASSERT_EQ(PATTERN(2, i), 0.0f) << i;
     EXPECT_EQ(peaks::BKGPAR(15), 0.0f);
     EXPECT_EQ(patternfit::FITBKGR(1), 0.0f);
@@ -331,7 +330,7 @@ TEST_F(Background, SubtractAsksWithTheBackgroundShare) {
     setColumn(2, 10.0f, 0.02f, 200, [](int) { return 25.0f; });
     intercept::AnswerBox(IDOK);
     forgetRedraw();
-    corrections::SubtractBackground();
+    commands::SubtractBackground();
     ASSERT_EQ(newBoxes(), 1u);
     EXPECT_EQ(lastBox().caption, "Background Subtraction");
     EXPECT_EQ(lastBox().text, "Background =25.00 %. Subtract?");
@@ -345,7 +344,7 @@ TEST_F(Background, SubtractAsksWithTheBackgroundShare) {
 
     intercept::AnswerBox(IDCANCEL);
     setColumn(3, 10.0f, 0.02f, 200, [](int) { return -7.0f; });
-    corrections::SubtractBackground();
+    commands::SubtractBackground();
     EXPECT_EQ(PATTERN(3, 5), -7.0f);
     EXPECT_EQ(core::ICUR, 1);
     EXPECT_EQ(display::PLOTSELECT, 1);
@@ -357,7 +356,7 @@ TEST_F(Background, SubtractLeavesUnusablePointsAtZeroAndCountsOnlyUsableOnes) {
     setColumn(2, -0.98f, 0.02f, 200, [](int i) { return i >= 150 ? 900.0f : 20.0f; });
     exclude(1.97f, 5.0f);  // points 150..200
     intercept::AnswerBox(IDOK);
-    corrections::SubtractBackground();
+    commands::SubtractBackground();
     EXPECT_EQ(lastBox().text, "Background =20.00 %. Subtract?");
     EXPECT_EQ(PATTERN(3, 50), 0.0f) << "two-theta 0";
     EXPECT_EQ(PATTERN(3, 51), 80.0f);
@@ -365,7 +364,7 @@ TEST_F(Background, SubtractLeavesUnusablePointsAtZeroAndCountsOnlyUsableOnes) {
     // A usable sum of 0 or below: the share is 100.
     setColumn(1, 10.0f, 0.02f, 200, [](int i) { return i % 2 ? -5.0f : 5.0f; });
     intercept::AnswerBox(IDCANCEL);
-    corrections::SubtractBackground();
+    commands::SubtractBackground();
     EXPECT_EQ(lastBox().text, "Background =100.00 %. Subtract?");
 }
 

@@ -9,7 +9,6 @@
 #include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/excluded_regions_dialog.h"

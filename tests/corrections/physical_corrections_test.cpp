@@ -11,7 +11,6 @@
 
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
-#include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"

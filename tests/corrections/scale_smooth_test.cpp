@@ -10,7 +10,6 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"

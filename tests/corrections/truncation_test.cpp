@@ -5,7 +5,6 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"

@@ -6,7 +6,6 @@
 #include "commands/corrections.h"
 #include "core/start_values.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "corrections/corrections_fixture.h"

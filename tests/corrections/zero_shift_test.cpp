@@ -7,7 +7,6 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/commands.h"
 #include "corrections/modification_fixture.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"

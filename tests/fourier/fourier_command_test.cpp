@@ -10,7 +10,6 @@
 
 #include "app/dispatcher.h"
 #include "commands/corrections.h"
-#include "corrections/commands.h"
 #include "core/state.h"
 #include "corrections/corrections_fixture.h"
 #include "corrections/state.h"

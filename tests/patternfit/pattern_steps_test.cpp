@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "corrections/commands.h"
+#include "corrections/auto_background.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "script/state.h"
@@ -147,7 +147,8 @@ TEST_F(PatternSteps, AutomaticBackgroundScaledToThePeakFreePoints) {
     // The automatic background alone, for the scale worked out here.
     corrections::BKGSMOOTH = 201;
     script::SCRIPTMODE = 1;
-    corrections::AutoSubtractBackground();
+    corrections::EstimateAutoBackground();
+    corrections::SubtractAutoBackground();
     script::SCRIPTMODE = 0;
     std::vector<float> automatic(1502);
     double sumObserved = 0.0, sumBackground = 0.0;
