@@ -235,7 +235,7 @@ TEST_F(OneByOneFitTest, EmptyListDoesNothing) {
 TEST_F(OneByOneFitTest, WindowOfAStartBeyondTheShownPointsBeginsAtPointOne) {
     // Every shown point lies below 39.5: the search starts from the first
     // with a maximum of 0 and finds the highest point within the start width.
-    peaks::FitPoints shown = peaks::ShownPoints();
+    peaks::FitPoints shown = peaks::ShownPoints({display::XPLOTLO, display::XPLOTHI});
     const peaks::PeakWindow w = peaks::FindPeakWindow(shown, 0, 0.0f);
     // The highest of points 0 to 25 is the ripple's top at point 10.
     EXPECT_LE(w.first, 10);
