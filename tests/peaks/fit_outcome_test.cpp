@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/commands.h"
+#include "peaks/model_pattern.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
@@ -25,12 +26,7 @@ using peaks::PEAKS;
 
 constexpr double kPosition = 30.0;
 
-double pseudoVoigt(double x, double a, double p, double f, double eta) {
-    const double d2 = (x - p) * (x - p) / (f * f);
-    const double gauss = 2.0 * std::sqrt(std::log(2.0) / M_PI) / f * std::exp(-4.0 * std::log(2.0) * d2);
-    const double lorentz = 2.0 / (M_PI * f) / (1.0 + 4.0 * d2);
-    return a * ((1.0 - eta) * gauss + eta * lorentz);
-}
+using peakstest::pseudoVoigt;
 
 class FitOutcome : public ::testing::Test {
 protected:
@@ -43,14 +39,9 @@ protected:
         peaks::IFWHMMODE = 2;
         peaks::ISHAPEMODE = 2;
         core::XAXISMODE = 1;
-        core::CMIN(1) = 20.0f;
-        core::CDIF(1) = 0.02f;
-        core::MSTEP(1) = 1001;
-        core::CMAX(1) = 40.0f;
-        for (int i = 1; i <= core::MSTEP(1); ++i) {
-            const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-            core::PATTERN(1, i) = static_cast<float>(50.0 + 2.0 * (x - 20.0) + pseudoVoigt(x, 200.0, kPosition, 0.25, 0.5));
-        }
+        peakstest::WriteModelPattern({20.0f, 0.02f, 1001, 40.0f}, [](double x) {
+            return 50.0 + 2.0 * (x - 20.0) + pseudoVoigt(x, 200.0, kPosition, 0.25, 0.5);
+        });
         PEAKS.fill(0.0f);
         peaks::NPEAKS = 0;
         display::PLOTSELECT = 1;
