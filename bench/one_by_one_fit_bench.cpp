@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "commands/peaks.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/commands.h"
@@ -116,7 +117,7 @@ void BM_FitPeaksOneByOne(benchmark::State& state) {
     for (auto _ : state) {
         fillList();
         const Clock::time_point start = Clock::now();
-        peaks::FitPeaksOneByOne();
+        commands::FitPeaksOneByOne();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     if (fitykSeconds > 0.0) {

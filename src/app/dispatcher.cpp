@@ -30,7 +30,6 @@
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
 #include "patternfit/commands.h"
-#include "peaks/commands.h"
 #include "peaks/state.h"
 #include "platform/win.h"
 #include "window/state.h"
@@ -143,14 +142,14 @@ const std::initializer_list<Command>& commandRows() {
         {kIdAutoSubtract, HANDLER(commands, AutoSubtractBackground), {}, {}},
         {kIdAutoSubtractOptions, HANDLER(commands, CmdAutoSubtractOptions), {}, {}},
         // Peak search
-        {kIdPeakSearch, HANDLER(peaks, SearchPeaks), {}, {}},
+        {kIdPeakSearch, HANDLER(commands, SearchPeaks), {}, {}},
         {kIdPeakSearchOptions, HANDLER(commands, CmdPeakSearchOptions), {}, {}},
         {kIdManualSearch, HANDLER(commands, StartManualPeakSearch), {}, {}},
         {kIdPrintPeaks, HANDLER(display, CmdPrintPeakList), {&display::PRINTSELECT, 1}, {}},
-        {kIdSavePeaks, HANDLER(peaks, SavePeakList), {}, {}},
-        {kIdLoadPeaks, HANDLER(peaks, LoadPeakList), {}, {}},
-        {kIdEditPeaks, HANDLER(peaks, EditPeakFile), {}, {}},
-        {kIdClearPeaks, HANDLER(peaks, ClearPeakList), {}, {}},
+        {kIdSavePeaks, HANDLER(commands, SavePeakList), {}, {}},
+        {kIdLoadPeaks, HANDLER(commands, LoadPeakList), {}, {}},
+        {kIdEditPeaks, HANDLER(commands, EditPeakFile), {}, {}},
+        {kIdClearPeaks, HANDLER(commands, ClearPeakList), {}, {}},
         // Peak fit
         {kIdFitSinglePeak, HANDLER(commands, FitSinglePeak), {}, {}},
         {kIdSinglePeakOptions, HANDLER(commands, CmdSinglePeakFitOptions), {}, {}},
@@ -237,12 +236,12 @@ void fitAllPeaks() {
     switch (peaks::MPFITMODE) {
         case 1:
             lastHandler = "FitPeaksOneByOne";
-            peaks::FitPeaksOneByOne();
+            commands::FitPeaksOneByOne();
             break;
         case 2:
             peaks::ICONTINUE = 0;
             lastHandler = "FitMultiplePeaks";
-            peaks::FitMultiplePeaks();
+            commands::FitMultiplePeaks();
             break;
         default: break;
     }

@@ -1,19 +1,27 @@
 #include "commands/peaks.h"
 
+#include <string>
 #include <vector>
 
+#include "core/command_ids.h"
+#include "core/redraw_request.h"
+#include "core/state.h"
+#include "core/wait_cursor.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/peak_dialogs.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "display/state.h"
 #include "lib/dialog_fields.h"
+#include "lib/message_boxes.h"
 #include "peaks/commands.h"
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/peak_list_edit.h"
 #include "peaks/peak_list_setup.h"
+#include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
+#include "platform/system.h"
 #include "platform/win.h"
 #include "window/state.h"
 
@@ -25,6 +33,31 @@ using namespace platform;
 using namespace dialogs;
 
 const std::vector<int> kListTabStops = {12, 45, 75, 90};  // dialog units of the manual peak list
+constexpr int kCalculatedCurve = 4;                       // PLOTSELECT of the calculated pattern
+// Print Peaks, Save Peaks, Edit Peaks and the Index popup.
+constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
+constexpr int kRefinedBackgroundItem = 690;
+
+void repaintGraphics() { InvalidateRect(window::HWNDGRAPH, nullptr, true); }
+
+peaks::ShownRange shownRange() { return {display::XPLOTLO, display::XPLOTHI}; }
+
+// The calculated curve in view with the current zoom: no redraw request,
+// which would reset the zoom.
+void showCalculatedCurve() {
+    display::PLOTSELECT = kCalculatedCurve;
+    repaintGraphics();
+}
+
+// The box that ended a fit, or its curve and then its warning; true when
+// its results were written.
+bool showFitOutcome(const peaks::FitOutcome& outcome) {
+    if (!outcome.error.empty()) lib::ShowWarningBox(window::HWNDFRAME, "Error", outcome.error);
+    if (!outcome.written) return false;
+    showCalculatedCurve();
+    peaks::ShowFitWarning(outcome.warning);
+    return true;
+}
 
 // Pick mode stays unless the search ends: the next paint makes the dialog
 // again with the list as it is then.
@@ -32,7 +65,7 @@ LResult closeDialog(Handle dialog, bool endSearch) {
     display::MANUALDLGOPEN = 0;
     if (endSearch) display::PICKMODE = 0;
     DestroyWindow(dialog);
-    InvalidateRect(window::HWNDGRAPH, nullptr, true);
+    repaintGraphics();
     return FrameResult(WM_COMMAND);
 }
 
@@ -54,9 +87,36 @@ void fillList(Handle dialog) {
 
 }  // namespace
 
+void SearchPeaks() {
+    if (peaks::SearchPeaks() > 0) {
+        for (int id : kItemsWithPeaks) EnableMenuItem(window::HMENUMAIN, id, MF_BYCOMMAND | MF_ENABLED);
+        DrawMenuBar(window::HWNDFRAME);
+    }
+    core::requestPatternPlot();
+}
+
+void SavePeakList() {
+    if (peaks::SavePeakList()) repaintGraphics();
+}
+
+void LoadPeakList() {
+    if (peaks::LoadPeakList()) repaintGraphics();
+}
+
+void EditPeakFile() {
+    const std::string file = peaks::PeakFileToEdit();
+    // The editor gets the file as its one argument, never through a shell.
+    if (!file.empty()) RunEditor(lib::fieldText(core::EDITOR), file);
+}
+
+void ClearPeakList() {
+    peaks::ClearPeakList();
+    repaintGraphics();
+}
+
 void CmdPeakSearchOptions() {
     if (OpenOptionsDialog(kPeakSearchOptionsDialog, DlgProcPeakSearchOptions) < 0) return;
-    if (peaks::ISRCHDLG == 2) peaks::SearchPeaks();
+    if (peaks::ISRCHDLG == 2) SearchPeaks();
 }
 
 void CmdSinglePeakFitOptions() {
@@ -65,10 +125,25 @@ void CmdSinglePeakFitOptions() {
 }
 
 void FitSinglePeak() {
-    peaks::FitSinglePeak([] {
-        // A dialog that could not open kept nothing.
-        if (OpenOptionsDialog(kSinglePeakFitResultsDialog, DlgProcSinglePeakFitResults) < 0) peaks::ISPFACCEPT = 0;
-    });
+    const peaks::SinglePeakFit fit = peaks::FitSinglePeak(shownRange());
+    if (!showFitOutcome(fit.outcome)) return;
+    // A dialog that could not open kept nothing.
+    if (OpenOptionsDialog(kSinglePeakFitResultsDialog, DlgProcSinglePeakFitResults) < 0) peaks::ISPFACCEPT = 0;
+    if (peaks::ISPFACCEPT == 1) return;
+    peaks::UndoSinglePeakFit(fit.change);
+    showCalculatedCurve();
+}
+
+void FitPeaksOneByOne() { showFitOutcome(peaks::FitPeaksOneByOne(shownRange())); }
+
+void FitMultiplePeaks() {
+    // The wait cursor stays over the boxes, as over the fit.
+    const core::WaitCursor wait;
+    const peaks::FitOutcome outcome = peaks::FitMultiplePeaks(shownRange());
+    // The fit has stored a refined background.
+    if (outcome.written)
+        EnableMenuItem(window::HMENUMAIN, kRefinedBackgroundItem, MF_BYCOMMAND | MF_ENABLED);
+    showFitOutcome(outcome);
 }
 
 void CmdMultiplePeakFitOptions() {
@@ -77,15 +152,15 @@ void CmdMultiplePeakFitOptions() {
     if (peaks::MPFITACTION != 2) return;
     // The dialog has set ICONTINUE: 0 after "Fit", 1 after "Continue".
     if (peaks::MPFITMODE == 1) {
-        peaks::FitPeaksOneByOne();
+        FitPeaksOneByOne();
     } else if (peaks::MPFITMODE == 2) {
-        peaks::FitMultiplePeaks();
+        FitMultiplePeaks();
     }
 }
 
 void StartManualPeakSearch() {
     display::PICKMODE = 1;
-    InvalidateRect(window::HWNDGRAPH, nullptr, true);
+    repaintGraphics();
 }
 
 LResult DlgProcManualPeakSearch(Handle dialog, unsigned message, WParam wParam, LParam) {
@@ -108,7 +183,7 @@ LResult DlgProcManualPeakSearch(Handle dialog, unsigned message, WParam wParam, 
             return closeDialog(dialog, false);
         case kManualDeleteButton: return deleteSelected(dialog);
         case kManualFitButton:
-            peaks::FitManualPeak();
+            showFitOutcome(peaks::FitManualPeak(shownRange(), display::PICKXY(1)));
             return closeDialog(dialog, false);
         case IDOK:  // Enter, which presses the default button "Done"
         case kManualDoneButton:

@@ -1,10 +1,9 @@
 #include "peaks/fit_run.h"
 
-#include "lib/message_boxes.h"
+#include "lib/notices.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 #include "script/state.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -43,12 +42,18 @@ std::string PeakCountWarning(int notConverged, int higher, int cycles) {
     return "";
 }
 
+FitOutcome FitFailure(const std::string& text) {
+    FitOutcome outcome;
+    outcome.error = text;
+    return outcome;
+}
+
 void ShowFitWarning(const std::string& text) {
     if (text.empty()) return;
     if (script::SCRIPTMODE == 1)
         fmt::WriteLine(fmt::Console, text);
     else
-        lib::ShowWarningBox(window::HWNDFRAME, "Warning", text);
+        lib::Warn("Warning", text);
 }
 
 }  // namespace peaks

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "core/state.h"
-#include "display/state.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace peaks {
 
 namespace {
 
 constexpr int kCalculatedColumn = 4;
-constexpr int kCalculatedCurve = 4;   // PLOTSELECT of the calculated pattern
 constexpr float kCurveMargin = 5.0f;  // column 4 starts a fifth of a step before the window
 
 float gridPoint(int i) {
@@ -21,13 +17,13 @@ float gridPoint(int i) {
 
 }  // namespace
 
-FitPoints ShownPoints() {
+FitPoints ShownPoints(const ShownRange& shown) {
     FitPoints p;
     const int steps = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= steps; ++i) {
         const float x = gridPoint(i);
-        if (x < display::XPLOTLO) continue;
-        if (x > display::XPLOTHI) break;
+        if (x < shown.lo) continue;
+        if (x > shown.hi) break;
         p.x.push_back(x);
         p.y.push_back(core::PATTERN(1, i));
     }
@@ -46,11 +42,6 @@ void WriteCalculatedCurve(const FitPoints& p) {
         const float x = gridPoint(i);
         if (lo <= x && x <= hi) core::PATTERN(kCalculatedColumn, i) = p.calculated[j++];
     }
-}
-
-void ShowCalculatedCurve() {
-    display::PLOTSELECT = kCalculatedCurve;
-    platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace peaks

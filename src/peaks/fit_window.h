@@ -11,16 +11,19 @@ struct FitPoints {
     int n = 0;
 };
 
-// Main-pattern grid points CMIN(1) + (i - 1) CDIF(1) from XPLOTLO up to the
-// last one not above XPLOTHI (both ends included), with PATTERN column 1.
-FitPoints ShownPoints();
+// The two-theta range the plot shows (its XPLOTLO and XPLOTHI), which the
+// fits work in.
+struct ShownRange {
+    float lo = 0.0f;
+    float hi = 0.0f;
+};
+
+// Main-pattern grid points CMIN(1) + (i - 1) CDIF(1) from shown.lo up to the
+// last one not above shown.hi (both ends included), with PATTERN column 1.
+FitPoints ShownPoints(const ShownRange& shown);
 
 // Column 4 from a fifth of a step before the first point to the last point
 // gets the calculated values in order; the rest keeps earlier fits.
 void WriteCalculatedCurve(const FitPoints& p);
-
-// The calculated curve in view with the current zoom: no redraw request,
-// which would reset the zoom.
-void ShowCalculatedCurve();
 
 }  // namespace peaks

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "core/wait_cursor.h"
 #include "corrections/state.h"
-#include "display/state.h"
-#include "lib/message_boxes.h"
 #include "peaks/commands.h"
 #include "peaks/fit_run.h"
 #include "peaks/fit_window.h"
@@ -18,28 +15,25 @@
 #include "peaks/peak_list_setup.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace peaks {
 
 namespace {
 
-constexpr int kRefinedBackgroundItem = 690;
 constexpr float kLowestPosition = 1.0f;     // a fitted position at or below is rejected
 constexpr float kHighestPosition = 170.0f;  // and one above
 
-void showErrorCode(int status) {
-    lib::ShowWarningBox(window::HWNDFRAME, "Error", platform::fmt::Format("('Error code ',i5)", {status}));
+FitOutcome errorCode(int status) {
+    return FitFailure(platform::fmt::Format("('Error code ',i5)", {status}));
 }
 
 // List places of the peaks strictly inside the shown range, in list order
 // (the list is sorted: the first at or above the upper end ends it).
-std::vector<int> peaksInRange() {
+std::vector<int> peaksInRange(const ShownRange& shown) {
     std::vector<int> places;
     for (int u = 1; u <= NPEAKS; ++u) {
-        if (PEAKS(1, u) <= display::XPLOTLO) continue;
-        if (PEAKS(1, u) >= display::XPLOTHI) break;
+        if (PEAKS(1, u) <= shown.lo) continue;
+        if (PEAKS(1, u) >= shown.hi) break;
         places.push_back(u);
     }
     return places;
@@ -50,8 +44,6 @@ void storeBackground(const MultiPeakVector& v, const MultiPeakLayout& L, const F
     for (int m = 1; m <= kBackgroundTerms; ++m) BKGPAR(m) = m <= L.M ? v(L.G + m) : 0.0f;
     corrections::BKGMIN2TH = p.x.front();
     corrections::BKGMAX2TH = p.x.back();
-    platform::EnableMenuItem(window::HMENUMAIN, kRefinedBackgroundItem,
-                             platform::MF_BYCOMMAND | platform::MF_ENABLED);
 }
 
 // Peak u of fit number m into the list with one listing line; false when its
@@ -89,20 +81,16 @@ void removePeaks(const std::vector<int>& rejected) {
 
 }  // namespace
 
-void FitMultiplePeaks() {
-    const core::WaitCursor wait;
+FitOutcome FitMultiplePeaks(const ShownRange& shown) {
     SetUpPeakListForFit();
-    if (NPEAKS <= 0) return;
-    FitPoints points = ShownPoints();
-    const std::vector<int> places = peaksInRange();
+    if (NPEAKS <= 0) return {};
+    FitPoints points = ShownPoints(shown);
+    const std::vector<int> places = peaksInRange(shown);
     const int np = static_cast<int>(places.size());
     // Fewer than two points give the background no range.
-    if (np == 0 || points.n < 2) return;
+    if (np == 0 || points.n < 2) return {};
     const MultiPeakLayout L = CurrentMultiPeakLayout(np);
-    if (L.N > kMaxMultiPeakParams) {
-        showErrorCode(kTooManyParams);
-        return;
-    }
+    if (L.N > kMaxMultiPeakParams) return errorCode(kTooManyParams);
     MultiPeakVector v;
     for (int m = 1; m <= np; ++m) {
         v(L.position(m)) = PEAKS(1, places[static_cast<std::size_t>(m - 1)]);
@@ -110,10 +98,7 @@ void FitMultiplePeaks() {
     }
     FitRun run;
     const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np, &run);
-    if (status != 0) {
-        showErrorCode(status);
-        return;
-    }
+    if (status != 0) return errorCode(status);
     StoreProfileLaws(v);
     storeBackground(v, L, points);
     std::vector<int> rejected;
@@ -124,9 +109,8 @@ void FitMultiplePeaks() {
     removePeaks(rejected);
     SetUpPeakListForFit();
     WriteCalculatedCurve(points);
-    ShowCalculatedCurve();
-    // The results stand as written; the box says when they are not those of a settled fit.
-    ShowFitWarning(FitRunWarning(run, kMaxMultiPeakCycles));
+    // The results stand as written; the warning says when they are not those of a settled fit.
+    return {.written = true, .error = "", .warning = FitRunWarning(run, kMaxMultiPeakCycles)};
 }
 
 }  // namespace peaks

@@ -9,14 +9,12 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "lib/chebyshev.h"
-#include "lib/message_boxes.h"
-#include "lib/status_xor.h"
+#include "lib/notices.h"
 #include "lib/units.h"
 #include "peaks/peak_profile.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -261,12 +259,11 @@ double& element(double* a, int i, int j) {  // 1-based
 // and INTERRUPT 0.
 struct InterruptHint {
     InterruptHint() {
-        lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle, " ");
-        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle,
-                              "        Use Ctrl-I for soft interupt");
+        lib::ShowStatus(kCyclePart, kPlainStyle, " ");
+        lib::ShowStatus(kHintPart, kBorderlessStyle, "        Use Ctrl-I for soft interupt");
     }
     ~InterruptHint() {
-        lib::SetStatusBarText(window::HWNDSTATUS, kHintPart, kBorderlessStyle, " ");
+        lib::ShowStatus(kHintPart, kBorderlessStyle, " ");
         core::INTERRUPT = 0;
     }
     InterruptHint(const InterruptHint&) = delete;
@@ -470,8 +467,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
         if (zero != 0) {
             if (++zeroDerivatives == 2) {
-                lib::ShowWarningBox(window::HWNDFRAME, "Error",
-                                    platform::fmt::Format("('Zero derivative ',i4)", {zero}));
+                lib::Warn("Error", platform::fmt::Format("('Zero derivative ',i4)", {zero}));
                 return zero;
             }
             pullBack(v, L, saved);

@@ -8,16 +8,13 @@
 
 #include "core/axis_units.h"
 #include "core/state.h"
-#include "display/state.h"
 #include "lib/convert.h"
-#include "lib/message_boxes.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
 #include "peaks/commands.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -102,11 +99,8 @@ Fit refine(FitPoints& w, SinglePeakParams& P, FitRun& run) {
 float meanFwhm(const SinglePeakParams& P) { return 0.5f * (P(5) + P(7)); }
 float meanEta(const SinglePeakParams& P) { return 0.5f * (P(6) + P(8)); }
 
-void showFitError() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fit error"); }
-
-void showPeakError(int p) {
-    const std::string number = lib::fieldText(lib::FormatInteger(p, kPeakNumberWidth, 1));
-    lib::ShowWarningBox(window::HWNDFRAME, "Error", "Error in peak " + number);
+std::string peakErrorText(int p) {
+    return "Error in peak " + lib::fieldText(lib::FormatInteger(p, kPeakNumberWidth, 1));
 }
 
 }  // namespace
@@ -128,28 +122,25 @@ PeakWindow FindPeakWindow(const FitPoints& p, int ks, float ymax) {
             static_cast<int>(std::min<std::int64_t>(p.n - 1, m + kc))};
 }
 
-void FitPeaksOneByOne() {
-    if (NPEAKS <= 0) return;
-    const FitPoints shown = ShownPoints();
+FitOutcome FitPeaksOneByOne(const ShownRange& range) {
+    if (NPEAKS <= 0) return {};
+    const FitPoints shown = ShownPoints(range);
     const int count = std::min(NPEAKS, kMaxPeaks);
     int notConverged = 0, higher = 0;
     for (int p = 1; p <= count; ++p) {
-        if (PEAKS(1, p) <= display::XPLOTLO) continue;
-        if (PEAKS(1, p) >= display::XPLOTHI) break;
+        if (PEAKS(1, p) <= range.lo) continue;
+        if (PEAKS(1, p) >= range.hi) break;
         int ks = 0;
         float ymax = 0.0f;
         const Start start = startPoint(shown, PEAKS(1, p), ks, ymax);
-        if (start == Start::None) return;
+        if (start == Start::None) return {};
         if (start == Start::Last) continue;
         FitPoints w = windowPoints(shown, FindPeakWindow(shown, ks, ymax));
         SinglePeakParams P;
         FitRun run;
         const Fit fit = refine(w, P, run);
         if (fit == Fit::NotPossible) continue;
-        if (fit == Fit::Failed) {
-            showPeakError(p);
-            return;
-        }
+        if (fit == Fit::Failed) return FitFailure(peakErrorText(p));
         if (!run.converged)
             ++notConverged;
         else if (run.lastRw > run.firstRw)
@@ -162,41 +153,30 @@ void FitPeaksOneByOne() {
                              {p, PEAKS(1, p), PEAKS(2, p), PEAKS(3, p), PEAKS(4, p)});
         WriteCalculatedCurve(w);
     }
-    ShowCalculatedCurve();
-    ShowFitWarning(PeakCountWarning(notConverged, higher, kMaxFitCycles));
+    return {.written = true, .error = "", .warning = PeakCountWarning(notConverged, higher, kMaxFitCycles)};
 }
 
-void FitManualPeak() {
-    const FitPoints shown = ShownPoints();
+FitOutcome FitManualPeak(const ShownRange& range, float& marked) {
+    const FitPoints shown = ShownPoints(range);
     float twoTheta = 0.0f;
     const int axis = core::XAXISMODE;
-    if (!core::TwoThetaOfAxisValue(display::PICKXY(1), axis, twoTheta)) {
-        showFitError();
-        return;
-    }
+    if (!core::TwoThetaOfAxisValue(marked, axis, twoTheta)) return FitFailure(kPeakFitError);
     int ks = 0;
     float ymax = 0.0f;
     const Start start = startPoint(shown, twoTheta, ks, ymax);
-    if (start == Start::Last || start == Start::None) return;
+    if (start == Start::Last || start == Start::None) return {};
     FitPoints w = windowPoints(shown, FindPeakWindow(shown, ks, ymax));
     SinglePeakParams P;
     FitRun run;
-    if (refine(w, P, run) != Fit::Made) {
-        showFitError();
-        return;
-    }
+    if (refine(w, P, run) != Fit::Made) return FitFailure(kPeakFitError);
     const float position = core::AxisValueOfTwoTheta(P(2), axis);
-    if (!std::isfinite(position)) {
-        showFitError();
-        return;
-    }
+    if (!std::isfinite(position)) return FitFailure(kPeakFitError);
     MANFWHM = meanFwhm(P);
     MANINT = P(1);
-    display::PICKXY(1) = position;
+    marked = position;
     platform::fmt::Write(platform::fmt::Console, "(4f10.4)", {P(2), MANINT, MANFWHM, meanEta(P)});
     WriteCalculatedCurve(w);
-    ShowCalculatedCurve();
-    ShowFitWarning(FitRunWarning(run, kMaxFitCycles));
+    return {.written = true, .error = "", .warning = FitRunWarning(run, kMaxFitCycles)};
 }
 
 }  // namespace peaks

@@ -3,6 +3,7 @@
 // declared in peaks/commands.h) or the peak marked in the manual search.
 #pragma once
 
+#include "peaks/fit_run.h"
 #include "peaks/fit_window.h"
 
 namespace peaks {
@@ -18,10 +19,11 @@ struct PeakWindow {
 };
 PeakWindow FindPeakWindow(const FitPoints& shown, int ks, float ymax);
 
-// The marked peak (PICKXY(1), in the unit of the x axis): fitted in its
-// window, its position written back into PICKXY(1), its FWHM and area into
-// MANFWHM and MANINT, one log line and the curve in column 4. The peak list
-// is not changed. No fit possible: the box "Error" / "Peak fit error".
-void FitManualPeak();
+// The marked peak (`marked`, the pick position PICKXY(1) in the unit of the x
+// axis) of the shown range: fitted in its window, its position written back
+// into `marked`, its FWHM and area into MANFWHM and MANINT, one log line and
+// the curve in column 4. The peak list is not changed. No fit possible: the
+// error "Peak fit error".
+FitOutcome FitManualPeak(const ShownRange& shown, float& marked);
 
 }  // namespace peaks

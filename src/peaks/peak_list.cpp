@@ -7,15 +7,12 @@
 #include "lib/convert.h"
 #include "lib/files.h"
 #include "lib/laue.h"
-#include "lib/message_boxes.h"
+#include "lib/notices.h"
 #include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "peaks/commands.h"
 #include "peaks/peak_list_edit.h"
 #include "platform/fmtio.h"
-#include "platform/system.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -43,9 +40,9 @@ constexpr const char* kPeakFileFilter = "Peak File (*.pks)";
 constexpr const char* kPeakFileExt = "pks";
 constexpr const char* kOpenTitle = "Open Peak File";
 
-void fileBox(const std::string& caption, const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
-}
+// Shown where the command stands, with BUSY as it is there (held over the
+// file dialog and the file).
+void fileBox(const std::string& caption, const std::string& text) { lib::Warn(caption, text); }
 
 // The open dialog of Load and Edit Peaks, starting in dir.
 int browsePeakFile(std::string& dir, std::string& name) {
@@ -57,10 +54,6 @@ int browsePeakFile(std::string& dir, std::string& name) {
 
 bool indexInRange(int v) {
     return v >= kLowestIndex && v <= kHighestIndex;
-}
-
-void repaintGraphics() {
-    platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
 }
 
 }  // namespace
@@ -126,10 +119,10 @@ void ClearNewPeakEntry(int m) {
     for (int r = 4; r <= kPeakRows; ++r) PEAKS(r, m) = 0.0f;
 }
 
-void SavePeakList() {
+bool SavePeakList() {
     if (NPEAKS <= 0) {
         fileBox("Error", "No peaks in list");
-        return;
+        return false;
     }
     core::BUSY = 1;
     std::string path = lib::fieldText(core::FILEBASE) + "." + kPeakFileExt;
@@ -139,7 +132,7 @@ void SavePeakList() {
         fileBox("File Error", "Invalid file selection");
         PEAKFILE.clear();
         core::BUSY = 0;
-        return;
+        return false;
     }
     core::DIR = path;
     PEAKFILE = name;
@@ -149,33 +142,33 @@ void SavePeakList() {
         fmt::Ok) {
         fileBox("File Error", "Error opening output file");
         core::BUSY = 0;
-        return;
+        return false;
     }
     const int n = std::min(NPEAKS, kMaxPeaks);
     for (int i = 1; i <= n; ++i) fmt::WriteLine(kPeakFileUnit, PeakFileLine(i));
     if (fmt::Close(kPeakFileUnit) != fmt::Ok) {
         fileBox("File Error", "Error writing output file");
         core::BUSY = 0;
-        return;
+        return false;
     }
     core::BUSY = 0;
-    repaintGraphics();
+    return true;
 }
 
 // A file that cannot be opened or yields no entry changes nothing: the list,
 // PEAKFILE and DIR stay as they were.
-void LoadPeakList() {
+bool LoadPeakList() {
     core::BUSY = 1;
     std::string dir = core::DIR;
     std::string name;
     if (browsePeakFile(dir, name) == 0) {
         core::BUSY = 0;
-        return;
+        return false;
     }
     if (fmt::Open(kPeakFileUnit, lib::fieldText(dir) + name, fmt::Mode::Read) != fmt::Ok) {
         fileBox("File error", "Error opening peak info file");
         core::BUSY = 0;
-        return;
+        return false;
     }
     std::vector<PeakEntry> entries;
     std::string line;
@@ -201,7 +194,7 @@ void LoadPeakList() {
     if (entries.empty()) {
         fileBox("File error", "No peaks read from peak file");
         core::BUSY = 0;
-        return;
+        return false;
     }
     core::DIR = dir;
     PEAKFILE = name;
@@ -209,23 +202,21 @@ void LoadPeakList() {
     for (int i = 1; i <= NPEAKS; ++i)
         for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, i) = entries[i - 1][r - 1];
     core::BUSY = 0;
-    repaintGraphics();
+    return true;
 }
 
-void EditPeakFile() {
+std::string PeakFileToEdit() {
     if (lib::fieldText(PEAKFILE).empty()) {
         std::string name;
-        if (browsePeakFile(core::DIR, name) == 0) return;
+        if (browsePeakFile(core::DIR, name) == 0) return "";
         PEAKFILE = name;
     }
-    // The editor gets the file as its one argument, never through a shell.
-    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE));
+    return lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE);
 }
 
 void ClearPeakList() {
     PEAKS.fill(0.0f);
     SetPeakCount(0);
-    repaintGraphics();
 }
 
 }  // namespace peaks

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "lib/convert.h"
 #include "lib/smoothing.h"
@@ -15,8 +13,6 @@
 #include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -29,8 +25,6 @@ constexpr float kGaussArea = 0.9394372f;  // 2 sqrt(ln 2 / pi): unit area for FW
 constexpr float kGaussExp = 2.7725887f;   // 4 ln 2
 constexpr float kNoMinimum = 1.0e30f;
 constexpr int kEndPoints = 3;  // points averaged at each end of the width's window
-// Print Peaks, Save Peaks, Edit Peaks and the Index popup.
-constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
 
 }  // namespace
 
@@ -177,20 +171,15 @@ void WritePeakListingLine(int m) {
                {m, PEAKS(1, m), d, lib::SaturatingNint(PEAKS(2, m)), PEAKS(3, m)});
 }
 
-void SearchPeaks() {
+int SearchPeaks() {
     SetPeakCount(0);  // the previous list is dropped at once
     const int found = FindPeaks();
     // The list stands before the listing, whose lines pump messages: a
     // command run meanwhile finds it whole, and what it does to it stays.
     SetPeakCount(found);
     for (int m = 1; m <= found; ++m) WritePeakListingLine(m);
-    if (found > 0) {
-        for (int id : kItemsWithPeaks)
-            platform::EnableMenuItem(window::HMENUMAIN, id, platform::MF_BYCOMMAND | platform::MF_ENABLED);
-        platform::DrawMenuBar(window::HWNDFRAME);
-    }
     core::ICUR = 3;  // observed minus background becomes the current column
-    core::requestPatternPlot();
+    return found;
 }
 
 }  // namespace peaks

@@ -4,21 +4,15 @@
 #include <array>
 #include <cmath>
 #include <vector>
-#include <functional>
 
 #include "core/state.h"
-#include "display/state.h"
 #include "lib/convert.h"
-#include "lib/message_boxes.h"
 #include "lib/units.h"
-#include "peaks/commands.h"
 #include "peaks/fit_window.h"
 #include "peaks/peak_list.h"
 #include "peaks/peak_list_edit.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -27,8 +21,6 @@ namespace {
 constexpr float kSmallestCagliotiSquare = 1.0e-6f;
 constexpr float kSmallestSizeWidth = 0.001f;  // degrees: narrower corrected widths give no size
 float thetaRadians(float position) { return 0.5f * position / lib::kDegreesPerRadian; }
-
-void showFitFailure() { lib::ShowWarningBox(window::HWNDFRAME, "Error", "Peak fit error"); }
 
 // A fit that made no fit or failed counts as failed here: its parameters
 // would be start values or never set.
@@ -60,14 +52,6 @@ std::array<float, kSinglePeakResults> results(const SinglePeakParams& P) {
     return {P(2), P(1), P(5), meanFwhm, P(7), P(6), 0.5f * (P(6) + P(8)), P(8), scherrerSize(P(2), meanFwhm)};
 }
 
-// What the list looked like before the fit put its peak in, so that Cancel
-// can give it back.
-struct ListChange {
-    int entry = 0;  // the entry written, 0 for none (a full list)
-    bool appended = false;
-    std::array<float, kPeakRows> previous{};
-};
-
 // The first entry in list order within tol of the position takes rows 1 to 6;
 // without one a new entry is appended, when the list has room.
 ListChange putIntoPeakList(float tol) {
@@ -83,15 +67,6 @@ ListChange putIntoPeakList(float tol) {
     const std::array<int, 6> fromResult = {1, 2, 4, 7, 3, 6};
     for (int r = 1; r <= 6; ++r) PEAKS(r, change.entry) = SPFRESULT(fromResult[r - 1]);
     return change;
-}
-
-void undoListChange(const ListChange& change) {
-    if (change.entry == 0) return;
-    if (change.appended) {
-        RemovePeak(change.entry);
-        return;
-    }
-    for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, change.entry) = change.previous[r - 1];
 }
 
 }  // namespace
@@ -113,29 +88,29 @@ float scherrerSize(float position, float meanFwhm) {
     return lib::kDegreesPerRadian * core::CWAV(1) * SCHERRERK / (std::cos(thetaRadians(position)) * beta);
 }
 
-void FitSinglePeak(const std::function<void()>& askAccept) {
-    FitPoints points = ShownPoints();
+SinglePeakFit FitSinglePeak(const ShownRange& shown) {
+    FitPoints points = ShownPoints(shown);
     SinglePeakParams P;
     // The first fit only places the window: the second one's run is reported.
     FitRun run;
-    if (!refined(points, P, run) || !keepFitWindow(points, P) || !refined(points, P, run)) {
-        showFitFailure();
-        return;
-    }
+    if (!refined(points, P, run) || !keepFitWindow(points, P) || !refined(points, P, run))
+        return {FitFailure(kPeakFitError), {}};
     const std::array<float, kSinglePeakResults> fitted = results(P);
-    if (!std::all_of(fitted.begin(), fitted.end(), [](float v) { return std::isfinite(v); })) {
-        showFitFailure();
-        return;
-    }
+    if (!std::all_of(fitted.begin(), fitted.end(), [](float v) { return std::isfinite(v); }))
+        return {FitFailure(kPeakFitError), {}};
     for (int k = 1; k <= kSinglePeakResults; ++k) SPFRESULT(k) = fitted[k - 1];
     WriteCalculatedCurve(points);
     const ListChange change = putIntoPeakList(SPFRESULT(4) * SPFHWTOL);
-    ShowCalculatedCurve();
-    ShowFitWarning(FitRunWarning(run, kMaxFitCycles));
-    askAccept();
-    if (ISPFACCEPT == 1) return;
-    undoListChange(change);
-    ShowCalculatedCurve();
+    return {{.written = true, .error = "", .warning = FitRunWarning(run, kMaxFitCycles)}, change};
+}
+
+void UndoSinglePeakFit(const ListChange& change) {
+    if (change.entry == 0) return;
+    if (change.appended) {
+        RemovePeak(change.entry);
+        return;
+    }
+    for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, change.entry) = change.previous[r - 1];
 }
 
 }  // namespace peaks

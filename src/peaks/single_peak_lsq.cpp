@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "core/linear_algebra.h"
-#include "lib/message_boxes.h"
-#include "lib/status_xor.h"
+#include "lib/notices.h"
 #include "peaks/peak_profile.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace peaks {
 
@@ -69,8 +67,7 @@ std::array<float, kSinglePeakParams> derivativeRow(const PeakDerivatives& d, flo
 }  // namespace
 
 void ShowCycleText(int cycle, float rw) {
-    lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle,
-                          platform::fmt::Format("('Cycle ',i3,'  Rw ',f6.4,20x)", {cycle, rw}));
+    lib::ShowStatus(kCyclePart, kPlainStyle, platform::fmt::Format("('Cycle ',i3,'  Rw ',f6.4,20x)", {cycle, rw}));
 }
 
 int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot,
@@ -79,7 +76,7 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
     constexpr int ld = core::kMatrixDim;
     if (cycles) *cycles = 0;
     n = std::min({n, static_cast<int>(aplot.size()), static_cast<int>(uplot.size()), static_cast<int>(cplot.size())});
-    lib::SetStatusBarText(window::HWNDSTATUS, kCyclePart, kPlainStyle, " ");
+    lib::ShowStatus(kCyclePart, kPlainStyle, " ");
     const int m = n > 0 ? highestPoint(uplot, n) : -1;
     if (m <= 0 || m == n - 1) return 0;
     // Points of one two-theta give no slope and no width to start from.
@@ -122,7 +119,7 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
             }
         }
         if (core::InvertNormalMatrix(am.data(), np) < 0) {
-            lib::ShowWarningBox(window::HWNDFRAME, "Error", "Matrix inversion error");
+            lib::Warn("Error", "Matrix inversion error");
             return -1;
         }
         std::array<float, np> next{};

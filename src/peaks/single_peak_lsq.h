@@ -20,8 +20,8 @@ using SinglePeakParams = lib::Table<float, kSinglePeakParams>;
 // Fits the n points (two-theta ascending in aplot, counts in uplot) from start
 // values of its own and leaves the calculated curve of the last evaluation in
 // cplot. 0 when it ended normally: a fit was made, or none was possible (no
-// point above 0, or the highest point first or last), in which case P, cplot
-// and the status bar are left alone. -1 when the normal matrix could not be
+// point above 0, or the highest point first or last), in which case P and
+// cplot are left alone and the cycle text is blank. -1 when the normal matrix could not be
 // inverted (after the box "Error" / "Matrix inversion error") or the start
 // values or a cycle gave a value that is not finite (no box); P then holds the
 // last finite parameters. n is cut to the length of the arrays.
@@ -30,7 +30,8 @@ using SinglePeakParams = lib::Table<float, kSinglePeakParams>;
 int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot,
                             int n, SinglePeakParams& P, int* cycles = nullptr, FitRun* run = nullptr);
 
-// "Cycle " i3 "  Rw " f6.4 into status-bar part 2, as every fit reports a cycle.
+// "Cycle " i3 "  Rw " f6.4 into status-bar part 2 (through the notices), as
+// every fit reports a cycle.
 void ShowCycleText(int cycle, float rw);
 
 }  // namespace peaks

@@ -22,6 +22,7 @@
 #include "corrections/state.h"
 #include "display/state.h"
 #include "patternfit/state.h"
+#include "commands/peaks.h"
 #include "peaks/commands.h"
 #include "peaks/multi_peak_lsq.h"
 #include "peaks/state.h"
@@ -909,7 +910,7 @@ TEST_F(MultiPeakFitTest, ContinueStartsFromTheStoredResults) {
     const Snapshot fitted = snapshot();
     // A continued run from converged values: cycle 1 against Rw 100, cycle 2 converges.
     peaks::ICONTINUE = 1;
-    peaks::FitMultiplePeaks();
+    commands::FitMultiplePeaks();
     EXPECT_EQ(trimmed(statusPart(2)).substr(0, 9), "Cycle   1");
     // The first run stopped at a change of Rw below 5e-5; the second takes
     // one more step from there.

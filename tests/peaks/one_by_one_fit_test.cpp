@@ -18,6 +18,7 @@
 #include "peaks/one_by_one_fit.h"
 #include "peaks/state.h"
 #include "peaks/fit_warning_check.h"
+#include "peaks/model_pattern.h"
 #include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -30,13 +31,8 @@ namespace {
 using namespace platform;
 using peaks::PEAKS;
 
-// The formula of tools/one_by_one_reference.py, in double.
-double pseudoVoigt(double x, double a, double p, double f, double eta) {
-    const double d2 = (x - p) * (x - p) / (f * f);
-    const double gauss = 2.0 * std::sqrt(std::log(2.0) / M_PI) / f * std::exp(-4.0 * std::log(2.0) * d2);
-    const double lorentz = 2.0 / (M_PI * f) / (1.0 + 4.0 * d2);
-    return a * ((1.0 - eta) * gauss + eta * lorentz);
-}
+// The formula of tools/one_by_one_reference.py.
+using peakstest::pseudoVoigt;
 
 // Lines of FWHM 0.16 and eta 0.5 at p and p + 0.208, the second of 0.3 the
 // area: one split pseudo-Voigt over both swings between two fits of the pair
@@ -65,18 +61,11 @@ class OneByOneFitTest : public coretest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();
-        core::CMIN(1) = 20.0f;
-        core::CDIF(1) = 0.02f;
-        core::MSTEP(1) = 1001;
-        core::CMAX(1) = 40.0f;
-        for (int i = 1; i <= core::MSTEP(1); ++i) {
-            const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-            double y = 50.0 + 2.0 * (x - 20.0) + 1.5 * std::sin(37.0 * x);
-            y += pseudoVoigt(x, 100.0, 25.0, 0.2, 0.4) + pseudoVoigt(x, 200.0, 30.0, 0.25, 0.5) +
-                 pseudoVoigt(x, 150.0, 33.0, 0.15, 0.3);
-            core::PATTERN(1, i) = static_cast<float>(y);
-            core::PATTERN(4, i) = -1.0f;
-        }
+        peakstest::WriteModelPattern({20.0f, 0.02f, 1001, 40.0f}, [](double x) {
+            const double y = 50.0 + 2.0 * (x - 20.0) + 1.5 * std::sin(37.0 * x);
+            return y + pseudoVoigt(x, 100.0, 25.0, 0.2, 0.4) + pseudoVoigt(x, 200.0, 30.0, 0.25, 0.5) +
+                   pseudoVoigt(x, 150.0, 33.0, 0.15, 0.3);
+        });
         display::XPLOTLO = 21.0f;
         display::XPLOTHI = 38.99f;
         display::PLOTSELECT = 1;
@@ -235,7 +224,7 @@ TEST_F(OneByOneFitTest, EmptyListDoesNothing) {
 TEST_F(OneByOneFitTest, WindowOfAStartBeyondTheShownPointsBeginsAtPointOne) {
     // Every shown point lies below 39.5: the search starts from the first
     // with a maximum of 0 and finds the highest point within the start width.
-    peaks::FitPoints shown = peaks::ShownPoints();
+    peaks::FitPoints shown = peaks::ShownPoints({display::XPLOTLO, display::XPLOTHI});
     const peaks::PeakWindow w = peaks::FindPeakWindow(shown, 0, 0.0f);
     // The highest of points 0 to 25 is the ripple's top at point 10.
     EXPECT_LE(w.first, 10);

@@ -16,6 +16,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "lib/laue.h"
+#include "commands/peaks.h"
 #include "peaks/commands.h"
 #include "peaks/state.h"
 #include "platform/intercept.h"
@@ -205,7 +206,7 @@ protected:
         intercept::AnswerOpenFile((folder / name).string());
         const std::size_t boxes = intercept::Boxes().size();
         if (expectBox) intercept::AnswerBox(platform::IDOK);
-        peaks::LoadPeakList();
+        commands::LoadPeakList();
         EXPECT_EQ(intercept::Boxes().size(), boxes + (expectBox ? 1 : 0));
         EXPECT_EQ(core::BUSY, 0);
     }
@@ -218,7 +219,7 @@ TEST_F(PeakFileCommands, SaveWritesOneLinePerEntryAndSetsDirAndPeakFile) {
     twoPeaks();
     core::DIR = "/nowhere/";
     intercept::AnswerSaveFile((folder / "run.pks").string());
-    peaks::SavePeakList();
+    commands::SavePeakList();
     EXPECT_EQ(read(folder / "run.pks"),
               "   21.358     812.0   0.0500   0.6000   0.0400   0.7000    1    0    0    6\r\n"
               "   30.384    1630.0   0.0600   0.5000   0.0500   0.5000    1    1    0   12\r\n");
@@ -235,7 +236,7 @@ TEST_F(PeakFileCommands, SaveWritesOneLinePerEntryAndSetsDirAndPeakFile) {
 TEST_F(PeakFileCommands, SaveRefusesAnEmptyListBeforeAnyDialog) {
     const std::size_t requests = intercept::FileRequests().size();
     intercept::AnswerBox(platform::IDOK);
-    peaks::SavePeakList();
+    commands::SavePeakList();
     EXPECT_EQ(lastBox().caption, "Error");
     EXPECT_EQ(lastBox().text, "No peaks in list");
     EXPECT_EQ(intercept::FileRequests().size(), requests);
@@ -246,7 +247,7 @@ TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
     peaks::PEAKFILE = "old.pks";
     intercept::AnswerSaveFile("");
     intercept::AnswerBox(platform::IDOK);
-    peaks::SavePeakList();
+    commands::SavePeakList();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(peaks::PEAKFILE, "");
@@ -254,7 +255,7 @@ TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
 
     intercept::AnswerSaveFile((folder / "missing" / "run.pks").string());
     intercept::AnswerBox(platform::IDOK);
-    peaks::SavePeakList();
+    commands::SavePeakList();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "Error opening output file");
     EXPECT_EQ(peaks::PEAKFILE, "run.pks");
@@ -270,7 +271,7 @@ TEST_F(PeakFileCommands, SaveOverAReadOnlyFileKeepsIt) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     intercept::AnswerSaveFile(target.string());
     intercept::AnswerBox(platform::IDOK);
-    peaks::SavePeakList();
+    commands::SavePeakList();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "Error opening output file");
     EXPECT_EQ(read(target), "old\r\n");
@@ -281,7 +282,7 @@ TEST_F(PeakFileCommands, SaveOverAReadOnlyFileKeepsIt) {
 TEST_F(PeakFileCommands, SavedListLoadsBackWhole) {
     twoPeaks();
     intercept::AnswerSaveFile((folder / "run.pks").string());
-    peaks::SavePeakList();
+    commands::SavePeakList();
     PEAKS.fill(0.0f);
     peaks::NPEAKS = 0;
     peaks::PEAKFILE.clear();
@@ -312,7 +313,7 @@ TEST_F(PeakFileCommands, IntensitiesTooWideForTheirFieldLoadBackBetweenOrdinaryP
         saved.push_back(e);
     }
     intercept::AnswerSaveFile((folder / "wide.pks").string());
-    peaks::SavePeakList();
+    commands::SavePeakList();
     PEAKS.fill(0.0f);
     peaks::NPEAKS = 0;
     load("wide.pks", false);
@@ -394,7 +395,7 @@ TEST_F(PeakFileCommands, FailedLoadChangesNothing) {
     // Cancel leaves the list and blanks the name.
     intercept::AnswerOpenFile("");
     intercept::AnswerBox(platform::IDOK);
-    peaks::LoadPeakList();
+    commands::LoadPeakList();
     EXPECT_EQ(lastBox().caption, "File Error");
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(peaks::NPEAKS, 2);
@@ -420,14 +421,14 @@ TEST_F(PeakFileCommands, EditOpensTheKnownFileAtOnceOrAsksForOne) {
     const std::size_t requests = intercept::FileRequests().size();
     peaks::PEAKFILE = "run.pks";
     intercept::AnswerEditor([&](const std::string& file) { edited = file; });
-    peaks::EditPeakFile();
+    commands::EditPeakFile();
     EXPECT_EQ(edited, dir + "run.pks");
     EXPECT_EQ(intercept::FileRequests().size(), requests);
 
     peaks::PEAKFILE.clear();
     intercept::AnswerOpenFile((folder / "sub" / "other.pks").string());
     intercept::AnswerEditor([&](const std::string& file) { edited = file; });
-    peaks::EditPeakFile();
+    commands::EditPeakFile();
     EXPECT_EQ(edited, dir + "sub/other.pks");
     EXPECT_EQ(peaks::PEAKFILE, "other.pks");
     EXPECT_EQ(core::DIR, dir + "sub/");
@@ -435,7 +436,7 @@ TEST_F(PeakFileCommands, EditOpensTheKnownFileAtOnceOrAsksForOne) {
     peaks::PEAKFILE.clear();
     intercept::AnswerOpenFile("");
     intercept::AnswerBox(platform::IDOK);
-    peaks::EditPeakFile();  // no editor
+    commands::EditPeakFile();  // no editor
     EXPECT_EQ(lastBox().text, "Invalid file selection");
     EXPECT_EQ(peaks::PEAKFILE, "");
 }
@@ -443,7 +444,7 @@ TEST_F(PeakFileCommands, EditOpensTheKnownFileAtOnceOrAsksForOne) {
 TEST_F(PeakFileCommands, ClearEmptiesEveryEntry) {
     twoPeaks();
     PEAKS(3, 1000) = 1.0f;
-    peaks::ClearPeakList();
+    commands::ClearPeakList();
     EXPECT_EQ(peaks::NPEAKS, 0);
     for (int i : {1, 2, 1000})
         for (int r = 1; r <= peaks::kPeakRows; ++r) EXPECT_EQ(PEAKS(r, i), 0.0f);

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "display/state.h"
 #include "lib/smoothing.h"
+#include "commands/peaks.h"
 #include "peaks/commands.h"
 #include "peaks/state.h"
 #include "window/program_fixture.h"
@@ -409,7 +410,7 @@ TEST_F(PeakSearchCommand, TwoGaussiansGiveTwoPeaksAtTheirApex) {
     // Stale values of an earlier list in rows 4 to 8 do not survive.
     for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, 1) = PEAKS(r, 2) = 9.0f;
     peaks::NPEAKS = 7;
-    peaks::SearchPeaks();
+    commands::SearchPeaks();
     ASSERT_EQ(peaks::NPEAKS, 2);
     EXPECT_NEAR(PEAKS(1, 1), 20.0f, 1e-4f);
     EXPECT_NEAR(PEAKS(1, 2), 30.0f, 1e-4f);
@@ -438,7 +439,7 @@ TEST_F(PeakSearchCommand, TwoGaussiansGiveTwoPeaksAtTheirApex) {
 TEST_F(PeakSearchCommand, FewerThanThreePointsFindNothing) {
     setPattern(10.0f, 0.01f, 2, [](double) { return 100.0; });
     peaks::NPEAKS = 5;
-    peaks::SearchPeaks();
+    commands::SearchPeaks();
     EXPECT_EQ(peaks::NPEAKS, 0);
     EXPECT_EQ(core::ICUR, 3);
     EXPECT_EQ(display::PLOTMODE, 1);
@@ -473,7 +474,7 @@ TEST_F(PeakSearchCommand, StopsAtOneThousandPeaksAndTheListingShowsAsterisks) {
     });
     peaks::SRCHSMOOTH = 1;
     peaks::SRCHMINFWHM = 0.001f;
-    peaks::SearchPeaks();
+    commands::SearchPeaks();
     EXPECT_EQ(peaks::NPEAKS, 1000);
     const auto shown = listing();
     ASSERT_GE(shown.size(), 2u);

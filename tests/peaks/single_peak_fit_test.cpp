@@ -17,6 +17,7 @@
 #include "display/axis_units.h"
 #include "display/paint_dispatcher.h"
 #include "display/state.h"
+#include "peaks/model_pattern.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
 #include "peaks/wavelength_guard.h"
@@ -32,15 +33,7 @@ using namespace platform;
 using peaks::PEAKS;
 using peaks::SPFRESULT;
 
-// Symmetric pseudo-Voigt of area a, FWHM f and Lorentzian fraction eta, in
-// double: the unit-area Gaussian 2 sqrt(ln 2 / pi) / f exp(-4 ln 2 d^2 / f^2)
-// and Lorentzian 2 / (pi f) / (1 + 4 d^2 / f^2).
-double pseudoVoigt(double x, double a, double p, double f, double eta) {
-    const double d2 = (x - p) * (x - p) / (f * f);
-    const double gauss = 2.0 * std::sqrt(std::log(2.0) / M_PI) / f * std::exp(-4.0 * std::log(2.0) * d2);
-    const double lorentz = 2.0 / (M_PI * f) / (1.0 + 4.0 * d2);
-    return a * ((1.0 - eta) * gauss + eta * lorentz);
-}
+using peakstest::pseudoVoigt;
 
 constexpr double kArea = 100.0, kPosition = 30.0, kFwhm = 0.2, kEta = 0.4;
 
@@ -49,15 +42,9 @@ protected:
     void SetUp() override {
         StartedMainProgram::SetUp();
         // 28 to 32 degrees in steps of 0.01: the peak on a sloping background.
-        core::CMIN(1) = 28.0f;
-        core::CDIF(1) = 0.01f;
-        core::MSTEP(1) = 401;
-        core::CMAX(1) = 32.0f;
-        for (int i = 1; i <= core::MSTEP(1); ++i) {
-            const double x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-            core::PATTERN(1, i) = static_cast<float>(pseudoVoigt(x, kArea, kPosition, kFwhm, kEta) + 20.0 + 5.0 * (x - 28.0));
-            core::PATTERN(4, i) = -1.0f;
-        }
+        peakstest::WriteModelPattern({28.0f, 0.01f, 401, 32.0f}, [](double x) {
+            return pseudoVoigt(x, kArea, kPosition, kFwhm, kEta) + 20.0 + 5.0 * (x - 28.0);
+        });
         display::XPLOTLO = 29.0f;  // the zoomed range
         display::XPLOTHI = 31.0f;
         display::PLOTSELECT = 1;

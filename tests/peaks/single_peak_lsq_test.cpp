@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
+#include "lib/notices.h"
 #include "lib/number_format.h"
-#include "lib/status_xor.h"
+#include "lib/state.h"
+#include "lib/strings.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
-#include "window/program_fixture.h"
-#include "window/state.h"
 
 namespace {
 
@@ -100,9 +101,28 @@ const float kScipyFit[8] = {208.048757f, 30.0211275f, 46.428939f, 11.3957287f, 0
 const float kScipyEsd[8] = {3.2371591f, 0.00353274009f, 1.61570422f, 1.54317982f, 0.0068798901f, 0.0644467863f,
  0.00922239464f, 0.057109258f};
 
-class SinglePeakLeastSquares : public windowtest::StartedProgram {
+// The status texts as a status bar shows them (without trailing blanks), by
+// part; the boxes go to the unowned box the interception records.
+std::map<int, std::string> statusTexts;
+
+class SinglePeakLeastSquares : public ::testing::Test {
 protected:
-    static std::string cycleText() { return platform::StatusBarGetText(window::HWNDSTATUS, 1); }
+    void SetUp() override {
+        // The interaction logs start empty.
+        platform::intercept::Off();
+        platform::intercept::On();
+        statusTexts.clear();
+        saved_ = lib::UPWARDCALLS.notices;
+        lib::UPWARDCALLS.notices = {};
+        lib::UPWARDCALLS.notices.status = [](int part, int, const std::string& text) {
+            statusTexts[part] = lib::fieldText(text);
+        };
+    }
+    void TearDown() override {
+        lib::UPWARDCALLS.notices = saved_;
+        EXPECT_EQ(platform::intercept::PendingAnswers(), 0);
+    }
+    static std::string cycleText() { return statusTexts[2]; }
 
     int fit(const std::vector<float>& x, const std::vector<float>& y, int* cycles = nullptr) {
         calculated.assign(x.size(), -7.0f);
@@ -112,6 +132,9 @@ protected:
     peakstest::WavelengthGuard wavelengths;
     std::vector<float> calculated;
     SinglePeakParams P;
+
+private:
+    lib::NoticeSink saved_;
 };
 
 TEST_F(SinglePeakLeastSquares, RecoversTheParametersOfNoiseFreeData) {
@@ -186,7 +209,7 @@ TEST_F(SinglePeakLeastSquares, NoFitWhenTheHighestPointIsAtAnEndOrNoneIsAbove0) 
     };
     const std::vector<float> x = {20.0f, 20.1f, 20.2f, 20.3f, 20.4f};
     for (const Case& c : cases) {
-        lib::SetStatusBarText(window::HWNDSTATUS, 2, 1, "old");
+        lib::ShowStatus(2, 1, "old");
         P.fill(-5.0f);
         if (c.fits) platform::intercept::AnswerBox(platform::IDOK);  // five points carry no eight parameters
         int cycles = -1;
