@@ -26,7 +26,6 @@
 #include "files/pattern_formats.h"
 #include "fourier/state.h"
 #include "commands/indexing.h"
-#include "multi/commands.h"
 #include "multi/state.h"
 #include "patternfit/clear_pattern_fit.h"
 #include "patternfit/commands.h"
@@ -124,13 +123,13 @@ const std::initializer_list<Command>& commandRows() {
         {kIdUndo, HANDLER(commands, CmdUndoModification), {}, {}},
         // Multiple pattern
         {kIdDisplacePattern, HANDLER(commands, CmdDisplaceMultiplePatterns), {}, {}},
-        {kIdClosePattern1, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 1}, {}},
-        {kIdClosePattern2, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 2}, {}},
-        {kIdClosePattern3, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 3}, {}},
-        {kIdClosePattern4, HANDLER(multi, CloseMultiplePattern), {&multi::PATTSLOT, 4}, {}},
+        {kIdClosePattern1, HANDLER(commands, CloseMultiplePattern), {&multi::PATTSLOT, 1}, {}},
+        {kIdClosePattern2, HANDLER(commands, CloseMultiplePattern), {&multi::PATTSLOT, 2}, {}},
+        {kIdClosePattern3, HANDLER(commands, CloseMultiplePattern), {&multi::PATTSLOT, 3}, {}},
+        {kIdClosePattern4, HANDLER(commands, CloseMultiplePattern), {&multi::PATTSLOT, 4}, {}},
         {kIdAddPattern, HANDLER(commands, AddMultiplePattern), {}, {}},
         {kIdFitPattern, HANDLER(commands, FitMultiplePatterns), {}, {}},
-        {kIdSaveFittedPatterns, HANDLER(multi, SaveFittedPatterns), {}, {}},
+        {kIdSaveFittedPatterns, HANDLER(commands, SaveFittedPatterns), {}, {}},
         // Background
         {kIdRefinedBackground, HANDLER(commands, ApplyRefinedBackground), {&corrections::BKGTYPE, kRefinedBackground}, {}},
         {kIdScaleBackground, HANDLER(commands, ScaleBackground), {}, {}},
@@ -195,7 +194,7 @@ std::vector<Command> formatRows() {
     for (const files::PatternFormat& format : files::PatternFormats()) {
         if (format.openFtype != files::kNoFtype) {
             rows.push_back({format.openId, HANDLER(app, CmdOpenPatternFile), {&FTYPE, format.openFtype}, {}});
-            rows.push_back({format.extraId, HANDLER(multi, OpenMultiplePattern), {&FTYPE, format.openFtype}, {}});
+            rows.push_back({format.extraId, HANDLER(commands, OpenMultiplePattern), {&FTYPE, format.openFtype}, {}});
             if (format.backgroundId != 0)
                 // The kind becomes "User defined" only when the file is accepted.
                 rows.push_back({format.backgroundId, HANDLER(commands, LoadUserBackground),

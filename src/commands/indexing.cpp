@@ -16,6 +16,7 @@
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
+#include "platform/system.h"
 #include "platform/win.h"
 #include "window/state.h"
 
@@ -27,6 +28,14 @@ using namespace indexing;
 namespace {
 
 void fileBox(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "File Error", text); }
+
+int frame() { return static_cast<int>(window::HWNDFRAME); }
+
+// Shows a file in the external editor and waits for it.
+void runEditorOn(const std::string& file) {
+    // The file is the editor's one argument, never passed through a shell.
+    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(file));
+}
 
 void showIoMaximized() { platform::ShowWindow(window::HWNDIO, platform::SW_SHOWMAXIMIZED); }
 
@@ -72,6 +81,18 @@ void chooseCell(bool ito) {
     core::requestPatternPlot();
 }
 
+// The box of a refinement that ended early; the listing and the marks follow
+// all the same.
+void showRefinementEnd(RefinementEnd end) {
+    switch (end) {
+    case RefinementEnd::Refined: break;
+    case RefinementEnd::IndexFileNotOpened: fileBox("Error opening index file"); break;
+    case RefinementEnd::OutputNotOpened: fileBox("Error opening output file"); break;
+    case RefinementEnd::NoLines: fileBox("No lines read from index file"); break;
+    case RefinementEnd::Singular: lib::ShowWarningBox(window::HWNDFRAME, "Error", "Matrix inversion error"); break;
+    }
+}
+
 }  // namespace
 
 void CmdRunTreor90() {
@@ -100,11 +121,11 @@ void CmdRunTreor90() {
         return;
     }
     if (TREORACTION != 1) return;
-    if (const std::string error = RunTreor90(); !error.empty()) {
+    if (const std::string error = RunTreor90(frame()); !error.empty()) {
         fileBox(error);
         return;
     }
-    RunEditorOn(INDEXOUTFILE);
+    runEditorOn(INDEXOUTFILE);
 }
 
 void CmdRunIto() {
@@ -127,19 +148,19 @@ void CmdRunIto() {
     }
     if (dialogs::DLGOK != 1) return;
     std::string reason;
-    if (RunIto(reason) != 0) {
+    if (RunIto(frame(), reason) != 0) {
         if (reason.rfind("Error opening", 0) == 0)
             fileBox(reason);
         else
             lib::ShowWarningBox(window::HWNDFRAME, "ITO", reason);
         return;
     }
-    RunEditorOn(INDEXOUTFILE);
+    runEditorOn(INDEXOUTFILE);
 }
 
 void CmdViewIndexingOutput() {
     if (!chooseOutputFile(false)) return;
-    RunEditorOn(INDEXOUTFILE);
+    runEditorOn(INDEXOUTFILE);
 }
 
 void CmdPlotTreorSolutions() {
@@ -169,10 +190,11 @@ void CmdUnitCellRefinement() {
         }
         const std::size_t sep = lib::lastPathSeparator(file);
         INDEXOUTFILE = (sep == std::string::npos ? file : file.substr(sep + 1)) + ".out";
-        RefineUnitCell();
-        RunEditorOn(INDEXOUTFILE);
+        showRefinementEnd(RefineUnitCell());
+        runEditorOn(INDEXOUTFILE);
     }
     CalculateUnitCell();
+    core::requestPatternPlot();
 }
 
 }  // namespace commands

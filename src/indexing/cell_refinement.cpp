@@ -1,6 +1,6 @@
-// The unit-cell command: the reflections of UNITCELL on the plot, and the
-// least-squares refinement of the cell (and the zero) against a file of
-// two-theta values with their indices.
+// The reflections of UNITCELL as the peak list, and the least-squares
+// refinement of the cell (and the zero) against a file of two-theta values
+// with their indices.
 #include <array>
 #include <cmath>
 #include <memory>
@@ -8,21 +8,17 @@
 #include <vector>
 
 #include "core/linear_algebra.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "indexing/cell_refinement.h"
-#include "indexing/index_runs.h"
 #include "indexing/reflections.h"
 #include "indexing/state.h"
 #include "lib/cell_geometry.h"
 #include "lib/laue.h"
-#include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "patternfit/state.h"
-#include "peaks/state.h"
+#include "peaks/peak_list_edit.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace indexing {
 
@@ -39,10 +35,6 @@ constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
 constexpr float kConvergence = 2.0e-6f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-void box(const char* caption, const char* text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
-}
 
 // Parameter numbers of a, b, c, alpha, beta, gamma by Laue class; tied
 // parameters share a number. Returns the number of cell parameters.
@@ -281,20 +273,14 @@ CellRefinementResult refineCell(const std::vector<IndexLine>& lines, const lib::
     return result;
 }
 
-void RefineUnitCell() {
+RefinementEnd RefineUnitCell() {
     IndexFile file;
-    if (!readIndexFile(file)) {
-        box("File Error", "Error opening index file");
-        return;
-    }
-    if (fmt::Open(kListingUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Write) != fmt::Ok) {
-        box("File Error", "Error opening output file");
-        return;
-    }
+    if (!readIndexFile(file)) return RefinementEnd::IndexFileNotOpened;
+    if (fmt::Open(kListingUnit, lib::fieldText(INDEXOUTFILE), fmt::Mode::Write) != fmt::Ok)
+        return RefinementEnd::OutputNotOpened;
     if (file.lines.empty() && file.rejected.empty()) {
         fmt::Close(kListingUnit);
-        box("File Error", "No lines read from index file");
-        return;
+        return RefinementEnd::NoLines;
     }
     lib::Cell start{};
     for (int k = 1; k <= kCellParams; ++k) start[static_cast<std::size_t>(k - 1)] = UNITCELL(k);
@@ -304,7 +290,7 @@ void RefineUnitCell() {
     patternfit::FITZERO = result.zero;
     printRefinement(file, result);
     fmt::Close(kListingUnit);
-    if (result.singular) box("Error", "Matrix inversion error");
+    return result.singular ? RefinementEnd::Singular : RefinementEnd::Refined;
 }
 
 void CalculateUnitCell() {
@@ -315,8 +301,7 @@ void CalculateUnitCell() {
     }
     float wavelength = core::CWAV(1);
     int centering = CENTERING;
-    peaks::NPEAKS = GenerateReflections(cell, wavelength, centering, LAUECLASS);
-    core::requestPatternPlot();
+    peaks::SetPeakCount(GenerateReflections(cell, wavelength, centering, LAUECLASS));
 }
 
 }  // namespace indexing

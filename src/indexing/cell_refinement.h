@@ -47,10 +47,19 @@ struct CellRefinementResult {
 CellRefinementResult refineCell(const std::vector<IndexLine>& lines, const lib::Cell& start, float startZero,
                                 float lambda, int laueClass, bool refineZero);
 
+// How a refinement against INDEXFILE ended.
+enum class RefinementEnd {
+    Refined,
+    IndexFileNotOpened,
+    OutputNotOpened,
+    NoLines,   // the file holds no line: an empty listing
+    Singular,  // the normal matrix could not be inverted: the listing and the cell as far as they came
+};
+
 // Refines UNITCELL by LAUECLASS, and FITZERO when UCREFZERO is 1, against
-// INDEXFILE; the listing goes to INDEXOUTFILE. Failures are shown in boxes.
-// The model is observed two-theta = calculated - FITZERO.
-void RefineUnitCell();
+// INDEXFILE; the listing goes to INDEXOUTFILE. The model is observed
+// two-theta = calculated - FITZERO.
+RefinementEnd RefineUnitCell();
 // FITCELL := UNITCELL; the reflections of UNITCELL become the peak list.
 void CalculateUnitCell();
 

@@ -14,9 +14,7 @@
 #include "peaks/peak_list.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/system.h"
 #include "treor/treor.h"
-#include "window/state.h"
 
 namespace indexing {
 
@@ -73,11 +71,6 @@ int ReadPeakValues(std::vector<float>& values) {
     return 0;
 }
 
-void RunEditorOn(const std::string& file) {
-    // The file is the editor's one argument, never passed through a shell.
-    platform::RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(file));
-}
-
 int PollInterruptKey() {
     const int key = core::INTERRUPT != 0 ? 73 : 0;
     core::INTERRUPT = 0;
@@ -108,13 +101,13 @@ std::string WriteTreorInput(const std::vector<float>& values) {
     return "";
 }
 
-std::string RunTreor90() {
+std::string RunTreor90(int owner) {
     INDEXOUTFILE = "treor.out";
     treor::SetInterruptPoll(PollInterruptKey);
     treor::SetConsoleSink([](std::string_view line) { fmt::WriteLine(fmt::Console, line); });
     int status = 0;
     const std::string message =
-        treor::TreorMain(status, static_cast<int>(window::HWNDFRAME), lib::fieldText(TREORFILE), INDEXOUTFILE);
+        treor::TreorMain(status, owner, lib::fieldText(TREORFILE), INDEXOUTFILE);
     if (status == treor::kStatusFileError) return message.empty() ? "Error opening TREOR90 input file" : message;
     return "";
 }
@@ -134,10 +127,10 @@ std::string WriteItoInput(const std::vector<float>& values) {
     return "";
 }
 
-int RunIto(std::string& reason) {
+int RunIto(int owner, std::string& reason) {
     INDEXOUTFILE = "ito.out";
     int status = 0;
-    reason = ito::itomain(status, static_cast<int>(window::HWNDFRAME), lib::fieldText(ITOFILE), INDEXOUTFILE);
+    reason = ito::itomain(status, owner, lib::fieldText(ITOFILE), INDEXOUTFILE);
     return status;
 }
 

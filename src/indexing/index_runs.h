@@ -1,4 +1,4 @@
-// The indexing runs and the helpers their commands share.
+// The indexing runs: their input files from a peak file, the runs.
 #pragma once
 
 #include <string>
@@ -16,8 +16,6 @@ int ReadPeakValues(std::vector<float>& values);
 std::string ItoTitle(const std::string& peakFile);
 // The soft-interrupt key of the TREOR90 trial phase: 73 once per Ctrl+I.
 int PollInterruptKey();
-// Shows a file in the external editor and waits for it.
-void RunEditorOn(const std::string& file);
 
 // The peak values most read from a peak file.
 inline constexpr int kMaxPeakValues = 1000;
@@ -26,13 +24,15 @@ inline constexpr int kMaxPeakValues = 1000;
 // text of the "File Error" box, or empty when written.
 std::string WriteTreorInput(const std::vector<float>& values);
 // TREOR90 run on TREORFILE into treor.out (INDEXOUTFILE), Ctrl+I polled,
-// its lines on the console; the text of the "File Error" box, or empty.
-std::string RunTreor90();
+// its lines on the console, `owner` handed on as the window of its boxes;
+// the text of the "File Error" box, or empty.
+std::string RunTreor90(int owner);
 // ITOFILE ("ito.inp" when none) written from the first ITOMAXLINES peak
 // values and the ITO values; the box text, or empty when written.
 std::string WriteItoInput(const std::vector<float>& values);
-// ITO run on ITOFILE into ito.out (INDEXOUTFILE): its status (0 a run), the
-// reason of a failure in `reason`.
-int RunIto(std::string& reason);
+// ITO run on ITOFILE into ito.out (INDEXOUTFILE), `owner` handed on as the
+// window of its boxes: its status (0 a run), the reason of a failure in
+// `reason`.
+int RunIto(int owner, std::string& reason);
 
 }  // namespace indexing

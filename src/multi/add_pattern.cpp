@@ -1,17 +1,15 @@
 // Add Pattern: the single extra pattern, times a factor, added to the main
 // pattern over the range both cover.
+#include "multi/add_pattern.h"
+
 #include <algorithm>
-#include <functional>
 
 #include "core/axis_tables.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "lib/convert.h"
-#include "multi/commands.h"
 #include "multi/extra_set.h"
 #include "multi/state.h"
-#include "script/state.h"
 
 namespace multi {
 
@@ -24,6 +22,15 @@ using core::PATTERN;
 namespace {
 
 constexpr float kNoLowest = 1.0e30f;
+
+struct CommonRange {
+    float lo, hi;
+};
+
+CommonRange commonRange() {
+    const int e = kFirstExtraColumn;
+    return {std::max(CMIN(1), CMIN(e)), std::min(CMAX(1), CMAX(e))};
+}
 
 // The points of column k from two-theta lo on move to its front.
 void dropPointsBelow(int k, float lo) {
@@ -38,17 +45,17 @@ void dropPointsBelow(int k, float lo) {
 
 }  // namespace
 
-void AddMultiplePattern(const std::function<bool()>& askScale) {
+std::string AddRefusal() {
+    if (ExtraStepDiffers()) return "Unequal step sizes";
+    const CommonRange r = commonRange();
+    if (r.lo >= r.hi) return "Incompatible pattern intervals";
+    return "";
+}
+
+void AddExtraPattern() {
     const int e = kFirstExtraColumn;
-    if (NMULTI < 1 || RefuseUnequalSteps()) return;
-    const float lo = std::max(CMIN(1), CMIN(e));
-    const float hi = std::min(CMAX(1), CMAX(e));
+    const auto [lo, hi] = commonRange();
     const int n = lib::SaturatingNint((hi - lo) / CDIF(e)) + 1;
-    if (lo >= hi) {
-        ShowPatternError("Incompatible pattern intervals");
-        return;
-    }
-    if (script::SCRIPTMODE != 1 && !askScale()) return;
     if (lo > CMIN(1)) dropPointsBelow(1, lo);
     if (lo > CMIN(e)) dropPointsBelow(e, lo);
     const int count = std::clamp(n, 0, core::kPoints);
@@ -65,9 +72,7 @@ void AddMultiplePattern(const std::function<bool()>& askScale) {
     PATTSLOT = 0;
     NMULTI = 0;
     FITCOPYVALID = 0;
-    GrayExtraPatternItems();
     core::ComputeAxisTables();
-    core::requestPatternPlot();
 }
 
 }  // namespace multi

@@ -1,25 +1,15 @@
-// The extra-pattern set: opening, closing and displacing its patterns.
+// The extra-pattern set: opening and closing its patterns.
 #include "multi/extra_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/axis_tables.h"
-#include "core/busy.h"
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "display/state.h"
 #include "files/pattern_formats.h"
-#include "lib/files.h"
-#include "lib/message_boxes.h"
-#include "lib/strings.h"
-#include "multi/commands.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
-#include "platform/win.h"
-#include "script/state.h"
-#include "window/state.h"
 
 namespace multi {
 
@@ -92,45 +82,23 @@ bool cutToMainRange(int j) {
     return true;
 }
 
-// Reads the chosen file into column j, cut to the main range; false (column
-// j as it was) when the reader fails or no point lies inside the main range.
-bool readExtraPattern(int j, const std::string& path) {
+// Reads the file into column j, cut to the main range; the column as it was
+// when the reader fails or no point lies inside the main range.
+ExtraOpen readExtraPattern(int j, const std::string& path) {
     const ColumnCopy before(j);
     if (files::OpenFormat(core::FTYPE).reader(j, path) == 0) {
         before.restore();
-        return false;
+        return ExtraOpen::NotRead;
     }
     if (MSTEP(j) < 1 || !cutToMainRange(j)) {
         before.restore();
-        ShowPatternError("Incompatible pattern intervals");
-        return false;
+        return ExtraOpen::OutsideMainRange;
     }
-    return true;
+    return ExtraOpen::Opened;
 }
 
-// The file of the next extra pattern: DIR and FILENAME, or false after the
-// box of a missing choice.
-bool chooseExtraFile() {
-    if (script::SCRIPTMODE == 1) return true;
-    const files::PatternFormat& format = files::OpenFormat(core::FTYPE);
-    std::string name;
-    if (lib::BrowseOpenFile(core::DIR, format.openFilter, format.openExt, "Open Multiple Pattern File", name) ==
-        0) {
-        lib::ShowWarningBox(window::HWNDFRAME, "File Error", "Invalid file selection");
-        return false;
-    }
-    lib::SetCurrentDirectoryName(core::DIR);
-    core::FILENAME = name;
-    return true;
-}
-
-bool openExtraPattern() {
-    const core::BusyScope busy;
-    if (!chooseExtraFile()) return false;
-    const int j = NMULTI + kFirstExtraColumn;
-    const std::string name = lib::fieldText(core::FILENAME);
-    if (!readExtraPattern(j, name)) return false;
-    display::PLOTSELECT = 1;
+// The set takes the pattern just read into the next column.
+void addToSet(const std::string& name) {
     PATTSLOT = 1;
     ++NMULTI;
     MULTIFILE(NMULTI) = name;
@@ -143,86 +111,40 @@ bool openExtraPattern() {
         FITCOPYVALID = 0;  // column 5 holds another pattern
     }
     if (NMULTI == 1) {
-        EnableMenuCommand(core::kIdCloseExtraPopup);
-        EnableMenuCommand(core::kIdAddPattern);
-        EnableMenuCommand(core::kIdDisplacePattern);
-        EnableMenuCommand(core::kIdFitPattern);
         PFSCALE = 1.0f;
         PFZERO = 0.0f;
         patternfit::FITBKGR.fill(0.0f);
         FITCOPYVALID = 0;
-    } else {
-        GrayMenuCommand(core::kIdAddPattern);
-        GrayMenuCommand(core::kIdFitPattern);
-        for (int k = 2; k <= NMULTI; ++k) EnableMenuCommand(core::kIdClosePattern1 + k - 1);
     }
-    return true;
 }
 
 }  // namespace
 
-void EnableMenuCommand(int id) {
-    platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), platform::MF_BYCOMMAND | platform::MF_ENABLED);
+ExtraOpen OpenExtraPattern(const std::string& path) {
+    const ExtraOpen outcome = readExtraPattern(NMULTI + kFirstExtraColumn, path);
+    if (outcome != ExtraOpen::Opened) return outcome;
+    addToSet(path);
+    core::ComputeAxisTables();
+    return outcome;
 }
 
-void GrayMenuCommand(int id) {
-    platform::EnableMenuItem(window::HMENUMAIN, static_cast<unsigned>(id), platform::MF_BYCOMMAND | platform::MF_GRAYED);
-}
-
-void GrayExtraPatternItems() {
-    GrayMenuCommand(core::kIdCloseExtraPopup);
-    GrayMenuCommand(core::kIdAddPattern);
-    GrayMenuCommand(core::kIdDisplacePattern);
-    GrayMenuCommand(core::kIdFitPattern);
-}
-
-void ShowPatternError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "Pattern Error", text); }
-
-bool RefuseUnequalSteps() {
-    if (!(std::fabs(CDIF(kMainColumn) - CDIF(kFirstExtraColumn)) > kStepTolerance)) return false;
-    ShowPatternError("Unequal step sizes");
+bool CloseExtraPattern() {
+    const int s = PATTSLOT;
+    const int n = NMULTI;
+    if (s < 1 || s > n) return false;
+    PATTSLOT = 1;
+    for (int t = s; t < n; ++t) {
+        const int j = t + 4;
+        MULTIFILE(t) = MULTIFILE(t + 1);
+        moveColumn(j, j + 1, std::min(MSTEP(j + 1), core::kPoints));
+    }
+    if (s == 1) FITCOPYVALID = 0;  // column 5 lost the pattern the copy was taken of
+    NMULTI = n - 1;
+    if (NMULTI == 0) PATTSLOT = 0;
+    core::ComputeAxisTables();
     return true;
 }
 
-void OpenMultiplePattern() {
-    if (!openExtraPattern()) return;
-    core::ComputeAxisTables();
-    core::requestPatternPlot();
-}
-
-void CloseMultiplePattern() {
-    const int s = PATTSLOT;
-    const int n = NMULTI;
-    if (s < 1 || s > n) return;  // an empty set after Undo: nothing to close
-    {
-        const core::BusyScope busy;
-        PATTSLOT = 1;
-        for (int t = s; t < n; ++t) {
-            const int j = t + 4;
-            MULTIFILE(t) = MULTIFILE(t + 1);
-            moveColumn(j, j + 1, std::min(MSTEP(j + 1), core::kPoints));
-        }
-        if (s == 1) FITCOPYVALID = 0;  // column 5 lost the pattern the copy was taken of
-        NMULTI = n - 1;
-        if (NMULTI == 0) {
-            PATTSLOT = 0;
-            GrayExtraPatternItems();
-        } else if (NMULTI == 1) {
-            EnableMenuCommand(core::kIdAddPattern);
-            EnableMenuCommand(core::kIdDisplacePattern);
-            EnableMenuCommand(core::kIdFitPattern);
-            GrayMenuCommand(core::kIdClosePattern2);
-        } else {
-            for (int k = 2; k <= core::kExtraPatterns; ++k) {
-                if (k <= NMULTI)
-                    EnableMenuCommand(core::kIdClosePattern1 + k - 1);
-                else
-                    GrayMenuCommand(core::kIdClosePattern1 + k - 1);
-            }
-        }
-    }
-    core::ComputeAxisTables();
-    core::requestPatternPlot();
-}
+bool ExtraStepDiffers() { return std::fabs(CDIF(kMainColumn) - CDIF(kFirstExtraColumn)) > kStepTolerance; }
 
 }  // namespace multi

@@ -1,5 +1,5 @@
-// What the commands of the extra patterns share: their menu items and their
-// warning boxes.
+// The extra-pattern set: its columns, opening and closing its patterns, and
+// the step check of Add and Fit.
 #pragma once
 
 #include <string>
@@ -11,15 +11,22 @@ inline constexpr int kFirstExtraColumn = 5;  // extra pattern k in column k + 4
 inline constexpr int kLandingColumn = 9;     // a fifth pattern; the fit's working copy
 inline constexpr float kStepTolerance = 0.00001f;  // steps that count as equal
 
-void EnableMenuCommand(int id);
-void GrayMenuCommand(int id);
-// The items that need extra patterns, grayed for an empty set.
-void GrayExtraPatternItems();
+// How the open of an extra pattern ended.
+enum class ExtraOpen {
+    Opened,
+    NotRead,           // the reader failed (and said why)
+    OutsideMainRange,  // no point inside the main pattern's range
+};
 
-// "Pattern Error" with the text, owned by the frame.
-void ShowPatternError(const std::string& text);
-// Whether the steps of the main pattern and extra pattern 1 differ; the box
-// "Unequal step sizes" when they do.
-bool RefuseUnequalSteps();
+// The file `path` (format FTYPE) as the next extra pattern, cut to the main
+// pattern's range, and the axis tables. A fifth pattern pushes the oldest
+// out; the first one of a set starts the fit afresh. Refused: the column as
+// it was.
+ExtraOpen OpenExtraPattern(const std::string& path);
+// Pattern PATTSLOT leaves the set, the later ones move down; then the axis
+// tables. false when the slot holds none (an empty set after Undo).
+bool CloseExtraPattern();
+// Whether the steps of the main pattern and extra pattern 1 differ.
+bool ExtraStepDiffers();
 
 }  // namespace multi

@@ -9,14 +9,12 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "lib/chebyshev.h"
-#include "lib/message_boxes.h"
-#include "lib/status_xor.h"
+#include "lib/notices.h"
 #include "multi/pattern_fit.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace multi {
 
@@ -50,7 +48,9 @@ float profileR(int target, int n) {
     return ratio(sumDiff, sumObs);
 }
 
-void showError(const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, "Error", text); }
+// A stop of the least squares: its box comes where it stops, as the zero
+// search runs several fits in one command.
+void showError(const std::string& text) { lib::Warn("Error", text); }
 
 // Order "0": the scale in closed form, or kept.
 bool scaleOnly(int target, int n, float& r) {
@@ -206,8 +206,7 @@ private:
 }  // namespace
 
 void ShowCycleText(int cycle) {
-    lib::SetStatusBarText(window::HWNDSTATUS, kStatusCyclePart, kStatusPlain,
-                          fmt::Format("('Cycle ',i3,'  R= 'f6.4)", {cycle, PFRFACTOR}));
+    lib::ShowStatus(kStatusCyclePart, kStatusPlain, fmt::Format("('Cycle ',i3,'  R= 'f6.4)", {cycle, PFRFACTOR}));
 }
 
 bool RefineMultiPatternFit(int target, int source, int n, float& r) {

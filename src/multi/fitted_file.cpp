@@ -1,25 +1,19 @@
 // Save Fitted Patterns: two-theta, the fitted extra pattern, the main
 // pattern and the fitted background term, one record per main-grid point.
+#include "multi/fitted_file.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "core/busy.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "lib/chebyshev.h"
 #include "lib/convert.h"
-#include "lib/files.h"
-#include "lib/message_boxes.h"
 #include "lib/number_format.h"
-#include "lib/paths.h"
-#include "lib/strings.h"
-#include "multi/commands.h"
 #include "multi/extra_set.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace multi {
 
@@ -34,7 +28,6 @@ namespace fmt = platform::fmt;
 
 constexpr int kFitUnit = 24;
 constexpr std::size_t kRecordLength = 260;
-constexpr std::size_t kExtensionLength = 5;
 constexpr int kMaxTerms = 15;
 
 // The record of main-grid point i.
@@ -52,48 +45,15 @@ std::string fittedRecord(int i) {
     return record;
 }
 
-void fileBox(const std::string& caption, const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
-}
+}  // namespace
 
-// false after the box of a failure.
-bool saveFittedPatterns() {
-    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + "_fit.xy";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "Multi fit pattern file (*.xy)", "xy", "Save Multiple Fit Pattern File As", name) ==
-        0) {
-        fileBox("File Error", "Invalid file selection");
-        return false;
-    }
-    core::DIR = path;
-    std::string ext = "xy";
-    lib::GetOrAddExtension(name, ext, kExtensionLength);
-    std::string file = name;
-    lib::JoinDirectoryAndName(file, core::DIR);
-    // The old file is replaced only once the new one is wholly written.
-    if (fmt::Open(kFitUnit, file, fmt::Mode::Replace) != fmt::Ok) {
-        fileBox("File error", "Error opening xy file");
-        return false;
-    }
+FittedWrite WriteFittedPatterns(const std::string& file) {
+    if (fmt::Open(kFitUnit, file, fmt::Mode::Replace) != fmt::Ok) return FittedWrite::NotOpened;
     // A failed write makes the close fail and keeps the old file.
     const int n = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= n; ++i) fmt::WriteLine(kFitUnit, fittedRecord(i));
-    if (fmt::Close(kFitUnit) != fmt::Ok) {
-        fileBox("File Error", "Error writing xy file");
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-void SaveFittedPatterns() {
-    bool saved = false;
-    {
-        const core::BusyScope busy;
-        saved = saveFittedPatterns();
-    }
-    if (saved) core::requestPatternPlot();
+    if (fmt::Close(kFitUnit) != fmt::Ok) return FittedWrite::NotWritten;
+    return FittedWrite::Written;
 }
 
 }  // namespace multi

@@ -1,23 +1,15 @@
-// Fit Pattern: the reference copy, the dialog, Clear, and the fit at the
-// typed zero or with the three-point zero search.
+// Fit Pattern: the reference copy, Clear, and the fit at the typed zero or
+// with the three-point zero search.
 #include "multi/pattern_fit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "core/axis_tables.h"
-#include "core/busy.h"
-#include "core/command_ids.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
-#include "lib/message_boxes.h"
-#include "multi/commands.h"
-#include "multi/extra_set.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace multi {
 
@@ -30,8 +22,6 @@ namespace {
 
 namespace fmt = platform::fmt;
 
-constexpr int kFit = 1;
-constexpr int kClear = 2;
 constexpr int kTrials = 3;
 constexpr int kTrialSteps = 2;  // the trial zeros lie two steps apart
 
@@ -40,7 +30,50 @@ bool atStartValues() {
     return PFSCALE == 1.0f && PFZERO == 0.0f && patternfit::FITBKGR(1) == 0.0f && patternfit::FITBKGR(2) == 0.0f;
 }
 
-void clearFit() {
+// One shift and fit at PFZERO; false when the fit stopped on an error.
+bool fitAtZero(float& r) {
+    int n = 0;
+    ShiftPatternByZero(kFitTarget, kFitSource, n);
+    return RefineMultiPatternFit(kFitTarget, kFitSource, n, r);
+}
+
+// The three trials, the parabola through their R values and the fit at its
+// vertex; PFZERO back at the typed zero when no fit completed there.
+FitEnd searchZero() {
+    const float z0 = PFZERO;
+    const float step = core::CDIF(1);
+    lib::Table<float, kTrials> xx;
+    lib::Table<float, kTrials> yy;
+    for (int t = 1; t <= kTrials; ++t) xx(t) = step * static_cast<float>(kTrialSteps * (t - 2)) + z0;
+    for (int t = 1; t <= kTrials; ++t)
+        if (!ShiftLeavesOverlap(xx(t))) return FitEnd::NoOverlap;
+    for (int t = 1; t <= kTrials; ++t) {
+        PFZERO = xx(t);
+        float r = 0.0f;
+        if (!fitAtZero(r)) {
+            PFZERO = z0;
+            return FitEnd::Stopped;
+        }
+        yy(t) = r;
+    }
+    float xmin = 0.0f;
+    float ymin = 0.0f;
+    if (FitParabolaMinimum(xx, yy, xmin, ymin) == 0) {
+        PFZERO = z0;
+        return FitEnd::NoZeroMinimum;
+    }
+    if (!ShiftLeavesOverlap(xmin)) {
+        PFZERO = z0;
+        return FitEnd::NoOverlap;
+    }
+    PFZERO = xmin;
+    float r = 0.0f;
+    return fitAtZero(r) ? FitEnd::Fitted : FitEnd::Stopped;
+}
+
+}  // namespace
+
+void ClearPatternFit() {
     PFSCALE = 1.0f;
     PFZERO = 0.0f;
     patternfit::FITBKGR.fill(0.0f);
@@ -66,67 +99,6 @@ void clearFit() {
     ShowCycleText(0);
     core::ComputeAxisTables();
 }
-
-// One shift and fit at PFZERO; false when the fit stopped on an error.
-bool fitAtZero(float& r) {
-    int n = 0;
-    ShiftPatternByZero(kFitTarget, kFitSource, n);
-    return RefineMultiPatternFit(kFitTarget, kFitSource, n, r);
-}
-
-bool refuseNoOverlap(float zero) {
-    if (ShiftLeavesOverlap(zero)) return false;
-    ShowPatternError("Incompatible pattern intervals");
-    return true;
-}
-
-// The three trials, the parabola through their R values and the fit at its
-// vertex; false (PFZERO back at the typed zero) when no fit completed there.
-bool searchZero() {
-    const float z0 = PFZERO;
-    const float step = core::CDIF(1);
-    lib::Table<float, kTrials> xx;
-    lib::Table<float, kTrials> yy;
-    for (int t = 1; t <= kTrials; ++t) xx(t) = step * static_cast<float>(kTrialSteps * (t - 2)) + z0;
-    for (int t = 1; t <= kTrials; ++t)
-        if (refuseNoOverlap(xx(t))) return false;
-    for (int t = 1; t <= kTrials; ++t) {
-        PFZERO = xx(t);
-        float r = 0.0f;
-        if (!fitAtZero(r)) {
-            PFZERO = z0;
-            return false;
-        }
-        yy(t) = r;
-    }
-    float xmin = 0.0f;
-    float ymin = 0.0f;
-    if (FitParabolaMinimum(xx, yy, xmin, ymin) == 0) {
-        lib::ShowWarningBox(window::HWNDFRAME, "Zero Shift Error", "Problems optimizing zero shift");
-        PFZERO = z0;
-        return false;
-    }
-    if (refuseNoOverlap(xmin)) {
-        PFZERO = z0;
-        return false;
-    }
-    PFZERO = xmin;
-    float r = 0.0f;
-    return fitAtZero(r);
-}
-
-// What the dialog's "Fit" starts; true when the command goes on to its end
-// (a fit at the typed zero does so after an error stop of the least squares
-// too, which has shown its own box).
-bool fit() {
-    if (PFREFZERO != 0) return searchZero();
-    if (refuseNoOverlap(PFZERO)) return false;
-    float r = 0.0f;
-    fitAtZero(r);
-    return true;
-}
-
-}  // namespace
 
 void TakeFitCopy() {
     const int e = kFitTarget;
@@ -160,22 +132,17 @@ int FitParabolaMinimum(const lib::Table<float, 3>& x, const lib::Table<float, 3>
     return 1;
 }
 
-void FitMultiplePatterns(const std::function<int()>& askChoice) {
-    if (NMULTI < 1) return;  // an empty set after Undo
-    if (RefuseUnequalSteps()) return;
+void RenewFitCopy() {
     if (FITCOPYVALID == 0 || atStartValues()) TakeFitCopy();
-    {
-        const core::BusyScope busy;
-        const int choice = askChoice();
-        if (choice == kClear) {
-            clearFit();
-        } else if (choice == kFit && fit()) {
-            EnableMenuCommand(core::kIdSaveFittedPatterns);
-        } else {
-            return;
-        }
-    }
-    core::requestPatternPlot();
+}
+
+FitEnd FitExtraPattern() {
+    if (PFREFZERO != 0) return searchZero();
+    if (!ShiftLeavesOverlap(PFZERO)) return FitEnd::NoOverlap;
+    // The least squares has shown the box of a stop: the command goes on.
+    float r = 0.0f;
+    fitAtZero(r);
+    return FitEnd::Fitted;
 }
 
 }  // namespace multi

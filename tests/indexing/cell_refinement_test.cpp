@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -203,6 +204,47 @@ TEST_F(CellRefinement, MissingFilesAndEmptyData) {
     intercept::AnswerBox(platform::IDOK);
     refine("none.ind", false);
     EXPECT_EQ(lastBox().text, "Error opening index file");
+}
+
+// How the refinement from the files ends, without the program: the command
+// shows the box of each end that is not Refined.
+TEST_F(IndexingState, CellRefinementFromFilesReturnsHowItEnded) {
+    struct Case {
+        const char* what;
+        const char* input;  // the index file's text, or none
+        const char* output;
+        int laue;
+        ix::RefinementEnd end;
+        const char* listed;  // the start of a line the listing holds, or none when it has no line
+    };
+    const Case cases[] = {
+        {"no index file", nullptr, "a.out", 16, ix::RefinementEnd::IndexFileNotOpened, nullptr},
+        {"the listing cannot be created", kSilicon, "folder.out", 16, ix::RefinementEnd::OutputNotOpened, nullptr},
+        {"no line before the blank one", "\n28.4 1 1 1\n", "c.out", 16, ix::RefinementEnd::NoLines, nullptr},
+        {"h00 lines only, b and c free", "22.206193 1 0 0\n45.306106 2 0 0\n", "d.out", 5,
+         ix::RefinementEnd::Singular, "    1    0    0   22.2062"},  // the lines of the first cycle
+        {"silicon", kSilicon, "e.out", 16, ix::RefinementEnd::Refined, "  Direct cell:"},
+    };
+    fs::create_directories(folder / "folder.out");
+    core::CWAV(1) = 1.5406f;
+    for (const Case& c : cases) {
+        if (c.input != nullptr) write("cell.ind", c.input);
+        ix::INDEXFILE = c.input != nullptr ? "cell.ind" : "none.ind";
+        ix::INDEXOUTFILE = c.output;
+        ix::LAUECLASS = c.laue;
+        ix::UCREFZERO = 0;
+        for (int i = 1; i <= 6; ++i) ix::UNITCELL(i) = i <= 3 ? 5.40f : 90.0f;
+        patternfit::FITZERO = 0.1f;
+        EXPECT_EQ(ix::RefineUnitCell(), c.end) << c.what;
+        const std::vector<std::string> listing = records(c.output);
+        if (c.listed == nullptr) {
+            EXPECT_TRUE(listing.empty()) << c.what;
+            continue;
+        }
+        const auto starts = [&](const std::string& line) { return line.rfind(c.listed, 0) == 0; };
+        EXPECT_NE(std::find_if(listing.begin(), listing.end(), starts), listing.end()) << c.what;
+    }
+    EXPECT_NEAR(ix::UNITCELL(1), 5.4311f, 1e-4f);
 }
 
 // The refinement on its own, without the program. Tetragonal a 4.0, c 6.0 at

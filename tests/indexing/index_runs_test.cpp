@@ -236,7 +236,7 @@ TEST_F(IndexRuns, LinesWhoseFirstItemIsNoNumberAreSkippedNotReadOnward) {
     EXPECT_EQ(std::count(console.begin(), console.end(), "    3 peak-file lines without a two-theta value were skipped"), 1);
 }
 
-TEST_F(IndexRuns, ThePollReportsOneInterruptOnce) {
+TEST(IndexRunsAlone, ThePollReportsOneInterruptOnce) {
     core::INTERRUPT = 1;
     EXPECT_EQ(ix::PollInterruptKey(), 73);
     EXPECT_EQ(ix::PollInterruptKey(), 0);

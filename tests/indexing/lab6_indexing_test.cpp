@@ -59,6 +59,9 @@ protected:
         if (shared.empty() || !fs::exists(file)) return false;
         intercept::AnswerOpenFile(file.string());
         choose(kOpenXy);
+        // Open made the pattern's folder current: the indexing files go to
+        // the scratch folder, never beside the shared files.
+        fs::current_path(folder);
         press(kAlpha2Dialog, platform::IDOK);
         choose(kAlpha2Stripping);
         intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {

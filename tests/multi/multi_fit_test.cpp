@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/start_values.h"
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "multi/pattern_fit.h"
 #include "multi/state.h"
@@ -17,25 +17,39 @@
 #include "peaks/state.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/console_capture.h"
+#include "support/status_capture.h"
 
 namespace {
 
 using namespace platform;
 
-class MultiFit : public correctionstest::Corrections {
+// The computation alone: no window, its console lines and cycle texts kept
+// by the captures, its boxes by the interception.
+class MultiFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        Corrections::SetUp();
+        core::InitProgramDefaults();
+        for (int k = 1; k <= core::kColumns; ++k) layColumn(k, 0.0f, {});
         multi::NMULTI = 1;
         multi::PATTSLOT = 1;
         patternfit::FITBKGR.fill(0.0f);
         boxesAtStart_ = intercept::Boxes().size();
     }
+    // Column k from 10 on the step, CMAX its last grid value.
+    static void layColumn(int k, float step, const std::vector<float>& values) {
+        const int n = static_cast<int>(values.size());
+        core::CMIN(k) = n > 0 ? 10.0f : 0.0f;
+        core::CDIF(k) = step;
+        core::MSTEP(k) = n;
+        core::CMAX(k) = n > 0 ? 10.0f + static_cast<float>(n - 1) * step : 0.0f;
+        for (int i = 1; i <= n; ++i) core::PATTERN(k, i) = values[static_cast<std::size_t>(i - 1)];
+    }
     // Main pattern in column 1, extra pattern in column 5, both from 10 on
     // the step; then the reference copy and one shift at PFZERO.
     int lay(float step, const std::vector<float>& main, const std::vector<float>& extra) {
-        setColumn(1, 10.0f, step, static_cast<int>(main.size()), [&](int i) { return main[i - 1]; });
-        setColumn(5, 10.0f, step, static_cast<int>(extra.size()), [&](int i) { return extra[i - 1]; });
+        layColumn(1, step, main);
+        layColumn(5, step, extra);
         multi::TakeFitCopy();
         int n = 0;
         multi::ShiftPatternByZero(5, 9, n);
@@ -45,12 +59,14 @@ protected:
         const auto& all = intercept::Boxes();
         return {all.begin() + static_cast<long>(boxesAtStart_), all.end()};
     }
-    static int countLines(const std::string& prefix) {
-        int c = 0;
-        for (const std::string& l : consoleLines()) c += l.rfind(prefix, 0) == 0 ? 1 : 0;
-        return c;
+    std::vector<std::string> consoleLines() const { return console.lines(); }
+    std::string lastConsoleLine() const {
+        const std::vector<std::string> all = consoleLines();
+        return all.empty() ? std::string() : all.back();
     }
     std::size_t boxesAtStart_ = 0;
+    testsupport::ConsoleCapture console;
+    testsupport::StatusCapture status;
 };
 
 TEST_F(MultiFit, OrderZeroScalesInClosedFormOrKeepsTheScale) {
@@ -108,7 +124,7 @@ TEST_F(MultiFit, ConstantBackgroundOfAPerfectFit) {
     int values = 0;
     for (const std::string& l : lines) values += l.size() == 36 ? 1 : 0;
     EXPECT_EQ(values, 38);
-    EXPECT_EQ(StatusBarGetText(window::HWNDSTATUS, 1), "Cycle  20  R= 0.0000");
+    EXPECT_EQ(status.last(2), "Cycle  20  R= 0.0000");
 }
 
 TEST_F(MultiFit, ScaleAndLinearBackgroundAgreeWithAnIndependentWeightedFit) {
