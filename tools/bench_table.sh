@@ -11,6 +11,7 @@
 #   bash tools/bench_table.sh --update-readme  # also puts it into README.md
 #   bash tools/bench_table.sh -- --benchmark_min_time=0.01  # arguments for every bench
 #
+# MORVANE_BUILD_JOBS limits the build's parallel jobs (all CPUs otherwise).
 # Timings on a busy machine are noisy; the ratios, anchor and ours taken in
 # the same run, are what to read. Each bench's own output stays in
 # build-bench/bench-logs/.
