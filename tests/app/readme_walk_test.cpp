@@ -16,6 +16,7 @@
 
 #include "app/dispatcher.h"
 #include "app/main_program_fixture.h"
+#include "app/readme_pictures.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "dialogs/resources.h"
@@ -188,6 +189,11 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     choose(kIdFitAllPeaks);
     ASSERT_EQ(peaks::NPEAKS, kLines);
     expectLaB6Lines(0.01f);
+    if (coretest::readmePicturesAsked()) {
+        choose(kIdPlotFwhm);
+        coretest::takeReadmePicture("lab6_width_plot.png");
+        choose(kIdFullPattern);
+    }
     {
         // The two-theta and index file of the cell refinement, from the fit.
         std::ofstream ind(folder / "lab6.ind");
@@ -236,6 +242,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
         platform::PressDlgButton(d, kRefineFit);
     });
     choose(kIdGeneralPeakFit);
+    coretest::takeReadmePicture("lab6_pattern_fit.png");
     const float rwp = lastRwp();
     EXPECT_GT(rwp, 0.0f);
     EXPECT_LT(rwp, 0.3f);
