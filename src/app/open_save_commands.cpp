@@ -9,6 +9,7 @@
 
 #include "app/ini_file.h"
 #include "app/main_program.h"
+#include "commands/patternfit.h"
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
@@ -30,7 +31,6 @@
 #include "lib/status_xor.h"
 #include "lib/strings.h"
 #include "multi/state.h"
-#include "patternfit/clear_pattern_fit.h"
 #include "patternfit/state.h"
 #include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
@@ -243,7 +243,7 @@ void CmdOpenPatternFile() {
         before.restore();
         return;
     }
-    patternfit::ClearPatternFit();
+    commands::ClearPatternFit();
     grayBackgroundItems();
     if (hadExtraPatterns) {
         dropExtraPatterns();
@@ -284,7 +284,7 @@ void CmdOpenRecentFile() {
         return;
     }
     UpdateRecentFiles();
-    patternfit::ClearPatternFit();
+    commands::ClearPatternFit();
     grayBackgroundItems();
     gray(kIdSaveBackground);
     if (hadExtraPatterns) dropExtraPatterns();

@@ -18,7 +18,6 @@
 #include "fit_fixture.h"
 #include "indexing/state.h"
 #include "lib/laue.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 #include "support/paths.h"
 
