@@ -200,6 +200,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     files::GRIDSTART = CMIN(ICUR);
     files::GRIDSTOP = CMAX(ICUR);
     files::GRIDSTEP = CDIF(ICUR);
+    files::SHOWNCURVE = display::PLOTSELECT;
     // A dialog that cannot open leaves no confirmation behind.
     dialogs::FORMATOK = 0;
     platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
