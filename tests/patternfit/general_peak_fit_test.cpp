@@ -109,6 +109,21 @@ TEST_F(GeneralPeakFit, CalculateDrawsTheReflectionsOfTheCell) {
     EXPECT_EQ(core::PATTERN(4, point(15.0f)), 0.0f);
 }
 
+TEST_F(GeneralPeakFit, OnlyTheAutomaticBackgroundEnablesItsPlotItem) {
+    silicon();
+    struct Case {
+        int nBkg;
+        bool enabled;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        EnableMenuItem(window::HMENUMAIN, 640, MF_BYCOMMAND | MF_GRAYED);
+        pf::NBKGPAR = c.nBkg;
+        press(kCalculate);
+        EXPECT_EQ(!grayed(640), c.enabled) << c.nBkg;
+        EXPECT_EQ(display::PLOTSELECT, 4) << c.nBkg;
+    }
+}
+
 TEST_F(GeneralPeakFit, DebugModeShowsTheProgressOfCalculate) {
     silicon();
     core::DEBUGMODE = 1;
