@@ -93,15 +93,9 @@ TEST_F(FitAction, TheOutcomeTellsTheCommandWhatToShow) {
 }
 
 TEST_F(FitAction, ASystemBeyondTheEngineIsRefusedAfterThePreliminarySteps) {
-    // 600 free positions and intensities and a background term: 1201 parameters.
-    pf::FITPOSMODE = 1;
+    tooManyFreePeaks();
     pf::LSBKGCYCLES = 1;
     pf::LSMIN2TH = 10.0f;
-    NPEAKS = 600;
-    for (int j = 1; j <= NPEAKS; ++j) {
-        PEAKS(1, j) = 10.0f + 0.1f * static_cast<float>(j);
-        PEAKS(2, j) = 10.0f;
-    }
     peaks::BKGPAR(1) = 3.0f;
     pf::FITACTION = 1;
     const pf::FitOutcome outcome = pf::RunFitAction();

@@ -203,13 +203,8 @@ TEST_F(GeneralPeakFit, RefusesAnEmptyRangeAndTooManyParameters) {
     // 1030 free positions and intensities are more than the engine holds.
     pf::LSMIN2TH = 10.0f;
     pf::LSMAX2TH = 80.0f;
-    pf::FITPOSMODE = 1;
+    tooManyFreePeaks();
     pf::LSBKGCYCLES = 0;
-    NPEAKS = 600;
-    for (int j = 1; j <= NPEAKS; ++j) {
-        PEAKS(1, j) = 10.0f + 0.1f * static_cast<float>(j);
-        PEAKS(2, j) = 10.0f;
-    }
     peaks::BKGPAR(1) = 3.0f;
     intercept::AnswerBox(IDOK);
     press(kRefine);
