@@ -14,7 +14,7 @@ struct FitOutcome {
     bool done = false;  // computed (the calculated pattern to plot), written, read, chosen
     std::string caption;
     std::string text;
-    std::string file;  // the file for the editor
+    std::string file;                  // the file for the editor
     bool automaticBackground = false;  // the automatic subtraction left its background in column 2
 };
 

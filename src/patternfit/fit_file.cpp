@@ -311,7 +311,8 @@ FitOutcome readFitFile() {
     FITFILE = name;
     const std::int32_t records = lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE));
     if (records == lib::kDataFileTooLong)
-        return Refused("File error", "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
+        return Refused("File error",
+                       "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
     if (records < 1) {
         fmt::WriteLine(fmt::Console, " Error opening fit result file ");
         return {};

@@ -86,7 +86,8 @@ TEST_F(FitAction, TheOutcomeTellsTheCommandWhatToShow) {
         const pf::FitOutcome outcome = pf::RunFitAction();
         EXPECT_EQ(outcome.done, c.done) << c.name;
         EXPECT_EQ(outcome.automaticBackground, c.automatic) << c.name;
-        EXPECT_EQ(outcome.caption.empty() ? std::string() : outcome.caption + ": " + outcome.text, c.box) << c.name;
+        const std::string box = outcome.caption.empty() ? std::string() : outcome.caption + ": " + outcome.text;
+        EXPECT_EQ(box, c.box) << c.name;
         EXPECT_EQ(NPEAKS, c.peaks) << c.name;
     }
     EXPECT_TRUE(warned.empty()) << "a refusal is the command's box";
