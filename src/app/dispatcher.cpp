@@ -27,8 +27,6 @@
 #include "fourier/state.h"
 #include "commands/indexing.h"
 #include "multi/state.h"
-#include "patternfit/clear_pattern_fit.h"
-#include "patternfit/commands.h"
 #include "peaks/state.h"
 #include "platform/win.h"
 #include "window/state.h"
@@ -155,14 +153,14 @@ const std::initializer_list<Command>& commandRows() {
         {kIdFitAllPeaks, fitAllPeaks, "", {}, {}},
         {kIdAllPeaksOptions, HANDLER(commands, CmdMultiplePeakFitOptions), {}, {}},
         {kIdGeneralPeakFit, HANDLER(commands, RunGeneralPeakFit), {}, {}},
-        {kIdSavePeakFit, HANDLER(patternfit, SavePatternFitFile), {}, {}},
+        {kIdSavePeakFit, HANDLER(commands, SavePatternFitFile), {}, {}},
         {kIdLoadPeakFit, HANDLER(commands, LoadPatternFitFile), {}, {}},
-        {kIdEditPeakFit, HANDLER(patternfit, EditPatternFitFile), {}, {}},
+        {kIdEditPeakFit, HANDLER(commands, EditPatternFitFile), {}, {}},
         {kIdPrintPeakFit, HANDLER(display, CmdPrintPeakList), {&display::PRINTSELECT, 2}, {}},
-        {kIdViewFitOutput, HANDLER(patternfit, ViewFitOutputFile), {}, {}},
-        {kIdClearPeakFit, HANDLER(patternfit, ClearPatternFit), {}, {}},
-        {kIdShowProfiles, HANDLER(patternfit, ToggleIndividualProfiles), {}, {}},
-        {kIdSaveProfiles, HANDLER(patternfit, SaveIndividualProfiles), {}, {}},
+        {kIdViewFitOutput, HANDLER(commands, ViewFitOutputFile), {}, {}},
+        {kIdClearPeakFit, HANDLER(commands, ClearPatternFit), {}, {}},
+        {kIdShowProfiles, HANDLER(commands, ToggleIndividualProfiles), {}, {}},
+        {kIdSaveProfiles, HANDLER(commands, SaveIndividualProfiles), {}, {}},
         {kIdPlotFwhm, HANDLER(display, CmdShowWidthPlot), {&display::WIDTHPLOTKIND, 1}, {}},
         {kIdPlotPeakShape, HANDLER(display, CmdShowWidthPlot), {&display::WIDTHPLOTKIND, 2}, {}},
         {kIdPlotParticleSize, HANDLER(display, CmdShowSizePlot), {&display::WIDTHPLOTKIND, 1}, {}},

@@ -9,6 +9,7 @@
 
 #include "app/ini_file.h"
 #include "app/main_program.h"
+#include "commands/patternfit.h"
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
@@ -30,7 +31,6 @@
 #include "lib/status_xor.h"
 #include "lib/strings.h"
 #include "multi/state.h"
-#include "patternfit/clear_pattern_fit.h"
 #include "patternfit/state.h"
 #include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
@@ -200,6 +200,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     files::GRIDSTART = CMIN(ICUR);
     files::GRIDSTOP = CMAX(ICUR);
     files::GRIDSTEP = CDIF(ICUR);
+    files::SHOWNCURVE = display::PLOTSELECT;
     // A dialog that cannot open leaves no confirmation behind.
     dialogs::FORMATOK = 0;
     platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
@@ -243,7 +244,7 @@ void CmdOpenPatternFile() {
         before.restore();
         return;
     }
-    patternfit::ClearPatternFit();
+    commands::ClearPatternFit();
     grayBackgroundItems();
     if (hadExtraPatterns) {
         dropExtraPatterns();
@@ -284,7 +285,7 @@ void CmdOpenRecentFile() {
         return;
     }
     UpdateRecentFiles();
-    patternfit::ClearPatternFit();
+    commands::ClearPatternFit();
     grayBackgroundItems();
     gray(kIdSaveBackground);
     if (hadExtraPatterns) dropExtraPatterns();

@@ -1,14 +1,137 @@
 #include "commands/patternfit.h"
 
+
+#include "core/busy.h"
+#include "core/command_ids.h"
+#include "core/redraw_request.h"
+#include "core/state.h"
 #include "dialogs/pattern_fit_dialogs.h"
+#include "display/state.h"
+#include "lib/message_boxes.h"
+#include "lib/strings.h"
 #include "patternfit/commands.h"
+#include "patternfit/state.h"
+#include "peaks/state.h"
+#include "platform/system.h"
+#include "platform/win.h"
+#include "window/state.h"
 
 namespace commands {
 
-void RunGeneralPeakFit() { patternfit::RunGeneralPeakFit(dialogs::RunWholePatternFitDialog); }
+namespace {
+
+constexpr int kShowPattern = 1;
+constexpr int kShowCalculated = 4;
+
+// The box an outcome ends with, owned by the frame; true when it went through.
+bool report(const patternfit::FitOutcome& outcome) {
+    if (!outcome.caption.empty()) lib::ShowWarningBox(window::HWNDFRAME, outcome.caption, outcome.text);
+    return outcome.done;
+}
+
+void box(const char* caption, const char* text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
+
+// The check mark of "Show Individual Profiles" (when the menu exists).
+void markProfilesShown(bool shown) {
+    if (window::HMENUMAIN)
+        platform::CheckMenuItem(
+            window::HMENUMAIN, core::kIdShowProfiles,
+            platform::MF_BYCOMMAND | (shown ? platform::MF_CHECKED : platform::MF_UNCHECKED));
+}
+
+// Repaints the graphics window in its current plot mode and zoom, without
+// the redraw request.
+void repaintGraphicsWindow() {
+    if (window::HWNDGRAPH) platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
+}
+
+// The two-theta range of the last pattern plot: its x limits on the
+// two-theta axis; on the d and Q axes the two-theta range of its points.
+void plottedTwoThetaRange(float& lo, float& hi) {
+    lo = display::XPLOTMIN;
+    hi = display::XPLOTMAX;
+    if (core::XAXISMODE != 1) {
+        lo = display::XPLOTLO;
+        hi = display::XPLOTHI;
+    }
+}
+
+// The file an outcome names, in the external editor, waited for. The file
+// is the editor's one argument, never passed through a shell.
+void showInEditor(const patternfit::FitOutcome& outcome) {
+    if (report(outcome)) platform::RunEditor(lib::fieldText(core::EDITOR), outcome.file);
+}
+
+}  // namespace
+
+void RunGeneralPeakFit() {
+    {
+        const core::BusyScope busy;
+        patternfit::PrepareFitSettings();
+        dialogs::RunWholePatternFitDialog();
+        const patternfit::FitOutcome outcome = patternfit::RunFitAction();
+        if (outcome.automaticBackground && window::HMENUMAIN)
+            platform::EnableMenuItem(window::HMENUMAIN, core::kIdPlotBackground,
+                                     platform::MF_BYCOMMAND | platform::MF_ENABLED);
+        // Cancel and a refusal at the start leave the plot as it is.
+        if (!report(outcome)) return;
+    }
+    display::PLOTSELECT = kShowCalculated;
+    core::requestPatternPlot();
+}
 
 void LoadPatternFitFile() {
-    if (patternfit::LoadPatternFitFile()) RunGeneralPeakFit();
+    bool loaded = false;
+    {
+        const core::BusyScope busy;
+        loaded = report(patternfit::LoadPatternFitFile());
+    }
+    if (loaded) RunGeneralPeakFit();
+}
+
+void SavePatternFitFile() {
+    if (peaks::NPEAKS <= 0) {
+        box("Error", "No peaks in list");
+        return;
+    }
+    const core::BusyScope busy;
+    report(patternfit::SavePatternFitFile());
+}
+
+void EditPatternFitFile() { showInEditor(patternfit::FitFileToEdit()); }
+
+void ViewFitOutputFile() { showInEditor(patternfit::FitOutputToView()); }
+
+void ClearPatternFit() {
+    patternfit::ResetStartValues();
+    display::PLOTSELECT = kShowPattern;
+    markProfilesShown(false);
+    repaintGraphicsWindow();
+}
+
+void ToggleIndividualProfiles() {
+    patternfit::SHOWPROF = patternfit::SHOWPROF > 0 ? 0 : 1;
+    markProfilesShown(patternfit::SHOWPROF == 1);
+    repaintGraphicsWindow();
+}
+
+void SaveIndividualProfiles() {
+    if (patternfit::SHOWPROF != 1) {
+        box("Profile Error", "Show Individual Profiles First");
+        return;
+    }
+    if (peaks::NPEAKS <= 0) {
+        box("Profile Error", "No peaks");
+        return;
+    }
+    bool saved = false;
+    {
+        const core::BusyScope busy;
+        float lo = 0.0f, hi = 0.0f;
+        plottedTwoThetaRange(lo, hi);
+        saved = report(patternfit::SaveIndividualProfiles(lo, hi));
+    }
+    if (saved) repaintGraphicsWindow();
 }
 
 }  // namespace commands

@@ -345,6 +345,7 @@ private:
             }
         }
         core::OUTFILE(core::ICUR) = target;
+        files::SHOWNCURVE = display::PLOTSELECT;
         return kWriters[UTFM - 1]() == 1;
     }
 

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "core/state.h"
-#include "display/state.h"
 #include "files/grid.h"
 #include "files/reader_frame.h"
 #include "files/state.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr int kWriterUnit = 22;            // file unit of the writers
 constexpr float kQuotientSlack = 1.0e-5f;  // GRIDSTEP / CDIF = 2.9999998 still counts as 3
 constexpr int kCalculatedColumn = 4;
-constexpr int kShowCalculated = 4;  // PLOTSELECT of the calculated curve
+constexpr int kShowCalculated = 4;  // the calculated curve shown
 
 // Groups of m points become their means at the group's centre; q = (n-1)/m
 // groups, so the last selected point never starts a group of its own.
@@ -70,7 +69,7 @@ void resample(OutputPoints& p) {
 }  // namespace
 
 int shownPatternColumn() {
-    return display::PLOTSELECT == kShowCalculated ? kCalculatedColumn : core::ICUR;
+    return SHOWNCURVE == kShowCalculated ? kCalculatedColumn : core::ICUR;
 }
 
 OutputPoints prepareOutputGrid(const std::vector<int>& columns) {

@@ -28,7 +28,7 @@ struct OutputPoints {
 };
 
 // The column the xy and powder CIF writers save: the calculated pattern
-// (column 4) while it is shown, else column ICUR.
+// (column 4) while it is shown (SHOWNCURVE), else column ICUR.
 int shownPatternColumn();
 
 // Runs the grid on column ICUR's x values, carrying the given PATTERN columns.

@@ -8,12 +8,11 @@
 
 #include "core/state.h"
 #include "files/grid.h"
-#include "lib/message_boxes.h"
+#include "lib/notices.h"
 #include "lib/strings.h"
 #include "lib/units.h"
 #include "platform/fmtio.h"
 #include "script/state.h"
-#include "window/state.h"
 
 namespace files {
 
@@ -77,7 +76,7 @@ std::string expandTabs(const std::string& raw, int length) {
 }
 
 void showFileBox(const std::string& caption, const std::string& text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+    lib::Warn(caption, text);
 }
 
 int ReaderFrame::read(int slot, const std::string& fileName) {

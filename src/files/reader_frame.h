@@ -135,7 +135,7 @@ std::string cutLine(const std::string& line, std::size_t length);
 // Tabs to blanks up to the next multiple of 8 columns, then cut to length.
 std::string expandTabs(const std::string& raw, int length);
 
-// The formats' warning boxes, owned by the frame window.
+// The formats' warning boxes (the frame's, once the program has started).
 void showFileBox(const std::string& caption, const std::string& text);
 
 }  // namespace files

@@ -2,19 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/command_ids.h"
 #include "core/state.h"
 #include "corrections/auto_background.h"
 #include "corrections/state.h"
-#include "display/state.h"
 #include "lib/laue.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/win.h"
 #include "script/state.h"
-#include "window/state.h"
 
 namespace patternfit {
 
@@ -32,9 +28,6 @@ void automaticBackground() {
     corrections::EstimateAutoBackground();
     corrections::SubtractAutoBackground();
     script::SCRIPTMODE = 0;
-    if (window::HMENUMAIN)
-        platform::EnableMenuItem(window::HMENUMAIN, core::kIdPlotBackground,
-                                 platform::MF_BYCOMMAND | platform::MF_ENABLED);
     const int nPoints = pointCount();
     double sumObserved = 0.0, sumBackground = 0.0;
     for (int p = 1; p <= nPoints; ++p)
@@ -82,11 +75,10 @@ int coincident(int p) { return std::max(INDCNT(4, p) - INDCNT(3, p) + 1, 1); }
 
 int AssignBackground(int& status) {
     status = 0;
-    if (NBKGPAR <= 0)
+    if (UsesAutomaticBackground())
         automaticBackground();
     else
         chebyshevBackground();
-    display::PLOTSELECT = 5;
     return 0;
 }
 

@@ -1,20 +1,53 @@
-// Menu commands of the whole-pattern fit (ClearPatternFit is in clear_pattern_fit.h).
+// What the menu commands of the whole-pattern fit run: the Calculate or
+// Refine the fit dialog chose, and the fit file, the profile file and the
+// files shown in the editor. Each returns what its command needs to end: the
+// box to show, whether to plot, the file for the editor.
 #pragma once
 
-#include <functional>
+#include <string>
 
 namespace patternfit {
 
-// The whole-pattern fit or calculation: `askOptions` opens its dialog, which
-// leaves FITACTION and the fit settings; then the plot of the calculated
-// pattern.
-void RunGeneralPeakFit(const std::function<void()>& askOptions);
-void SavePatternFitFile();
-// Reads the chosen pattern fit file into the fit; false when nothing was read.
-bool LoadPatternFitFile();
-void EditPatternFitFile();
-void ViewFitOutputFile();
-void ToggleIndividualProfiles();
-void SaveIndividualProfiles();
+// How a computation or a file command of the fit ended. An empty caption:
+// no box to show.
+struct FitOutcome {
+    bool done = false;  // computed (the calculated pattern to plot), written, read, chosen
+    std::string caption;
+    std::string text;
+    std::string file;                  // the file for the editor
+    bool automaticBackground = false;  // the automatic subtraction left its background in column 2
+};
+
+inline FitOutcome Done() {
+    FitOutcome outcome;
+    outcome.done = true;
+    return outcome;
+}
+inline FitOutcome Refused(const std::string& caption, const std::string& text) {
+    FitOutcome outcome;
+    outcome.caption = caption;
+    outcome.text = text;
+    return outcome;
+}
+
+// Before the fit dialog opens: a cell without a, b or c becomes UNITCELL, and
+// the fit range is clamped into the main pattern's range.
+void PrepareFitSettings();
+// What the dialog left in FITACTION: nothing after Cancel, else Calculate or
+// Refine over the fit steps. Not done when an empty range refuses it at the
+// start; a system beyond the engine is refused after the preliminary steps,
+// whose calculated pattern is then shown.
+FitOutcome RunFitAction();
+
+// The fit and the peak list into a chosen ".fit" file.
+FitOutcome SavePatternFitFile();
+// The chosen pattern fit file into the fit; not done when nothing was read.
+FitOutcome LoadPatternFitFile();
+// The remembered fit file (refinement log), else one chosen now.
+FitOutcome FitFileToEdit();
+FitOutcome FitOutputToView();
+// The profile file of the individual profiles over the two-theta range
+// lo..hi; both 0 (nothing zoomed or plotted yet) is the whole pattern.
+FitOutcome SaveIndividualProfiles(float lo, float hi);
 
 }  // namespace patternfit

@@ -1,5 +1,5 @@
-// The pattern-fit file: save, load, and showing it and the refinement log in
-// the external editor.
+// The pattern-fit file: save, load, and which file (it or the refinement
+// log) the external editor shows.
 //
 // The file is keyword records: the key in columns 1-4, blanks to column 10,
 // the data from column 11. The save writes 16 fixed records, then one REFL
@@ -25,14 +25,12 @@
 #include <vector>
 
 #include "core/axis_tables.h"
-#include "core/busy.h"
 #include "core/state.h"
 #include "indexing/state.h"
 #include "lib/convert.h"
 #include "lib/files.h"
 #include "lib/keyword_records.h"
 #include "lib/laue.h"
-#include "lib/message_boxes.h"
 #include "lib/separated_field.h"
 #include "lib/state.h"
 #include "lib/strings.h"
@@ -41,8 +39,6 @@
 #include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "platform/system.h"
-#include "window/state.h"
 
 namespace patternfit {
 
@@ -168,35 +164,29 @@ std::string reflectionText(int i) {
            realField(PEAKS(6, i), 8, 4) + realField(PEAKS(8, i), 8, 0);
 }
 
-void fileBox(const char* caption, const char* text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
-}
-
 // The file is put in place only once every record is written; a refused or
 // failed write keeps the old one.
 void rememberFitFile() { FITFILEPATH = lib::fieldText(core::DIR) + lib::fieldText(FITFILE); }
 
-void writeFitFile() {
+FitOutcome writeFitFile() {
     std::string path = lib::fieldText(core::FILEBASE) + ".fit";
     std::string name;
     if (lib::BrowseSaveFile(path, "All Files (*.*)", "fit", "Save Pattern Fit", name) == 0) {
-        fileBox("File Error", "Invalid file selection");
         FITFILE.clear();
-        return;
+        return Refused("File Error", "Invalid file selection");
     }
     core::DIR = path;
     FITFILE = name;
     rememberFitFile();
     if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
-        fmt::Ok) {
-        fileBox("File Error", "Error opening fit result file");
-        return;
-    }
+        fmt::Ok)
+        return Refused("File Error", "Error opening fit result file");
     // A failed write makes the close fail and keeps the old file.
     for (const FixedRecord& r : fixedRecords()) fmt::WriteLine(kFitFileUnit, recordText(r));
     const int n = std::min(NPEAKS, peaks::kMaxPeaks);
     for (int i = 1; i <= n; ++i) fmt::WriteLine(kFitFileUnit, reflectionText(i));
-    if (fmt::Close(kFitFileUnit) != fmt::Ok) fileBox("File Error", "Error writing fit result file");
+    if (fmt::Close(kFitFileUnit) != fmt::Ok) return Refused("File Error", "Error writing fit result file");
+    return Done();
 }
 
 // ---------------------------------------------------------------- reading
@@ -309,33 +299,29 @@ void clampCodes() {
     if (indexing::CENTERING < 1 || indexing::CENTERING > kLastCentering) indexing::CENTERING = 1;
 }
 
-// false when nothing was loaded (cancel or an unreadable file).
-bool readFitFile() {
+// Not done when nothing was loaded (cancel or an unreadable file).
+FitOutcome readFitFile() {
     const std::string oldDir = core::DIR;
     std::string name;
     if (lib::BrowseOpenFile(core::DIR, "Peak File (*.fit)", "fit", "Open Peak File", name) != 1) {
-        fileBox("File Error", "Invalid file selection");
         FITFILE.clear();
-        return false;
+        return Refused("File Error", "Invalid file selection");
     }
     const std::string oldFile = FITFILE;
     FITFILE = name;
     const std::int32_t records = lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE));
-    if (records == lib::kDataFileTooLong) {
-        lib::ShowWarningBox(window::HWNDFRAME, "File error",
-                            "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
-        return false;
-    }
+    if (records == lib::kDataFileTooLong)
+        return Refused("File error",
+                       "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
     if (records < 1) {
         fmt::WriteLine(fmt::Console, " Error opening fit result file ");
-        return false;
+        return {};
     }
     // Any other text would reset every setting to its default: refused whole.
     if (!holdsFitRecord()) {
-        fileBox("File error", "Not a pattern fit file");
         FITFILE = oldFile;
         core::DIR = oldDir;
-        return false;
+        return Refused("File error", "Not a pattern fit file");
     }
     rememberFitFile();
     const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
@@ -361,53 +347,40 @@ bool readFitFile() {
     // Every x of the axis tables depends on the zero and the wavelength.
     if (FITZERO != 0.0f || FITZERO != oldZero || core::CWAV(1) != oldWavelength) core::ComputeAxisTables();
     LSBKGCYCLES = 0;
-    return true;
+    return Done();
 }
 
-// Edit peak fit and View Output: the remembered file, else one chosen now,
-// in the external editor, waited for. A file chosen, saved or loaded goes by
-// its full path (the choosers do not move the current directory); a name
-// with no path behind it (the refinement log) is found in the current
-// directory.
-void showInEditor(std::string& file, std::string& path, const char* description, const char* ext,
-                  const char* title) {
+// Edit peak fit and View Output: the remembered file, else one chosen now.
+// A file chosen, saved or loaded goes by its full path (the choosers do not
+// move the current directory); a name with no path behind it (the
+// refinement log) is found in the current directory.
+FitOutcome fileToShow(std::string& file, std::string& path, const char* description, const char* ext,
+                      const char* title) {
     if (lib::fieldText(file).empty()) {
         std::string name;
-        if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1) {
-            fileBox("File Error", "Invalid file selection");
-            return;
-        }
+        if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1)
+            return Refused("File Error", "Invalid file selection");
         file = name;
         path = lib::fieldText(core::DIR) + lib::fieldText(name);
     }
     const bool known = !path.empty() && std::filesystem::path(path).filename() == lib::fieldText(file);
-    const std::string target = known ? path : lib::fieldText(file);
-    // The file is the editor's one argument, never passed through a shell.
-    platform::RunEditor(lib::fieldText(core::EDITOR), target);
+    FitOutcome shown = Done();
+    shown.file = known ? path : lib::fieldText(file);
+    return shown;
 }
 
 }  // namespace
 
-void SavePatternFitFile() {
-    if (NPEAKS <= 0) {
-        fileBox("Error", "No peaks in list");
-        return;
-    }
-    const core::BusyScope busy;
-    writeFitFile();
+FitOutcome SavePatternFitFile() { return writeFitFile(); }
+
+FitOutcome LoadPatternFitFile() { return readFitFile(); }
+
+FitOutcome FitFileToEdit() {
+    return fileToShow(FITFILE, FITFILEPATH, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
 }
 
-bool LoadPatternFitFile() {
-    const core::BusyScope busy;
-    return readFitFile();
-}
-
-void EditPatternFitFile() {
-    showInEditor(FITFILE, FITFILEPATH, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
-}
-
-void ViewFitOutputFile() {
-    showInEditor(FITOUTFILE, FITOUTPATH, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
+FitOutcome FitOutputToView() {
+    return fileToShow(FITOUTFILE, FITOUTPATH, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
 }
 
 }  // namespace patternfit

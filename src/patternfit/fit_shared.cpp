@@ -1,20 +1,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/command_ids.h"
 #include "core/state.h"
 #include "lib/chebyshev.h"
-#include "lib/message_boxes.h"
+#include "lib/notices.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
-#include "platform/win.h"
-#include "window/state.h"
 
 namespace patternfit {
 
 void ShowProgress(const char* text) {
-    if (core::DEBUGMODE) lib::ShowWarningBox(window::HWNDFRAME, "Progress", text);
+    if (core::DEBUGMODE) lib::Warn("Progress", text);
 }
 
 float GridTwoTheta(int p) { return core::CMIN(1) + static_cast<float>(p - 1) * core::CDIF(1) + FITZERO; }
@@ -45,15 +42,6 @@ float FitBackground(float x) {
     return y;
 }
 
-void MarkProfilesShown(bool shown) {
-    if (window::HMENUMAIN)
-        platform::CheckMenuItem(
-            window::HMENUMAIN, core::kIdShowProfiles,
-            platform::MF_BYCOMMAND | (shown ? platform::MF_CHECKED : platform::MF_UNCHECKED));
-}
-
-void RepaintGraphicsWindow() {
-    if (window::HWNDGRAPH) platform::InvalidateRect(window::HWNDGRAPH, nullptr, true);
-}
+bool UsesAutomaticBackground() { return NBKGPAR <= 0; }
 
 }  // namespace patternfit

@@ -9,7 +9,7 @@ namespace patternfit {
 inline constexpr int kMaxParameters = 1030;  // the engine's normal matrix
 
 // ---------------------------------------------------------------- shared
-// In debug mode a "Progress" box with the text, owned by the frame.
+// In debug mode a "Progress" box with the text.
 void ShowProgress(const char* text);
 // Two-theta of point p of the main pattern, FITZERO included.
 float GridTwoTheta(int p);
@@ -21,11 +21,9 @@ int PointsInFitRange();
 // FITBKGR(1..NBKGPAR) over the Chebyshev terms of x on LSMIN2TH..LSMAX2TH; 0
 // without terms or with an empty range.
 float FitBackground(float x);
-// The check mark of "Show Individual Profiles" (when the menu exists).
-void MarkProfilesShown(bool shown);
-// Repaints the graphics window in its current plot mode and zoom, without
-// the redraw request.
-void RepaintGraphicsWindow();
+// Whether the background step takes the automatic subtraction (NBKGPAR 0)
+// rather than the fit's own Chebyshev terms.
+bool UsesAutomaticBackground();
 
 // ---------------------------------------------------------------- steps
 // Rows 3 to 6 of PEAKS from the Caglioti and shape laws, and INDCNT.

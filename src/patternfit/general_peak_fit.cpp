@@ -1,23 +1,17 @@
-// "General peak fit": the dialog, then Calculate or Refine over the steps.
+// "General peak fit": Calculate or Refine over the steps.
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <functional>
 
-#include "core/busy.h"
-#include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/state.h"
-#include "display/state.h"
 #include "indexing/state.h"
-#include "lib/message_boxes.h"
 #include "patternfit/commands.h"
 #include "patternfit/fit_steps.h"
 #include "patternfit/reflections.h"
 #include "patternfit/state.h"
 #include "peaks/peak_list_setup.h"
 #include "peaks/state.h"
-#include "window/state.h"
 
 namespace patternfit {
 
@@ -27,15 +21,21 @@ constexpr int kActionCancel = 0;
 constexpr int kActionRefine = 1;
 constexpr int kActionCalculate = 2;
 
-void refuse(const char* text) { lib::ShowWarningBox(window::HWNDFRAME, "Error", text); }
-
-void clampFitRange() {
-    const float lo = core::CMIN(1), hi = core::CMAX(1);
-    if (LSMIN2TH < lo || LSMIN2TH >= hi) LSMIN2TH = lo;
-    if (LSMAX2TH <= lo || LSMAX2TH > hi) LSMAX2TH = hi;
+// A refusal in a box captioned "Error"; the outcome keeps what ran before it.
+FitOutcome& refuse(FitOutcome& outcome, const char* text) {
+    outcome.caption = "Error";
+    outcome.text = text;
+    return outcome;
 }
 
-void calculate() {
+// The background of the fit, and whether it is the automatic one.
+void background(FitOutcome& outcome) {
+    int status = 0;
+    AssignBackground(status);
+    if (UsesAutomaticBackground()) outcome.automaticBackground = true;
+}
+
+void calculate(FitOutcome& outcome) {
     int status = 0;
     if (FITPOSMODE == 2) {
         int count = 0;
@@ -44,7 +44,7 @@ void calculate() {
     }
     AssignProfiles(status);
     ShowProgress("AssignProfiles done");
-    AssignBackground(status);
+    background(outcome);
     ShowProgress("AssignBackground done");
     AssignIntensities(status);
     ShowProgress("AssignIntensities done");
@@ -52,7 +52,7 @@ void calculate() {
     ShowProgress("CalculatePattern done");
 }
 
-void refine() {
+void refine(FitOutcome& outcome) {
     int status = 0;
     if (FITPOSMODE == 1) peaks::SetUpPeakListForFit();
     if (FITPOSMODE == 2 && LSBKGCYCLES >= 1) {
@@ -62,7 +62,7 @@ void refine() {
     AssignProfiles(status);
     ShowProgress("AssignProfiles done");
     if (LSBKGCYCLES >= 1) {
-        AssignBackground(status);
+        background(outcome);
         AssignIntensities(status);
         CalculatePattern(status);
     }
@@ -71,11 +71,11 @@ void refine() {
     AssignParameterCodes(npar);
     // The engine is not started on a system it cannot hold or solve.
     if (npar > kMaxParameters) {
-        refuse("Too many parameters (max 1030)");
+        refuse(outcome, "Too many parameters (max 1030)");
         return;
     }
     if (PointsInFitRange() < npar) {
-        refuse("Fit range is empty");
+        refuse(outcome, "Fit range is empty");
         return;
     }
     RefinePatternFit(npar);
@@ -87,30 +87,29 @@ void refine() {
 
 }  // namespace
 
-void RunGeneralPeakFit(const std::function<void()>& askOptions) {
-    {
-        core::BusyScope busy;
-        if (FITCELL(1) <= 0.0f || FITCELL(2) <= 0.0f || FITCELL(3) <= 0.0f)
-            for (int i = 1; i <= kCellParams; ++i) FITCELL(i) = indexing::UNITCELL(i);
-        clampFitRange();
-        askOptions();
-        if (FITACTION == kActionCancel) return;
-        NBKGPAR = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
-        if (FITACTION == kActionRefine || FITACTION == kActionCalculate) {
-            if (!(LSMIN2TH < LSMAX2TH) || PointsInFitRange() == 0) {
-                refuse("Fit range is empty");
-                return;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ShowProgress("start fitting or calculation");
-        if (FITACTION == kActionCalculate)
-            calculate();
-        else if (FITACTION == kActionRefine)
-            refine();
+void PrepareFitSettings() {
+    if (FITCELL(1) <= 0.0f || FITCELL(2) <= 0.0f || FITCELL(3) <= 0.0f)
+        for (int i = 1; i <= kCellParams; ++i) FITCELL(i) = indexing::UNITCELL(i);
+    const float lo = core::CMIN(1), hi = core::CMAX(1);
+    if (LSMIN2TH < lo || LSMIN2TH >= hi) LSMIN2TH = lo;
+    if (LSMAX2TH <= lo || LSMAX2TH > hi) LSMAX2TH = hi;
+}
+
+FitOutcome RunFitAction() {
+    FitOutcome outcome;
+    if (FITACTION == kActionCancel) return outcome;
+    NBKGPAR = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
+    if (FITACTION == kActionRefine || FITACTION == kActionCalculate) {
+        if (!(LSMIN2TH < LSMAX2TH) || PointsInFitRange() == 0) return refuse(outcome, "Fit range is empty");
     }
-    display::PLOTSELECT = 4;
-    core::requestPatternPlot();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ShowProgress("start fitting or calculation");
+    outcome.done = true;
+    if (FITACTION == kActionCalculate)
+        calculate(outcome);
+    else if (FITACTION == kActionRefine)
+        refine(outcome);
+    return outcome;
 }
 
 }  // namespace patternfit

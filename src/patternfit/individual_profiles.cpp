@@ -1,8 +1,6 @@
-// Individual profiles: the plot switch and the profile file.
-//
-// The profile file (".pro"): the header line, then per point of the plotted
-// range "(f8.3,13i8)": two-theta of the grid (no zero shift), obs, calc,
-// bkgr and the profile plus background of each of the first ten peaks in the
+// The profile file of the individual profiles (".pro"): the header line,
+// then per point of the plotted range "(f8.3,13i8)": two-theta of the grid
+// (no zero shift), obs, calc, bkgr and the profile plus background of each of the first ten peaks in the
 // range, every intensity rounded half away from zero. Points outside the fit
 // range LSMIN2TH..LSMAX2TH have no fit background or profile: their bkgr and
 // profile fields are 0.
@@ -11,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/busy.h"
 #include "core/state.h"
-#include "display/state.h"
 #include "lib/convert.h"
 #include "lib/files.h"
-#include "lib/message_boxes.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "patternfit/commands.h"
@@ -24,7 +19,6 @@
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace patternfit {
 
@@ -39,26 +33,6 @@ constexpr int kMaxProfiles = 10;
 constexpr std::size_t kExtensionLength = 4;
 constexpr const char* kHeader = "twotheta     obs    calc    bkgr   prof1 .....";
 
-void box(const char* caption, const char* text) {
-    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
-}
-
-// The two-theta range of the last pattern plot: its x limits on the
-// two-theta axis; on the d and Q axes the two-theta range of its points.
-// Both limits 0 (nothing zoomed or plotted yet) is the whole pattern.
-void plottedRange(float& lo, float& hi) {
-    lo = display::XPLOTMIN;
-    hi = display::XPLOTMAX;
-    if (core::XAXISMODE != 1) {
-        lo = display::XPLOTLO;
-        hi = display::XPLOTHI;
-    }
-    if (lo == 0.0f && hi == 0.0f) {
-        lo = -std::numeric_limits<float>::infinity();
-        hi = std::numeric_limits<float>::infinity();
-    }
-}
-
 struct ProfileTable {
     std::vector<float> x, obs, calc, background;
     std::vector<std::vector<float>> profiles;
@@ -71,9 +45,12 @@ std::vector<float> profileCurve(int peak, const std::vector<float>& x) {
     return y;
 }
 
-void collect(ProfileTable& t) {
-    float lo = 0.0f, hi = 0.0f;
-    plottedRange(lo, hi);
+// Both limits 0 (nothing zoomed or plotted yet): the whole pattern.
+void collect(ProfileTable& t, float lo, float hi) {
+    if (lo == 0.0f && hi == 0.0f) {
+        lo = -std::numeric_limits<float>::infinity();
+        hi = std::numeric_limits<float>::infinity();
+    }
     const int nPoints = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= nPoints; ++i) {
         const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
@@ -89,12 +66,10 @@ void collect(ProfileTable& t) {
     t.background = profileCurve(0, t.x);
 }
 
-// false when the file could not be put in place (its box shown).
-bool writeTable(const std::string& file, const ProfileTable& t) {
-    if (fmt::Open(kProfileFileUnit, file, fmt::Mode::Replace) != fmt::Ok) {
-        box("File Error", "File open error");
-        return false;
-    }
+// Not done when the file could not be put in place.
+FitOutcome writeTable(const std::string& file, const ProfileTable& t) {
+    if (fmt::Open(kProfileFileUnit, file, fmt::Mode::Replace) != fmt::Ok)
+        return Refused("File Error", "File open error");
     // A failed write makes the close fail and keeps the old file.
     fmt::Write(kProfileFileUnit, "(a)", {kHeader});
     std::vector<fmt::Out> row;
@@ -104,56 +79,25 @@ bool writeTable(const std::string& file, const ProfileTable& t) {
         for (const auto& p : t.profiles) row.emplace_back(lib::SaturatingNint(p[i]));
         fmt::Write(kProfileFileUnit, "(f8.3,13i8)", row);
     }
-    if (fmt::Close(kProfileFileUnit) != fmt::Ok) {
-        box("File Error", "File write error");
-        return false;
-    }
-    return true;
+    if (fmt::Close(kProfileFileUnit) != fmt::Ok) return Refused("File Error", "File write error");
+    return Done();
 }
 
-bool saveProfiles() {
+}  // namespace
+
+FitOutcome SaveIndividualProfiles(float lo, float hi) {
     std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".pro";
     std::string name;
-    if (lib::BrowseSaveFile(path, "Profile file (*.pro)", "pro", "Save Profile File As", name) == 0) {
-        box("File Error", "Invalid file selection");
-        return false;
-    }
+    if (lib::BrowseSaveFile(path, "Profile file (*.pro)", "pro", "Save Profile File As", name) == 0)
+        return Refused("File Error", "Invalid file selection");
     core::DIR = path;
     std::string ext = "pro";
     lib::GetOrAddExtension(name, ext, kExtensionLength);
     lib::JoinDirectoryAndName(name, lib::fieldText(core::DIR));
     ProfileTable table;
-    collect(table);
-    if (table.profiles.empty()) {
-        box("Profile Error", "No peak profiles in this interval");
-        return false;
-    }
+    collect(table, lo, hi);
+    if (table.profiles.empty()) return Refused("Profile Error", "No peak profiles in this interval");
     return writeTable(name, table);
-}
-
-}  // namespace
-
-void ToggleIndividualProfiles() {
-    SHOWPROF = SHOWPROF > 0 ? 0 : 1;
-    MarkProfilesShown(SHOWPROF == 1);
-    RepaintGraphicsWindow();
-}
-
-void SaveIndividualProfiles() {
-    if (SHOWPROF != 1) {
-        box("Profile Error", "Show Individual Profiles First");
-        return;
-    }
-    if (NPEAKS <= 0) {
-        box("Profile Error", "No peaks");
-        return;
-    }
-    bool saved = false;
-    {
-        const core::BusyScope busy;
-        saved = saveProfiles();
-    }
-    if (saved) RepaintGraphicsWindow();
 }
 
 }  // namespace patternfit

@@ -14,7 +14,7 @@
 #include "lib/cell_geometry.h"
 #include "lib/convert.h"
 #include "lib/laue.h"
-#include "lib/message_boxes.h"
+#include "lib/notices.h"
 #include "lib/units.h"
 #include "patternfit/fit_model.h"
 #include "patternfit/fit_steps.h"
@@ -23,7 +23,6 @@
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
-#include "window/state.h"
 
 namespace patternfit {
 
@@ -39,8 +38,6 @@ constexpr float kLeastIntensity = 1.0f;
 constexpr float kDroppedIntensity = 0.01f;
 constexpr const char* kCycleFormat = "(a,i5,3(a,f10.4),a,i5)";
 
-void box(const char* caption, const std::string& text) { lib::ShowWarningBox(window::HWNDFRAME, caption, text); }
-
 // The log, put in place only at its close: a failed write makes the close
 // fail, and the old log then stays as it was.
 class RefinementLog {
@@ -49,7 +46,7 @@ public:
     void line(std::string_view format, std::initializer_list<fmt::Out> values) { fmt::Write(kLogUnit, format, values); }
     void text(std::string_view t) { fmt::WriteLine(kLogUnit, t); }
     void close() {
-        if (fmt::Close(kLogUnit) != fmt::Ok) box("File error", "Error writing output file");
+        if (fmt::Close(kLogUnit) != fmt::Ok) lib::Warn("File error", "Error writing output file");
     }
 };
 
@@ -213,14 +210,14 @@ bool solve(Engine& e, bool& another) {
             ++zero;
         }
     if (zero > 0) {
-        box("Error", fmt::Format("('Zero derivatives ',i4)", {zero}));
+        lib::Warn("Error", fmt::Format("('Zero derivatives ',i4)", {zero}));
         return false;
     }
     if (LSDAMPING > 1.0f)
         for (int j = 1; j <= p; ++j) aa(j, j) *= LSDAMPING;
     if (core::InvertNormalMatrix(aa, p) < 0) {
         e.log.text("Matrix inversion error");
-        box("Error", "Matrix inversion error");
+        lib::Warn("Error", "Matrix inversion error");
         return false;
     }
     cycleLine(e, e.c);
@@ -254,7 +251,7 @@ int RefinePatternFit(int& npar) {
     FITOUTFILE = kLogName;
     FITOUTPATH.clear();  // written in the current directory
     if (!e.log.open()) {
-        box("File error", "Error opening output file");
+        lib::Warn("File error", "Error opening output file");
         return 0;
     }
     bool another = true;

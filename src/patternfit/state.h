@@ -7,7 +7,6 @@
 
 #include "core/state.h"
 #include "corrections/state.h"
-#include "display/state.h"
 #include "indexing/state.h"
 #include "lib/table.h"
 #include "lib/table_init.h"
@@ -80,9 +79,10 @@ inline void setStartProfile() {
     }
 }
 
-// The data part of ClearPatternFit, which the start-value reset runs too:
+// The data part of "Clear peak fit", which the start-value reset runs too:
 // the fit's settings and profile, the stored background and peak models, the
-// peak list and the fitted column.
+// peak list and the fitted column. The curve shown goes back to the pattern
+// with the display's own start values.
 inline void ResetStartValues() {
     // The settings block; FITACTION and FITCELLSD keep their values. The
     // starting profile comes from the ini file's minimum Caglioti parameters
@@ -131,8 +131,6 @@ inline void ResetStartValues() {
 
     const int nPoints = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= nPoints; ++i) core::PATTERN(4, i) = 0.0f;
-
-    display::PLOTSELECT = 1;
 }
 
 }  // namespace patternfit

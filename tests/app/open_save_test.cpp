@@ -394,6 +394,29 @@ TEST_F(OpenSaveTest, SaveXyWritesTheCurrentColumnOnItsOwnGrid) {
     EXPECT_TRUE(newBoxes().empty());
 }
 
+// The xy file carries the curve the plot shows: the calculated pattern while
+// it is shown, else the current column; the xyw file always the current one.
+TEST_F(OpenSaveTest, SaveXyCarriesTheCalculatedCurveWhileItIsShown) {
+    openThePattern();
+    for (int i = 1; i <= 6; ++i) core::PATTERN(4, i) = 1000.0f + static_cast<float>(i);
+    struct Case {
+        int curve, id;
+        const char* file;
+        const char* first;
+    };
+    for (const Case c : {Case{4, 650, "calc.xy", " 10.0000     1001"}, Case{3, 650, "diff.xy", " 10.0000      100"},
+                         Case{4, 651, "calc.xyw", " 10.0000      100      100"}}) {
+        display::PLOTSELECT = c.curve;
+        confirmFormat();
+        intercept::AnswerSaveFile(path(c.file));
+        choose(c.id);
+        const std::vector<std::string> written = lines(path(c.file));
+        ASSERT_EQ(written.size(), 6u) << c.file;
+        EXPECT_EQ(written[0], c.first) << c.file;
+    }
+    EXPECT_TRUE(newBoxes().empty());
+}
+
 // Only File > Open moves the current directory: saves into another folder set
 // DIR there and leave the current directory where the open put it, so
 // treor.out, ito.out and %refine.out stay beside the opened pattern.

@@ -14,7 +14,6 @@
 #include "fourier/state.h"
 #include "indexing/state.h"
 #include "multi/state.h"
-#include "patternfit/clear_pattern_fit.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/win.h"

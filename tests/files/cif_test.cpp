@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/state.h"
 #include "files/other_formats.h"
 #include "files/state.h"
 #include "reader_cases.h"
@@ -163,7 +162,7 @@ protected:
     void SetUp() override {
         PatternFilesTest::SetUp();
         core::ICUR = 1;
-        display::PLOTSELECT = 1;
+        files::SHOWNCURVE = 1;
         core::OUTFILE(1) = path("out.cif");
         CWAV(1) = 1.5406f;
     }
@@ -231,7 +230,7 @@ TEST_F(CifWriterTest, CalculatedCurveOnTheGridOfTheCurrentColumnAndTheMainWavele
     setColumn(4, 0.0f, 1.0f, {40, 50, 60});
     CWAV(3) = 2.0f;
     ownGrid(3);
-    display::PLOTSELECT = 4;
+    files::SHOWNCURVE = 4;
     core::OUTFILE(3) = path("calc.cif");
     ASSERT_EQ(files::WritePowderCif(), 1);
     const std::vector<std::string> out = lines(core::OUTFILE(3));

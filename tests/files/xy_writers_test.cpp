@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/state.h"
 #include "files/pattern_files.h"
 #include "files/state.h"
 #include "pattern_fixture.h"
@@ -86,7 +85,7 @@ TEST_F(XyWritersTest, TheCalculatedCurveGoesToXyButNotToXyw) {
     setColumn(1, 10.0f, 0.5f, {1, 2});
     PATTERN(4, 1) = 40.0f;
     PATTERN(4, 2) = 41.0f;
-    display::PLOTSELECT = 4;
+    files::SHOWNCURVE = 4;
     const std::string xy = target("calc.xy");
     ASSERT_EQ(files::WriteXyPattern(), 1);
     EXPECT_EQ(lines(xy), (std::vector<std::string>{" 10.0000       40", " 10.5000       41"}));

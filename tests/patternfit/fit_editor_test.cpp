@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "fit_fixture.h"
-#include "patternfit/commands.h"
+#include "commands/patternfit.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
@@ -63,9 +63,9 @@ TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
         const char* file;
     };
     const Case cases[] = {
-        {pf::EditPatternFitFile, &pf::FITFILE, "Open Pattern Fit File", "Pattern Fit File (*.fit)|*.fit",
+        {commands::EditPatternFitFile, &pf::FITFILE, "Open Pattern Fit File", "Pattern Fit File (*.fit)|*.fit",
          "quartz.fit"},
-        {pf::ViewFitOutputFile, &pf::FITOUTFILE, "Open Fit Output File", "Pattern Fit File (*.out)|*.out",
+        {commands::ViewFitOutputFile, &pf::FITOUTFILE, "Open Fit Output File", "Pattern Fit File (*.out)|*.out",
          "run.out"},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,7 @@ TEST_F(FitEditor, ABlankNameAsksForTheFileAndRemembersIt) {
 }
 
 TEST_F(FitEditor, ACancelShowsTheBoxAndStartsNothing) {
-    for (void (*command)() : {pf::EditPatternFitFile, pf::ViewFitOutputFile}) {
+    for (void (*command)() : {commands::EditPatternFitFile, commands::ViewFitOutputFile}) {
         pf::FITFILE = pf::FITOUTFILE = "";
         core::DIR = "/kept/";
         intercept::AnswerOpenFile("");
@@ -116,18 +116,18 @@ TEST_F(FitEditor, ASavedFitFileOpensWhereItWasSaved) {
     peaks::PEAKS(1, 1) = 25.0f;
     core::FILEBASE = "quartz";
     intercept::AnswerSaveFile((elsewhere / "saved" / "quartz.fit").string());
-    pf::SavePatternFitFile();
+    commands::SavePatternFitFile();
     ASSERT_TRUE(fs::exists(elsewhere / "saved" / "quartz.fit"));
     EXPECT_EQ(GetCurrentDir(), elsewhere.string());
     answerEditor();
-    pf::EditPatternFitFile();
+    commands::EditPatternFitFile();
     EXPECT_EQ(edited(), (elsewhere / "saved" / "quartz.fit").string());
 }
 
 TEST_F(FitEditor, TheRefinementLogOpensWithoutADialog) {
     pf::FITOUTFILE = "%refine.out";
     answerEditor();
-    pf::ViewFitOutputFile();
+    commands::ViewFitOutputFile();
     EXPECT_EQ(edited(), "%refine.out");
     EXPECT_TRUE(intercept::FileRequests().empty());
 }
@@ -146,7 +146,7 @@ TEST_F(FitEditor, TheEditorGetsTheBareNameInTheCurrentDirectory) {
     core::EDITOR = script.string();
     pf::FITFILE = "quartz.fit";
     intercept::Off();
-    pf::EditPatternFitFile();
+    commands::EditPatternFitFile();
     intercept::On();
     std::ifstream in(dir / "args.txt");
     std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -13,7 +13,6 @@
 #include "core/state.h"
 #include "fit_fixture.h"
 #include "indexing/state.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "support/paths.h"
@@ -62,7 +61,7 @@ protected:
     }
     void save(const std::string& name) const {
         intercept::AnswerSaveFile(path(name));
-        pf::SavePatternFitFile();
+        commands::SavePatternFitFile();
     }
     // Loads the file; the General peak fit that follows is cancelled, and
     // what its dialog showed in the fit range is kept.
@@ -394,14 +393,14 @@ TEST_F(FitFile, AnIntensityTooWideForItsFieldReadsBackAndKeepsTheLaterPeaks) {
 TEST_F(FitFile, FailuresShowTheirBoxesAndKeepTheState) {
     for (int k = 0; k < 3; ++k) intercept::AnswerBox(IDOK);
     // No peaks: nothing asked.
-    pf::SavePatternFitFile();
+    commands::SavePatternFitFile();
     // A cancelled save or load dialog blanks the remembered file.
     NPEAKS = 1;
     onePeak(1, 30.0f, 100.0f, 1, 0, 0);
     pf::FITFILE = "old.fit";
     const std::string dirBefore = core::DIR;
     intercept::AnswerSaveFile("");
-    pf::SavePatternFitFile();
+    commands::SavePatternFitFile();
     EXPECT_EQ(pf::FITFILE, "");
     pf::FITFILE = "old.fit";
     intercept::AnswerOpenFile("");

@@ -41,6 +41,17 @@ protected:
         for (int p = 1; p <= n; ++p)
             for (int c = 1; c <= 4; ++c) core::PATTERN(c, p) = 0.0f;
     }
+    // Individual mode with 600 peaks from 10.1 degrees, 0.1 apart, of
+    // intensity 10: with a background term 1201 parameters, more than the
+    // engine holds.
+    static void tooManyFreePeaks() {
+        patternfit::FITPOSMODE = 1;
+        peaks::NPEAKS = 600;
+        for (int j = 1; j <= peaks::NPEAKS; ++j) {
+            peaks::PEAKS(1, j) = 10.0f + 0.1f * static_cast<float>(j);
+            peaks::PEAKS(2, j) = 10.0f;
+        }
+    }
     static int point(float twoTheta) {
         return static_cast<int>((twoTheta - core::CMIN(1)) / core::CDIF(1) + 0.5f) + 1;
     }

@@ -26,10 +26,10 @@ namespace pf = patternfit;
 using peaks::NPEAKS;
 using peaks::PEAKS;
 
-class FitModelTest : public FitProgram {
+class FitModelTest : public FitState {
 protected:
     void SetUp() override {
-        FitProgram::SetUp();
+        FitState::SetUp();
         grid(20.0f, 0.01f, 4001);  // 20 to 60 degrees
         pf::LSMIN2TH = 20.0f;
         pf::LSMAX2TH = 60.0f;

@@ -18,7 +18,6 @@
 #include "fit_fixture.h"
 #include "indexing/state.h"
 #include "lib/laue.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 #include "support/paths.h"
 
@@ -110,6 +109,21 @@ TEST_F(GeneralPeakFit, CalculateDrawsTheReflectionsOfTheCell) {
     EXPECT_EQ(core::PATTERN(4, point(15.0f)), 0.0f);
 }
 
+TEST_F(GeneralPeakFit, OnlyTheAutomaticBackgroundEnablesItsPlotItem) {
+    silicon();
+    struct Case {
+        int nBkg;
+        bool enabled;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        EnableMenuItem(window::HMENUMAIN, 640, MF_BYCOMMAND | MF_GRAYED);
+        pf::NBKGPAR = c.nBkg;
+        press(kCalculate);
+        EXPECT_EQ(!grayed(640), c.enabled) << c.nBkg;
+        EXPECT_EQ(display::PLOTSELECT, 4) << c.nBkg;
+    }
+}
+
 TEST_F(GeneralPeakFit, DebugModeShowsTheProgressOfCalculate) {
     silicon();
     core::DEBUGMODE = 1;
@@ -189,13 +203,8 @@ TEST_F(GeneralPeakFit, RefusesAnEmptyRangeAndTooManyParameters) {
     // 1030 free positions and intensities are more than the engine holds.
     pf::LSMIN2TH = 10.0f;
     pf::LSMAX2TH = 80.0f;
-    pf::FITPOSMODE = 1;
+    tooManyFreePeaks();
     pf::LSBKGCYCLES = 0;
-    NPEAKS = 600;
-    for (int j = 1; j <= NPEAKS; ++j) {
-        PEAKS(1, j) = 10.0f + 0.1f * static_cast<float>(j);
-        PEAKS(2, j) = 10.0f;
-    }
     peaks::BKGPAR(1) = 3.0f;
     intercept::AnswerBox(IDOK);
     press(kRefine);

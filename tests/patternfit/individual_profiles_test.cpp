@@ -10,8 +10,7 @@
 #include "core/state.h"
 #include "display/state.h"
 #include "fit_fixture.h"
-#include "patternfit/clear_pattern_fit.h"
-#include "patternfit/commands.h"
+#include "commands/patternfit.h"
 #include "platform/dialogs.h"
 #include "support/paths.h"
 #include "window/graphics_window.h"
@@ -66,7 +65,7 @@ protected:
     }
     std::vector<std::string> save(const std::string& chosen, const std::string& written) const {
         intercept::AnswerSaveFile((dir / chosen).string());
-        pf::SaveIndividualProfiles();
+        commands::SaveIndividualProfiles();
         std::vector<std::string> lines;
         std::ifstream in(dir / written);
         for (std::string l; std::getline(in, l);) {
@@ -150,14 +149,14 @@ TEST_F(IndividualProfiles, AZoomedRangeLimitsThePointsAndThePeaks) {
 TEST_F(IndividualProfiles, FailuresShowOneBoxEach) {
     for (int k = 0; k < 5; ++k) intercept::AnswerBox(IDOK);
     pf::SHOWPROF = 0;
-    pf::SaveIndividualProfiles();
+    commands::SaveIndividualProfiles();
     pf::SHOWPROF = 1;
     NPEAKS = 0;
-    pf::SaveIndividualProfiles();
+    commands::SaveIndividualProfiles();
     NPEAKS = 13;
     const std::string dirBefore = core::DIR;
     intercept::AnswerSaveFile("");
-    pf::SaveIndividualProfiles();
+    commands::SaveIndividualProfiles();
     EXPECT_EQ(core::DIR, dirBefore);
     display::XPLOTMIN = 36.5f;
     display::XPLOTMAX = 40.0f;
@@ -197,7 +196,7 @@ TEST_F(IndividualProfiles, TheSwitchFlipsTheCheckMarkAndRepaintsWithoutTheRedraw
     for (const Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{5, 0, false}, Case{-1, 1, true}}) {
         pf::SHOWPROF = c.before;
         paints = 0;
-        pf::ToggleIndividualProfiles();
+        commands::ToggleIndividualProfiles();
         UpdateWindow(window::HWNDGRAPH);
         EXPECT_EQ(pf::SHOWPROF, c.after) << c.before;
         EXPECT_EQ(checked(), c.mark) << c.before;
@@ -208,8 +207,8 @@ TEST_F(IndividualProfiles, TheSwitchFlipsTheCheckMarkAndRepaintsWithoutTheRedraw
     EXPECT_EQ(display::PLOTSELECT, 3);
     // Clearing the fit takes the mark away.
     pf::SHOWPROF = 0;
-    pf::ToggleIndividualProfiles();
-    patternfit::ClearPatternFit();
+    commands::ToggleIndividualProfiles();
+    commands::ClearPatternFit();
     EXPECT_EQ(pf::SHOWPROF, 0);
     EXPECT_FALSE(checked());
 }

@@ -88,6 +88,7 @@ TEST_F(PatternSteps, ChebyshevBackgroundOnlyInsideTheRange) {
     pf::FITBKGR(2) = 50.0f;
     pf::LSMIN2TH = 20.0f;
     pf::LSMAX2TH = 80.0f;
+    display::PLOTSELECT = 2;
     int status = 1;
     pf::AssignBackground(status);
     EXPECT_FLOAT_EQ(core::PATTERN(2, point(20.0f)), -50.0f);
@@ -96,7 +97,7 @@ TEST_F(PatternSteps, ChebyshevBackgroundOnlyInsideTheRange) {
     EXPECT_FLOAT_EQ(core::PATTERN(3, point(80.0f)), -40.0f) << "no floor under the difference";
     EXPECT_EQ(core::PATTERN(2, point(19.0f)), -1.0f);
     EXPECT_EQ(core::PATTERN(3, point(90.0f)), -2.0f);
-    EXPECT_EQ(display::PLOTSELECT, 5);
+    EXPECT_EQ(display::PLOTSELECT, 2) << "the command chooses the curve shown after the fit";
 }
 
 TEST_F(PatternSteps, StartingIntensitiesAreSharedAndLogged) {
@@ -178,7 +179,6 @@ TEST_F(PatternSteps, AutomaticBackgroundScaledToThePeakFreePoints) {
     std::ostringstream line;
     line << " Background scale factor:" << std::fixed << std::setprecision(5) << std::setw(10) << f;
     EXPECT_EQ(countLines(line.str()), 1) << line.str();
-    EXPECT_EQ(display::PLOTSELECT, 5);
     EXPECT_EQ(script::SCRIPTMODE, 0);
 }
 

@@ -12,7 +12,6 @@
 
 #include "commands/patternfit.h"
 #include "fit_fixture.h"
-#include "patternfit/commands.h"
 #include "platform/dialogs.h"
 #include "support/paths.h"
 
