@@ -124,10 +124,7 @@ inline void ResetStartValues() {
     peaks::IFWHMMODE = 3;
     peaks::ISHAPEMODE = 3;
 
-    const int nPeaks = std::clamp(peaks::NPEAKS, 0, peaks::kMaxPeaks);
-    for (int p = 1; p <= nPeaks; ++p)
-        for (int r = 1; r <= peaks::kPeakRows; ++r) peaks::PEAKS(r, p) = 0.0f;
-    peaks::NPEAKS = 0;
+    peaks::EmptyPeakList();
 
     const int nPoints = std::clamp(core::MSTEP(1), 0, core::kPoints);
     for (int i = 1; i <= nPoints; ++i) core::PATTERN(4, i) = 0.0f;

@@ -2,6 +2,7 @@
 // settings of their dialogs.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "lib/table.h"
@@ -59,9 +60,18 @@ inline int MPFITACTION = 0;    // dialog 370: 0 Cancel, 1 OK, 2 Fit or Continue
 inline lib::Table<float, kBackgroundTerms> BKGPAR;  // stored Chebyshev background coefficients
 inline lib::Table<float, kProfileParams> PEAKPAR;   // W, V, U, g1, g2, g3 of both halves
 
-// The start values of the peak search and the peak fits. NPEAKS := 0 is left
-// to the pattern fit's reset, which first zeroes the rows in use: emptied
-// here, the old peaks would stay behind the empty list.
+// The empty peak list of a reset: the rows in use are zeroed first, so that
+// no old peak stays behind the empty list. Every other change of the list
+// goes through peaks/peak_list_edit.h.
+inline void EmptyPeakList() {
+    const int n = std::clamp(NPEAKS, 0, kMaxPeaks);
+    for (int p = 1; p <= n; ++p)
+        for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, p) = 0.0f;
+    NPEAKS = 0;
+}
+
+// The start values of the peak search and the peak fits. The list itself is
+// emptied by the pattern fit's reset (EmptyPeakList), which runs after this.
 inline void ResetStartValues() {
     SRCHSMOOTH = 15;
     SRCHMINFWHM = 0.05f;
