@@ -27,8 +27,15 @@ void CenterWindowOnOwner(platform::Handle window, platform::Handle owner) {
     }
     const platform::Rect r = platform::GetWindowRect(window);
     // Integer division truncating toward zero: the placement the program expects.
-    const int left = around.left + (around.width() - r.width()) / 2;
-    const int top = around.top + (around.height() - r.height()) / 2;
+    int left = around.left + (around.width() - r.width()) / 2;
+    int top = around.top + (around.height() - r.height()) / 2;
+    // A window larger than its owner stays on the screen: centred over a small
+    // frame near the screen's edge, its left part (the first group of fields)
+    // would lie beyond it.
+    const int screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
+    const int screenHeight = platform::GetSystemMetrics(platform::SM_CYSCREEN);
+    left = std::max(0, std::min(left, screenWidth - r.width()));
+    top = std::max(0, std::min(top, screenHeight - r.height()));
     platform::MoveWindow(window, left, top, r.width(), r.height(), true);
 }
 

@@ -169,6 +169,14 @@ TEST_F(DialogFields, CenterWindowOnOwnerCentresOverOwnerOrScreen) {
     const platform::Rect m = platform::GetWindowRect(dialog);
     EXPECT_NEAR(m.left, o.left + (o.width() - d.width()) / 2, border);
     EXPECT_NEAR(m.top, o.top + (o.height() - d.height()) / 2, border);
+
+    // Over an owner smaller than itself at the screen's corner, the window
+    // stays on the screen instead of reaching beyond its left and top edges.
+    platform::MoveWindow(owner, 0, 0, d.width() / 2, d.height() / 2, true);
+    lib::CenterWindowOnOwner(dialog, owner);
+    const platform::Rect k = platform::GetWindowRect(dialog);
+    EXPECT_NEAR(k.left, 0, border);
+    EXPECT_NEAR(k.top, 0, border);
     platform::DestroyWindow(owner);
 }
 
