@@ -1,5 +1,6 @@
 #include "commands/patternfit.h"
 
+#include <string>
 
 #include "core/busy.h"
 #include "core/command_ids.h"
@@ -7,6 +8,7 @@
 #include "core/state.h"
 #include "dialogs/pattern_fit_dialogs.h"
 #include "display/state.h"
+#include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
 #include "patternfit/commands.h"
@@ -56,10 +58,29 @@ void plottedTwoThetaRange(float& lo, float& hi) {
     }
 }
 
-// The file an outcome names, in the external editor, waited for. The file
-// is the editor's one argument, never passed through a shell.
-void showInEditor(const patternfit::FitOutcome& outcome) {
-    if (report(outcome)) platform::RunEditor(lib::fieldText(core::EDITOR), outcome.file);
+constexpr const char* kInvalidSelection = "Invalid file selection";
+
+// A cancelled file dialog of Save or Load peak fit forgets the fit file.
+void refuseFitFileSelection() {
+    patternfit::FITFILE.clear();
+    box("File Error", kInvalidSelection);
+}
+
+// Edit peak fit and View Output: the remembered file, else one chosen now,
+// in the external editor, waited for. The file is the editor's one
+// argument, never passed through a shell.
+void showInEditor(std::string& file, std::string& path, const char* description, const char* ext,
+                  const char* title) {
+    if (lib::fieldText(file).empty()) {
+        std::string name;
+        if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1) {
+            box("File Error", kInvalidSelection);
+            return;
+        }
+        file = name;
+        path = lib::fieldText(core::DIR) + lib::fieldText(name);
+    }
+    platform::RunEditor(lib::fieldText(core::EDITOR), patternfit::FileToShow(file, path));
 }
 
 }  // namespace
@@ -84,7 +105,13 @@ void LoadPatternFitFile() {
     bool loaded = false;
     {
         const core::BusyScope busy;
-        loaded = report(patternfit::LoadPatternFitFile());
+        std::string dir = core::DIR;
+        std::string name;
+        if (lib::BrowseOpenFile(dir, "Peak File (*.fit)", "fit", "Open Peak File", name) != 1) {
+            refuseFitFileSelection();
+            return;
+        }
+        loaded = report(patternfit::LoadPatternFitFile(dir, name));
     }
     if (loaded) RunGeneralPeakFit();
 }
@@ -95,12 +122,24 @@ void SavePatternFitFile() {
         return;
     }
     const core::BusyScope busy;
-    report(patternfit::SavePatternFitFile());
+    std::string path = lib::fieldText(core::FILEBASE) + ".fit";
+    std::string name;
+    if (lib::BrowseSaveFile(path, "All Files (*.*)", "fit", "Save Pattern Fit", name) == 0) {
+        refuseFitFileSelection();
+        return;
+    }
+    report(patternfit::SavePatternFitFile(path, name));
 }
 
-void EditPatternFitFile() { showInEditor(patternfit::FitFileToEdit()); }
+void EditPatternFitFile() {
+    showInEditor(patternfit::FITFILE, patternfit::FITFILEPATH, "Pattern Fit File (*.fit)", "fit",
+                 "Open Pattern Fit File");
+}
 
-void ViewFitOutputFile() { showInEditor(patternfit::FitOutputToView()); }
+void ViewFitOutputFile() {
+    showInEditor(patternfit::FITOUTFILE, patternfit::FITOUTPATH, "Pattern Fit File (*.out)", "out",
+                 "Open Fit Output File");
+}
 
 void ClearPatternFit() {
     patternfit::ResetStartValues();
@@ -129,7 +168,13 @@ void SaveIndividualProfiles() {
         const core::BusyScope busy;
         float lo = 0.0f, hi = 0.0f;
         plottedTwoThetaRange(lo, hi);
-        saved = report(patternfit::SaveIndividualProfiles(lo, hi));
+        std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".pro";
+        std::string name;
+        if (lib::BrowseSaveFile(path, "Profile file (*.pro)", "pro", "Save Profile File As", name) == 0) {
+            box("File Error", kInvalidSelection);
+            return;
+        }
+        saved = report(patternfit::SaveIndividualProfiles(path, name, lo, hi));
     }
     if (saved) repaintGraphicsWindow();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
@@ -12,7 +13,9 @@
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "display/state.h"
 #include "lib/dialog_fields.h"
+#include "lib/files.h"
 #include "lib/message_boxes.h"
+#include "lib/strings.h"
 #include "peaks/commands.h"
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
@@ -38,7 +41,26 @@ constexpr int kCalculatedCurve = 4;                       // PLOTSELECT of the c
 constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
 constexpr int kRefinedBackgroundItem = 690;
 
+constexpr const char* kPeakFileExt = "pks";
+
 void repaintGraphics() { InvalidateRect(window::HWNDGRAPH, nullptr, true); }
+
+void fileBox(const std::string& caption, const std::string& text) {
+    lib::ShowWarningBox(window::HWNDFRAME, caption, text);
+}
+
+// A cancelled file dialog forgets the peak file.
+void refusePeakFileSelection() {
+    fileBox("File Error", "Invalid file selection");
+    peaks::PEAKFILE.clear();
+}
+
+// The open dialog of Load and Edit Peaks, starting in dir.
+bool browsePeakFile(std::string& dir, std::string& name) {
+    if (lib::BrowseOpenFile(dir, "Peak File (*.pks)", kPeakFileExt, "Open Peak File", name) == 1) return true;
+    refusePeakFileSelection();
+    return false;
+}
 
 peaks::ShownRange shownRange() { return {display::XPLOTLO, display::XPLOTHI}; }
 
@@ -95,18 +117,55 @@ void SearchPeaks() {
     core::requestPatternPlot();
 }
 
+// BUSY is held over the file dialog, the file and its box: the paint does
+// nothing meanwhile, and the list is drawn once the command is over.
 void SavePeakList() {
-    if (peaks::SavePeakList()) repaintGraphics();
+    if (peaks::NPEAKS <= 0) {
+        fileBox("Error", "No peaks in list");
+        return;
+    }
+    {
+        const core::BusyScope busy;
+        std::string path = lib::fieldText(core::FILEBASE) + "." + kPeakFileExt;
+        std::string name;
+        // The first filter reads "All Files (*.*)" but lists "*.pks".
+        if (lib::BrowseSaveFile(path, "All Files (*.*)", kPeakFileExt, "Save Peak positions", name) == 0) {
+            refusePeakFileSelection();
+            return;
+        }
+        const std::string error = peaks::SavePeakList(path, name);
+        if (!error.empty()) {
+            fileBox("File Error", error);
+            return;
+        }
+    }
+    repaintGraphics();
 }
 
 void LoadPeakList() {
-    if (peaks::LoadPeakList()) repaintGraphics();
+    {
+        const core::BusyScope busy;
+        std::string dir = core::DIR;
+        std::string name;
+        if (!browsePeakFile(dir, name)) return;
+        const std::string error = peaks::LoadPeakList(dir, name);
+        if (!error.empty()) {
+            fileBox("File error", error);
+            return;
+        }
+    }
+    repaintGraphics();
 }
 
+// PEAKFILE in DIR, chosen in the open dialog when there is none.
 void EditPeakFile() {
-    const std::string file = peaks::PeakFileToEdit();
+    if (lib::fieldText(peaks::PEAKFILE).empty()) {
+        std::string name;
+        if (!browsePeakFile(core::DIR, name)) return;
+        peaks::PEAKFILE = name;
+    }
     // The editor gets the file as its one argument, never through a shell.
-    if (!file.empty()) RunEditor(lib::fieldText(core::EDITOR), file);
+    RunEditor(lib::fieldText(core::EDITOR), lib::fieldText(core::DIR) + lib::fieldText(peaks::PEAKFILE));
 }
 
 void ClearPeakList() {

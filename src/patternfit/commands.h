@@ -11,10 +11,9 @@ namespace patternfit {
 // How a computation or a file command of the fit ended. An empty caption:
 // no box to show.
 struct FitOutcome {
-    bool done = false;  // computed (the calculated pattern to plot), written, read, chosen
+    bool done = false;  // computed (the calculated pattern to plot), written, read
     std::string caption;
     std::string text;
-    std::string file;                  // the file for the editor
     bool automaticBackground = false;  // the automatic subtraction left its background in column 2
 };
 
@@ -39,15 +38,18 @@ void PrepareFitSettings();
 // whose calculated pattern is then shown.
 FitOutcome RunFitAction();
 
-// The fit and the peak list into a chosen ".fit" file.
-FitOutcome SavePatternFitFile();
-// The chosen pattern fit file into the fit; not done when nothing was read.
-FitOutcome LoadPatternFitFile();
-// The remembered fit file (refinement log), else one chosen now.
-FitOutcome FitFileToEdit();
-FitOutcome FitOutputToView();
-// The profile file of the individual profiles over the two-theta range
-// lo..hi; both 0 (nothing zoomed or plotted yet) is the whole pattern.
-FitOutcome SaveIndividualProfiles(float lo, float hi);
+// The fit and the peak list into the ".fit" file `name` in the folder `dir`
+// (ending in its separator), which become FITFILE and DIR.
+FitOutcome SavePatternFitFile(const std::string& dir, const std::string& name);
+// The pattern fit file `name` in `dir` into the fit; not done when nothing
+// was read.
+FitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name);
+// The file the editor shows for a remembered name (FITFILE, FITOUTFILE) and
+// the full path remembered with it.
+std::string FileToShow(const std::string& file, const std::string& path);
+// The profile file `name` in `dir` (which becomes DIR; ".pro" added to a
+// name without extension) of the individual profiles over the two-theta
+// range lo..hi; both 0 (nothing zoomed or plotted yet) is the whole pattern.
+FitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi);
 
 }  // namespace patternfit

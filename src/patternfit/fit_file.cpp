@@ -18,9 +18,9 @@
 // reset every setting to its default, so it is refused whole. A missing
 // record takes its defaults; so does an unreadable one, counted on the console.
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,6 @@
 #include "core/state.h"
 #include "indexing/state.h"
 #include "lib/convert.h"
-#include "lib/files.h"
 #include "lib/keyword_records.h"
 #include "lib/laue.h"
 #include "lib/separated_field.h"
@@ -164,19 +163,19 @@ std::string reflectionText(int i) {
            realField(PEAKS(6, i), 8, 4) + realField(PEAKS(8, i), 8, 0);
 }
 
-// The file is put in place only once every record is written; a refused or
-// failed write keeps the old one.
+// The chosen file becomes the fit file and its folder the current one.
+void takeFitFile(const std::string& dir, const std::string& name) {
+    core::DIR = dir;
+    FITFILE = name;
+}
+
+// Its full path, for Edit peak fit.
 void rememberFitFile() { FITFILEPATH = lib::fieldText(core::DIR) + lib::fieldText(FITFILE); }
 
-FitOutcome writeFitFile() {
-    std::string path = lib::fieldText(core::FILEBASE) + ".fit";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "All Files (*.*)", "fit", "Save Pattern Fit", name) == 0) {
-        FITFILE.clear();
-        return Refused("File Error", "Invalid file selection");
-    }
-    core::DIR = path;
-    FITFILE = name;
+// The file is put in place only once every record is written; a refused or
+// failed write keeps the old one.
+FitOutcome writeFitFile(const std::string& dir, const std::string& name) {
+    takeFitFile(dir, name);
     rememberFitFile();
     if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
         fmt::Ok)
@@ -299,30 +298,24 @@ void clampCodes() {
     if (indexing::CENTERING < 1 || indexing::CENTERING > kLastCentering) indexing::CENTERING = 1;
 }
 
-// Not done when nothing was loaded (cancel or an unreadable file).
-FitOutcome readFitFile() {
-    const std::string oldDir = core::DIR;
-    std::string name;
-    if (lib::BrowseOpenFile(core::DIR, "Peak File (*.fit)", "fit", "Open Peak File", name) != 1) {
-        FITFILE.clear();
-        return Refused("File Error", "Invalid file selection");
-    }
-    const std::string oldFile = FITFILE;
-    FITFILE = name;
-    const std::int32_t records = lib::LoadDataFile(lib::fieldText(core::DIR) + lib::fieldText(FITFILE));
-    if (records == lib::kDataFileTooLong)
+// Not done when nothing was loaded (an unreadable file). A file too long or
+// not to be opened still becomes the fit file; one that is no fit file
+// changes nothing.
+FitOutcome readFitFile(const std::string& dir, const std::string& name) {
+    const std::int32_t records = lib::LoadDataFile(lib::fieldText(dir) + lib::fieldText(name));
+    if (records == lib::kDataFileTooLong) {
+        takeFitFile(dir, name);
         return Refused("File error",
                        "Fit file has more than " + std::to_string(lib::kMaxDataRecords) + " records");
+    }
     if (records < 1) {
+        takeFitFile(dir, name);
         fmt::WriteLine(fmt::Console, " Error opening fit result file ");
         return {};
     }
     // Any other text would reset every setting to its default: refused whole.
-    if (!holdsFitRecord()) {
-        FITFILE = oldFile;
-        core::DIR = oldDir;
-        return Refused("File error", "Not a pattern fit file");
-    }
+    if (!holdsFitRecord()) return Refused("File error", "Not a pattern fit file");
+    takeFitFile(dir, name);
     rememberFitFile();
     const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
     int unreadable = 0;
@@ -350,37 +343,22 @@ FitOutcome readFitFile() {
     return Done();
 }
 
-// Edit peak fit and View Output: the remembered file, else one chosen now.
+}  // namespace
+
+FitOutcome SavePatternFitFile(const std::string& dir, const std::string& name) {
+    return writeFitFile(dir, name);
+}
+
+FitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name) {
+    return readFitFile(dir, name);
+}
+
 // A file chosen, saved or loaded goes by its full path (the choosers do not
 // move the current directory); a name with no path behind it (the
 // refinement log) is found in the current directory.
-FitOutcome fileToShow(std::string& file, std::string& path, const char* description, const char* ext,
-                      const char* title) {
-    if (lib::fieldText(file).empty()) {
-        std::string name;
-        if (lib::BrowseOpenFile(core::DIR, description, ext, title, name) != 1)
-            return Refused("File Error", "Invalid file selection");
-        file = name;
-        path = lib::fieldText(core::DIR) + lib::fieldText(name);
-    }
+std::string FileToShow(const std::string& file, const std::string& path) {
     const bool known = !path.empty() && std::filesystem::path(path).filename() == lib::fieldText(file);
-    FitOutcome shown = Done();
-    shown.file = known ? path : lib::fieldText(file);
-    return shown;
-}
-
-}  // namespace
-
-FitOutcome SavePatternFitFile() { return writeFitFile(); }
-
-FitOutcome LoadPatternFitFile() { return readFitFile(); }
-
-FitOutcome FitFileToEdit() {
-    return fileToShow(FITFILE, FITFILEPATH, "Pattern Fit File (*.fit)", "fit", "Open Pattern Fit File");
-}
-
-FitOutcome FitOutputToView() {
-    return fileToShow(FITOUTFILE, FITOUTPATH, "Pattern Fit File (*.out)", "out", "Open Fit Output File");
+    return known ? path : lib::fieldText(file);
 }
 
 }  // namespace patternfit

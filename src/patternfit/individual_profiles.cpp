@@ -11,7 +11,6 @@
 
 #include "core/state.h"
 #include "lib/convert.h"
-#include "lib/files.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "patternfit/commands.h"
@@ -85,12 +84,8 @@ FitOutcome writeTable(const std::string& file, const ProfileTable& t) {
 
 }  // namespace
 
-FitOutcome SaveIndividualProfiles(float lo, float hi) {
-    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".pro";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "Profile file (*.pro)", "pro", "Save Profile File As", name) == 0)
-        return Refused("File Error", "Invalid file selection");
-    core::DIR = path;
+FitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi) {
+    core::DIR = dir;
     std::string ext = "pro";
     lib::GetOrAddExtension(name, ext, kExtensionLength);
     lib::JoinDirectoryAndName(name, lib::fieldText(core::DIR));

@@ -14,15 +14,14 @@ namespace peaks {
 // list; observed minus background becomes the current column. Returns how
 // many were found.
 int SearchPeaks();
-// The peak file of the list, chosen in the save dialog: true when written
-// (else after its box).
-bool SavePeakList();
-// The list from a peak file chosen in the open dialog: true when read (else
-// after its box).
-bool LoadPeakList();
-// The peak file to edit, PEAKFILE in DIR, chosen in the open dialog when
-// there is none: "" when none was chosen (after its box).
-std::string PeakFileToEdit();
+// The list into the peak file `name` in the folder `dir` (ending in its
+// separator), which become DIR and PEAKFILE: "" when written, else the text
+// of the box. The old file is replaced only once the new one is whole.
+std::string SavePeakList(const std::string& dir, const std::string& name);
+// The list from the peak file `name` in `dir`: "" when read, and DIR and
+// PEAKFILE name it; else the text of the box, and the list, DIR and PEAKFILE
+// stay as they were.
+std::string LoadPeakList(const std::string& dir, const std::string& name);
 void ClearPeakList();
 // Every listed peak strictly inside the shown range fitted in its own window,
 // in list order, one listing line each; the first that fails ends the run

@@ -5,9 +5,7 @@
 
 #include "core/state.h"
 #include "lib/convert.h"
-#include "lib/files.h"
 #include "lib/laue.h"
-#include "lib/notices.h"
 #include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "peaks/commands.h"
@@ -36,21 +34,6 @@ constexpr float kLowestTwoTheta = 0.0f;  // a peak line's first value lies above
 constexpr float kHighestTwoTheta = 180.0f;  // and at most here
 constexpr int kLowestIndex = -100;
 constexpr int kHighestIndex = 99;
-constexpr const char* kPeakFileFilter = "Peak File (*.pks)";
-constexpr const char* kPeakFileExt = "pks";
-constexpr const char* kOpenTitle = "Open Peak File";
-
-// Shown where the command stands, with BUSY as it is there (held over the
-// file dialog and the file).
-void fileBox(const std::string& caption, const std::string& text) { lib::Warn(caption, text); }
-
-// The open dialog of Load and Edit Peaks, starting in dir.
-int browsePeakFile(std::string& dir, std::string& name) {
-    if (lib::BrowseOpenFile(dir, kPeakFileFilter, kPeakFileExt, kOpenTitle, name) == 1) return 1;
-    fileBox("File Error", "Invalid file selection");
-    PEAKFILE.clear();
-    return 0;
-}
 
 bool indexInRange(int v) {
     return v >= kLowestIndex && v <= kHighestIndex;
@@ -119,57 +102,25 @@ void ClearNewPeakEntry(int m) {
     for (int r = 4; r <= kPeakRows; ++r) PEAKS(r, m) = 0.0f;
 }
 
-bool SavePeakList() {
-    if (NPEAKS <= 0) {
-        fileBox("Error", "No peaks in list");
-        return false;
-    }
-    core::BUSY = 1;
-    std::string path = lib::fieldText(core::FILEBASE) + "." + kPeakFileExt;
-    std::string name;
-    // The first filter reads "All Files (*.*)" but lists "*.pks".
-    if (lib::BrowseSaveFile(path, "All Files (*.*)", kPeakFileExt, "Save Peak positions", name) == 0) {
-        fileBox("File Error", "Invalid file selection");
-        PEAKFILE.clear();
-        core::BUSY = 0;
-        return false;
-    }
-    core::DIR = path;
+std::string SavePeakList(const std::string& dir, const std::string& name) {
+    core::DIR = dir;
     PEAKFILE = name;
     // The old file is replaced only once the new one is wholly written; a
     // read-only target is refused.
     if (fmt::Open(kPeakFileUnit, lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE), fmt::Mode::Replace) !=
-        fmt::Ok) {
-        fileBox("File Error", "Error opening output file");
-        core::BUSY = 0;
-        return false;
-    }
+        fmt::Ok)
+        return "Error opening output file";
     const int n = std::min(NPEAKS, kMaxPeaks);
     for (int i = 1; i <= n; ++i) fmt::WriteLine(kPeakFileUnit, PeakFileLine(i));
-    if (fmt::Close(kPeakFileUnit) != fmt::Ok) {
-        fileBox("File Error", "Error writing output file");
-        core::BUSY = 0;
-        return false;
-    }
-    core::BUSY = 0;
-    return true;
+    if (fmt::Close(kPeakFileUnit) != fmt::Ok) return "Error writing output file";
+    return "";
 }
 
 // A file that cannot be opened or yields no entry changes nothing: the list,
 // PEAKFILE and DIR stay as they were.
-bool LoadPeakList() {
-    core::BUSY = 1;
-    std::string dir = core::DIR;
-    std::string name;
-    if (browsePeakFile(dir, name) == 0) {
-        core::BUSY = 0;
-        return false;
-    }
-    if (fmt::Open(kPeakFileUnit, lib::fieldText(dir) + name, fmt::Mode::Read) != fmt::Ok) {
-        fileBox("File error", "Error opening peak info file");
-        core::BUSY = 0;
-        return false;
-    }
+std::string LoadPeakList(const std::string& dir, const std::string& name) {
+    if (fmt::Open(kPeakFileUnit, lib::fieldText(dir) + name, fmt::Mode::Read) != fmt::Ok)
+        return "Error opening peak info file";
     std::vector<PeakEntry> entries;
     std::string line;
     PeakEntry entry{};
@@ -191,27 +142,13 @@ bool LoadPeakList() {
     }
     fmt::Close(kPeakFileUnit);
     ReportSkippedPeakLines(skipped);
-    if (entries.empty()) {
-        fileBox("File error", "No peaks read from peak file");
-        core::BUSY = 0;
-        return false;
-    }
+    if (entries.empty()) return "No peaks read from peak file";
     core::DIR = dir;
     PEAKFILE = name;
     SetPeakCount(static_cast<int>(entries.size()));
     for (int i = 1; i <= NPEAKS; ++i)
         for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, i) = entries[i - 1][r - 1];
-    core::BUSY = 0;
-    return true;
-}
-
-std::string PeakFileToEdit() {
-    if (lib::fieldText(PEAKFILE).empty()) {
-        std::string name;
-        if (browsePeakFile(core::DIR, name) == 0) return "";
-        PEAKFILE = name;
-    }
-    return lib::fieldText(core::DIR) + lib::fieldText(PEAKFILE);
+    return "";
 }
 
 void ClearPeakList() {

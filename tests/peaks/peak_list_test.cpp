@@ -1,5 +1,6 @@
-// The peak file: its 75-column line, the reader's rules, and Save, Load,
-// Edit and Clear Peaks with their dialogs and boxes.
+// The peak file: its 75-column line, the reader's rules, its writing and
+// reading by path, and Save, Load, Edit and Clear Peaks with their dialogs
+// and boxes.
 #include "peaks/peak_list.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/peaks.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "lib/laue.h"
-#include "commands/peaks.h"
 #include "peaks/commands.h"
 #include "peaks/state.h"
 #include "platform/intercept.h"
+#include "support/console_capture.h"
+#include "support/paths.h"
 #include "window/program_fixture.h"
 
 namespace peakstest {
@@ -37,6 +40,24 @@ int packed(int h, int k, int l) {
 
 void setEntry(int i, const peaks::PeakEntry& e) {
     for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, i) = e[r - 1];
+}
+
+// Two LaB6 lines with their indices, every value one the peak file holds
+// exactly; and the check that a load gave them back whole.
+const peaks::PeakEntry kTwoPeaks[] = {
+    {21.358f, 812.0f, 0.05f, 0.6f, 0.04f, 0.7f, static_cast<float>(packed(1, 0, 0)), 6},
+    {30.384f, 1630.0f, 0.06f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(1, 1, 0)), 12},
+};
+void setTwoPeaks() {
+    setEntry(1, kTwoPeaks[0]);
+    setEntry(2, kTwoPeaks[1]);
+    peaks::NPEAKS = 2;
+}
+void expectTwoPeaks() {
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    for (int i = 1; i <= 2; ++i)
+        for (int r = 1; r <= peaks::kPeakRows; ++r)
+            EXPECT_FLOAT_EQ(PEAKS(r, i), kTwoPeaks[i - 1][r - 1]) << i << r;
 }
 
 TEST(PeakFileLine, SeventyFiveColumnsReadBackAsWritten) {
@@ -170,6 +191,72 @@ TEST(PeakFileLine, ValuesThatWouldFillTheirFieldGoInExponentFormAfterABlank) {
     }
 }
 
+// The peak file written and read by path, as a test or a script gives it:
+// no started program, no dialog, no box.
+class PeakFileByPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::InitProgramDefaults();
+        setTwoPeaks();
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(scratch.path / name, std::ios::binary) << text;
+    }
+
+    testsupport::ConsoleCapture console;
+    const testsupport::ScratchFolder scratch{"morvane_peakpath"};
+    const fs::path& folder = scratch.path;
+    const std::string& dir = scratch.dir;
+};
+
+TEST_F(PeakFileByPath, SavedListLoadsBackAndNamesTheFile) {
+    core::DIR = "/elsewhere/";
+    ASSERT_EQ(peaks::SavePeakList(dir, "run.pks"), "");
+    EXPECT_EQ(core::DIR, dir);
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+    std::ifstream in(folder / "run.pks", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    // f9.3, f10.1, 4f9.4, 4i5 by hand.
+    EXPECT_EQ(text.str(),
+              "   21.358     812.0   0.0500   0.6000   0.0400   0.7000    1    0    0    6\r\n"
+              "   30.384    1630.0   0.0600   0.5000   0.0500   0.5000    1    1    0   12\r\n");
+
+    PEAKS.fill(0.0f);
+    peaks::NPEAKS = 0;
+    core::DIR = "/elsewhere/";
+    peaks::PEAKFILE = "other.pks";
+    ASSERT_EQ(peaks::LoadPeakList(dir, "run.pks"), "");
+    expectTwoPeaks();
+    EXPECT_EQ(core::DIR, dir);
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+}
+
+TEST_F(PeakFileByPath, RefusedFilesKeepTheListAndItsName) {
+    write("blank.pks", "\r\n20 1\r\n");
+    write("headers.pks", "2theta intensity\r\nnan 5\r\n");
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    for (const Case& c : {Case{"absent.pks", "Error opening peak info file"},
+                          Case{"blank.pks", "No peaks read from peak file"},
+                          Case{"headers.pks", "No peaks read from peak file"}}) {
+        core::DIR = "/elsewhere/";
+        peaks::PEAKFILE = "kept.pks";
+        EXPECT_EQ(peaks::LoadPeakList(dir, c.file), c.text) << c.file;
+        EXPECT_EQ(peaks::NPEAKS, 2) << c.file;
+        EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f) << c.file;
+        EXPECT_EQ(core::DIR, "/elsewhere/") << c.file;
+        EXPECT_EQ(peaks::PEAKFILE, "kept.pks") << c.file;
+    }
+    EXPECT_EQ(console.lines().back(), "    2 peak-file lines without a two-theta value were skipped");
+    // A folder that is not there: the name is taken, the file is not written.
+    EXPECT_EQ(peaks::SavePeakList(dir + "missing/", "run.pks"), "Error opening output file");
+    EXPECT_EQ(peaks::PEAKFILE, "run.pks");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
 class PeakFileCommands : public windowtest::StartedProgram {
 protected:
     void SetUp() override {
@@ -185,11 +272,6 @@ protected:
     void TearDown() override {
         fs::remove_all(folder);
         StartedProgram::TearDown();
-    }
-    static void twoPeaks() {
-        setEntry(1, {21.358f, 812.0f, 0.05f, 0.6f, 0.04f, 0.7f, static_cast<float>(packed(1, 0, 0)), 6});
-        setEntry(2, {30.384f, 1630.0f, 0.06f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(1, 1, 0)), 12});
-        peaks::NPEAKS = 2;
     }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
@@ -216,7 +298,7 @@ protected:
 };
 
 TEST_F(PeakFileCommands, SaveWritesOneLinePerEntryAndSetsDirAndPeakFile) {
-    twoPeaks();
+    setTwoPeaks();
     core::DIR = "/nowhere/";
     intercept::AnswerSaveFile((folder / "run.pks").string());
     commands::SavePeakList();
@@ -243,7 +325,7 @@ TEST_F(PeakFileCommands, SaveRefusesAnEmptyListBeforeAnyDialog) {
 }
 
 TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
-    twoPeaks();
+    setTwoPeaks();
     peaks::PEAKFILE = "old.pks";
     intercept::AnswerSaveFile("");
     intercept::AnswerBox(platform::IDOK);
@@ -265,7 +347,7 @@ TEST_F(PeakFileCommands, SaveCancelledOrUnwritable) {
 // A peak file that may not be written keeps what it held: the save refuses
 // it before writing anything.
 TEST_F(PeakFileCommands, SaveOverAReadOnlyFileKeepsIt) {
-    twoPeaks();
+    setTwoPeaks();
     const fs::path target = folder / "kept.pks";
     std::ofstream(target, std::ios::binary) << "old\r\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -280,19 +362,14 @@ TEST_F(PeakFileCommands, SaveOverAReadOnlyFileKeepsIt) {
 }
 
 TEST_F(PeakFileCommands, SavedListLoadsBackWhole) {
-    twoPeaks();
+    setTwoPeaks();
     intercept::AnswerSaveFile((folder / "run.pks").string());
     commands::SavePeakList();
     PEAKS.fill(0.0f);
     peaks::NPEAKS = 0;
     peaks::PEAKFILE.clear();
     load("run.pks", false);
-    ASSERT_EQ(peaks::NPEAKS, 2);
-    EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f);
-    EXPECT_FLOAT_EQ(PEAKS(2, 1), 812.0f);
-    EXPECT_FLOAT_EQ(PEAKS(6, 1), 0.7f);
-    EXPECT_EQ(PEAKS(7, 2), static_cast<float>(packed(1, 1, 0)));
-    EXPECT_EQ(PEAKS(8, 2), 12.0f);
+    expectTwoPeaks();
     EXPECT_EQ(peaks::PEAKFILE, "run.pks");
     const intercept::FileRequestRecord& asked = intercept::FileRequests().back();
     EXPECT_EQ(asked.title, "Open Peak File");
@@ -374,7 +451,7 @@ TEST_F(PeakFileCommands, LoadStopsAtTheFirstBlankOrUnreadableLine) {
 }
 
 TEST_F(PeakFileCommands, FailedLoadChangesNothing) {
-    twoPeaks();
+    setTwoPeaks();
     peaks::PEAKFILE = "kept.pks";
     write("blank.pks", "\r\n20 1\r\n");
     struct Case {
@@ -442,7 +519,7 @@ TEST_F(PeakFileCommands, EditOpensTheKnownFileAtOnceOrAsksForOne) {
 }
 
 TEST_F(PeakFileCommands, ClearEmptiesEveryEntry) {
-    twoPeaks();
+    setTwoPeaks();
     PEAKS(3, 1000) = 1.0f;
     commands::ClearPeakList();
     EXPECT_EQ(peaks::NPEAKS, 0);

@@ -27,4 +27,23 @@ inline std::filesystem::path scratchPath(const std::string& prefix) {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
+// An empty scratch folder of the running test for as long as the object
+// lives; `dir` is its path with the separator, as DIR holds a folder.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix) : path(scratchPath(prefix)), dir(path.string() + "/") {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path path;
+    const std::string dir;
+};
+
 }  // namespace testsupport
