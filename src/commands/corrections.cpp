@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/save_choice.h"
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
@@ -72,7 +73,6 @@ constexpr int kShowBackground = 2;
 constexpr int kShowDifference = 3;
 constexpr int kShowPatternAndBackground = 5;
 constexpr float kCuTolerance = 0.001f;
-constexpr std::size_t kExtensionLength = 5;
 
 bool scripted() { return script::SCRIPTMODE == 1; }
 
@@ -183,17 +183,12 @@ bool loadUserBackground() {
 
 // Chooses the file and writes it; false after the box of a failure.
 bool saveBackground() {
-    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "Save file (*.xy)", "bxy", "Save Pattern and Background File As", name) == 0) {
+    std::string file;
+    if (!ChooseSaveFile(lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + ".bxy", "Save file (*.xy)",
+                        "bxy", "Save Pattern and Background File As", file)) {
         fileError("Invalid file selection");
         return false;
     }
-    core::DIR = path;
-    std::string ext = "bxy";
-    lib::GetOrAddExtension(name, ext, kExtensionLength);
-    std::string file = name;
-    lib::JoinDirectoryAndName(file, core::DIR);
     // The shown two-theta range; both x limits 0 mean the whole pattern.
     const bool whole = display::XPLOTMIN == 0.0f && display::XPLOTMAX == 0.0f;
     constexpr float kAll = std::numeric_limits<float>::infinity();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "commands/save_choice.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
@@ -35,7 +36,6 @@ using multi::NMULTI;
 constexpr int kScaleDialog = 238;
 constexpr int kFitChoice = 1;  // what the fit dialog answers
 constexpr int kClearChoice = 2;
-constexpr std::size_t kExtensionLength = 5;
 
 void showBox(const std::string& caption, const std::string& text) {
     lib::ShowWarningBox(window::HWNDFRAME, caption, text);
@@ -110,18 +110,12 @@ bool fitted() {
 
 // false after the box of a failure.
 bool saveFittedPatterns() {
-    std::string path = lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + "_fit.xy";
-    std::string name;
-    if (lib::BrowseSaveFile(path, "Multi fit pattern file (*.xy)", "xy", "Save Multiple Fit Pattern File As", name) ==
-        0) {
+    std::string file;
+    if (!ChooseSaveFile(lib::fieldText(core::DIR) + lib::fieldText(core::FILEBASE) + "_fit.xy",
+                        "Multi fit pattern file (*.xy)", "xy", "Save Multiple Fit Pattern File As", file)) {
         showBox("File Error", "Invalid file selection");
         return false;
     }
-    core::DIR = path;
-    std::string ext = "xy";
-    lib::GetOrAddExtension(name, ext, kExtensionLength);
-    std::string file = name;
-    lib::JoinDirectoryAndName(file, core::DIR);
     switch (multi::WriteFittedPatterns(file)) {
     case multi::FittedWrite::Written: return true;
     case multi::FittedWrite::NotOpened: showBox("File error", "Error opening xy file"); return false;
