@@ -7,7 +7,6 @@
 #include "core/state.h"
 #include "indexing/state.h"
 #include "lib/laue.h"
-#include "lib/message_boxes.h"
 #include "lib/sorting.h"
 #include "lib/units.h"
 #include "patternfit/fit_steps.h"
