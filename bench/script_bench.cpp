@@ -7,14 +7,20 @@
 // 2,000 files of 5,000 points, beside xyconv (xylib's converter, Debian's
 // libxy-bin) converting the same files in one run of it, and beside a plain
 // C++ loop that reads the two numbers of each line with strtod and writes
-// them with snprintf. xyconv_ratio and plain_ratio are ours / theirs (time
-// per file); xyconv_ratio is -1 when xyconv is not installed.
+// them with snprintf, once straight into the file (plain_ratio) and once by
+// the safe replace the script's saves make: a temporary file in the same
+// folder, fdatasync, rename (plain_safe_ratio). The ratios are ours / theirs
+// (time per file); xyconv_ratio is -1 when xyconv is not installed. Neither
+// xyconv nor the plain loop syncs: on a disk where the sync costs a
+// millisecond or more, that alone separates plain_ratio from
+// plain_safe_ratio.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON -DMORVANE_BUILD_TESTS=OFF
 //   cmake --build build-bench --target bench_script_bench && build-bench/bench_script_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +50,9 @@ std::filesystem::path makeReadWriteFolder() {
     std::ofstream in(dir / "in.mlt"), out(dir / "out.mlt");
     char line[64];
     for (int f = 1; f <= readWriteFiles(); ++f) {
-        const std::string name = "p" + std::to_string(f) + ".xy";
+        std::string name = "p";
+        name += std::to_string(f);
+        name += ".xy";
         in << name << "\n";
         out << "o" << f << ".xy\n";
         std::FILE* p = std::fopen((dir / name).c_str(), "w");
@@ -58,14 +66,20 @@ std::filesystem::path makeReadWriteFolder() {
     return dir;
 }
 
-// The plain read-write loop over the same files: strtod in, snprintf out.
-double plainReadWriteSeconds(const std::filesystem::path& dir) {
+// The plain read-write loop over the same files: strtod in, snprintf out;
+// with `safe` each file is written under a temporary name, synced and
+// renamed into place.
+double plainReadWriteSeconds(const std::filesystem::path& dir, bool safe) {
     const auto start = std::chrono::steady_clock::now();
     char line[128];
     for (int f = 1; f <= readWriteFiles(); ++f) {
         const std::string number = std::to_string(f);
+        std::string name = safe ? "plainsafe" : "plain";
+        name += number;
+        const std::filesystem::path target = dir / (name + ".xy");
+        const std::filesystem::path written = safe ? dir / ("." + name + ".tmp") : target;
         std::FILE* p = std::fopen((dir / ("p" + number + ".xy")).c_str(), "r");
-        std::FILE* o = std::fopen((dir / ("plain" + number + ".xy")).c_str(), "w");
+        std::FILE* o = std::fopen(written.c_str(), "w");
         while (std::fgets(line, sizeof line, p)) {
             char* end = nullptr;
             const double x = std::strtod(line, &end);
@@ -74,7 +88,12 @@ double plainReadWriteSeconds(const std::filesystem::path& dir) {
             std::fputs(line, o);
         }
         std::fclose(p);
+        if (safe) {
+            std::fflush(o);
+            ::fdatasync(::fileno(o));
+        }
         std::fclose(o);
+        if (safe) std::filesystem::rename(written, target);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -144,7 +163,8 @@ void BM_ReadWriteScript(benchmark::State& state) {
                               : -1.0;
     state.counters["files_per_s"] = readWriteFiles() / ours;
     state.counters["xyconv_ratio"] = xyconv > 0 ? ours / xyconv : -1.0;
-    state.counters["plain_ratio"] = ours / plainReadWriteSeconds(dir);
+    state.counters["plain_ratio"] = ours / plainReadWriteSeconds(dir, false);
+    state.counters["plain_safe_ratio"] = ours / plainReadWriteSeconds(dir, true);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReadWriteScript)->Unit(benchmark::kSecond)->Iterations(1);

@@ -150,14 +150,20 @@ bool isNonFiniteWord(std::string_view word) {
     return equalsLower(word, "nan") || equalsLower(word, "inf") || equalsLower(word, "infinity");
 }
 
-LineNumbers lineNumbers(const std::string& line) {
-    LineNumbers result;
-    result.values.reserve(4);  // angle, counts, an esd: one allocation a line
+namespace {
+
+// The numbers of a line into `result`, whose storage is reused: a pattern
+// file has thousands of lines.
+void collectLineNumbers(const std::string& line, LineNumbers& result) {
+    result.empty = true;
+    result.readable = true;
+    result.values.clear();
+    result.firstResolution = 0.0f;
     // Most lines hold no letter but exponents: nothing to look for.
     if (std::none_of(line.begin(), line.end(), [](char c) { return isLetter(c) && c != 'e' && c != 'E'; })) {
         if (!appendCleaned(line, result.values, result.firstResolution)) result.readable = false;
         result.empty = result.values.empty();
-        return result;
+        return;
     }
     // Split the raw line at its nan and inf words, so the cleaning, which
     // blanks letters, cannot drop them and move the next number up.
@@ -179,7 +185,7 @@ LineNumbers lineNumbers(const std::string& line) {
             if (signedWord) piece.pop_back();
             if (!appendCleaned(piece, result.values, result.firstResolution)) {
                 result.readable = false;
-                return result;
+                return;
             }
             piece.clear();
             result.values.push_back(std::numeric_limits<float>::quiet_NaN());
@@ -190,6 +196,13 @@ LineNumbers lineNumbers(const std::string& line) {
     }
     if (!appendCleaned(piece, result.values, result.firstResolution)) result.readable = false;
     result.empty = result.values.empty();
+}
+
+}  // namespace
+
+LineNumbers lineNumbers(const std::string& line) {
+    LineNumbers result;
+    collectLineNumbers(line, result);
     return result;
 }
 
@@ -211,7 +224,8 @@ float printedResolution(std::string_view number) {
 }
 
 PairLine readPairLine(const std::string& line, float& angle, float& intensity, float& resolution) {
-    const LineNumbers numbers = lineNumbers(line);
+    static thread_local LineNumbers numbers;
+    collectLineNumbers(line, numbers);
     if (!numbers.readable) return PairLine::End;
     if (numbers.empty) {
         // A line of text only: the point (0, 0) when it holds anything at all.

@@ -2,13 +2,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "lib/convert.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
 
 namespace {
+
+float inf() { return std::numeric_limits<float>::infinity(); }
 
 struct RealCase {
     float value;
@@ -40,6 +46,105 @@ TEST(FormatReal, WritesFixedPointRightJustified) {
     for (const RealCase& c : cases) {
         EXPECT_EQ(lib::FormatReal(c.value, c.width, c.decimals), c.text)
             << c.value << " (" << c.width << "," << c.decimals << ")";
+    }
+}
+
+// The fixed-point editing as first written: place by place from the right in
+// float arithmetic, std::fmod for the remainder, std::round for the digit,
+// the leading zeros blanked, the sign put before the first digit.
+std::string digitByDigitReal(float value, int width, int decimals) {
+    if (width <= 0) return {};
+    std::string f(static_cast<std::size_t>(width), ' ');
+    const int pointPos = width - decimals;
+    float p = 1.0f;
+    for (int i = 0; i < decimals; ++i) p = p * 10.0f;
+    p = 1.0f / p;
+    float x = std::fabs(value);
+    bool fits = std::isfinite(x);
+    if (fits) {
+        for (int i = width; i >= 1; --i) {
+            if (i == pointPos) {
+                f[i - 1] = '.';
+                continue;
+            }
+            p = 10.0f * p;
+            const float r = std::fmod(x, p);
+            const double q = std::round(10.0f * r / p);
+            const int k = std::isnan(q) ? 0 : static_cast<int>(q);
+            if (k >= 10) {
+                f[i - 1] = '0';
+            } else {
+                f[i - 1] = static_cast<char>('0' + k);
+                x = x - r;
+            }
+        }
+        fits = !(x > 0.999f);
+    }
+    if (!fits) {
+        f.assign(static_cast<std::size_t>(width), '*');
+        if (pointPos >= 1 && pointPos <= width) f[static_cast<std::size_t>(pointPos - 1)] = '.';
+        return f;
+    }
+    for (char& c : f) {
+        if (c != '0') break;
+        c = ' ';
+    }
+    if (value < 0.0f) {
+        const std::size_t j = f.find_first_not_of(' ');
+        if (j != std::string::npos) f = j > 0 ? f.replace(j - 1, 1, "-") : "-" + f.substr(0, f.size() - 1);
+    }
+    return lib::fieldText(f);
+}
+
+TEST(FormatReal, HardCasesAsTheDigitByDigitEditing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.125f, 0.375f, 2.5f, 9.995f, 9.9949999f, 99.995f, 0.005f, 0.015f, 1.0005f, 0.05f,
+                            0.45f, 0.55f, 9.5f, 99.5f, 999.5f, 9999.5f, 0.95f, 0.995f, 9.9999f, 99.99995f,
+                            999.99995f, 5.0f, 105.0f, 179.98f, 1e-30f, 1e-45f, 1.17549435e-38f, 3.4028235e38f,
+                            1e7f, 1.6777217e7f, 123456789.0f, 1e10f, 1e20f, 0.1f, 0.2f, 0.3f, 0.7f, 1e-5f, 5e-5f,
+                            4.99999e-5f, 0.00015f, 12345678.0f, 99999999.0f, 1e8f, -0.0f, inf, -inf, nan};
+    const int formats[][2] = {{8, 4}, {8, 2}, {9, 1}, {7, 3}, {5, 1}, {10, 3}, {10, 1}, {9, 0}, {6, 2},
+                              {10, 0}, {12, 5}, {15, 7}, {20, 0}, {20, 9}, {3, 3}, {4, 4}, {1, 0}, {2, 1},
+                              {40, 2}, {60, 50}, {70, 2}, {80, 60}};
+    for (const auto& fm : formats) {
+        for (const float v : values) {
+            for (const float s : {v, -v}) {
+                EXPECT_EQ(lib::FormatReal(s, fm[0], fm[1]), digitByDigitReal(s, fm[0], fm[1]))
+                    << s << " (" << fm[0] << "," << fm[1] << ")";
+            }
+        }
+    }
+}
+
+// A fixed-seed sweep: every magnitude by random bit patterns, and values at
+// and beside the halves of each format's last place, where float noise
+// decides the digit.
+TEST(FormatReal, RandomSweepAsTheDigitByDigitEditing) {
+    std::mt19937 rng(20261227);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    std::uniform_int_distribution<int> widths(1, 24), ulps(-3, 3);
+    std::uniform_real_distribution<double> magnitude(-6.0, 9.0);
+    int mismatches = 0;
+    for (int n = 0; n < 300000 && mismatches < 10; ++n) {
+        const int width = n % 4 == 0 ? 8 : widths(rng);
+        const int decimals = n % 4 == 0 ? 4 : static_cast<int>(rng() % static_cast<unsigned>(std::min(width, 10) + 1));
+        float v = 0.0f;
+        if (n % 2 == 0) {
+            const std::uint32_t b = bits(rng);
+            std::memcpy(&v, &b, sizeof v);
+        } else {
+            // k + 1/2 units of the last place, nudged by a few ulps.
+            const double unit = std::pow(10.0, -decimals);
+            const double k = std::floor(std::pow(10.0, magnitude(rng)) / unit);
+            v = static_cast<float>((k + 0.5) * unit);
+            for (int u = ulps(rng); u != 0; u += u > 0 ? -1 : 1) v = std::nextafter(v, u > 0 ? inf() : -inf());
+            if (rng() % 2) v = -v;
+        }
+        const std::string ours = lib::FormatReal(v, width, decimals);
+        const std::string reference = digitByDigitReal(v, width, decimals);
+        if (ours != reference) ++mismatches;
+        EXPECT_EQ(ours, reference) << v << " (" << width << "," << decimals << ")";
     }
 }
 
@@ -77,6 +182,24 @@ TEST(FormatInteger, RightJustifiesWithZeroPadding) {
     for (const Case& c : cases) {
         EXPECT_EQ(lib::FormatInteger(c.value, c.width, c.mindigits), c.text)
             << c.value << " (" << c.width << "," << c.mindigits << ")";
+    }
+}
+
+// Without zero padding the field is printf's "%*lld", or asterisks when that
+// is wider than the field.
+TEST(FormatInteger, RandomSweepAsPrintf) {
+    std::mt19937_64 rng(20261227);
+    std::uniform_int_distribution<int> widths(1, 22), digits(0, 19);
+    for (int n = 0; n < 200000; ++n) {
+        const int width = n % 3 == 0 ? 9 : widths(rng);
+        const long long scale = static_cast<long long>(std::pow(10.0, digits(rng)));
+        long long v = static_cast<long long>(rng() % static_cast<unsigned long long>(scale)) + (n % 7 == 0 ? 1 : 0);
+        if (rng() % 2) v = -v;
+        if (n == 1) v = std::numeric_limits<long long>::min();
+        char buffer[64];
+        const int length = std::snprintf(buffer, sizeof buffer, "%*lld", width, v);
+        const std::string expected = length <= width ? std::string(buffer) : std::string(static_cast<std::size_t>(width), '*');
+        ASSERT_EQ(lib::FormatInteger(v, width, n % 2), expected) << v << " (" << width << ")";
     }
 }
 
