@@ -248,6 +248,10 @@ row("script_bench", "Scripts > Run Script, 2,000 xy files of 5,000 points, read 
 row("script_bench", "Scripts > Run Script, 2,000 xy files of 5,000 points, read and written",
     ("per_rate", "BM_ReadWriteScript", "files_per_s", 2000), "plain strtod and snprintf loop",
     ("by_ratio", "BM_ReadWriteScript", "plain_ratio"), "plain_ratio")
+row("script_bench", "Scripts > Run Script, 2,000 xy files of 5,000 points, read and written",
+    ("per_rate", "BM_ReadWriteScript", "files_per_s", 2000),
+    "plain strtod and snprintf loop saving as the program does (temporary file, fdatasync, rename)",
+    ("by_ratio", "BM_ReadWriteScript", "plain_safe_ratio"), "plain_safe_ratio")
 row("single_peak_fit_bench", "Single-peak least squares, 20,000 points",
     ("by_ratio_ours", "BM_RefineSinglePeakProfile", "fityk_ms", "ratio"),
     "fityk 1.3, split pseudo-Voigt on a line, the same points",
@@ -321,7 +325,12 @@ intro = ("Each figure is our time beside an independent tool or a plain loop doi
          "our code runs on one; a ratio to numpy on a BLAS that is not an optimised one on one "
          "thread is marked \"not comparable\". Regenerate this section with "
          "`bash tools/bench_table.sh --update-readme` (`--cpus 12-14` pins the benches with "
-         "taskset; their own output stays in build-bench/bench-logs/).")
+         "taskset; their own output stays in build-bench/bench-logs/). Each bench runs once: "
+         "the script rows, which write thousands of files, move by up to a third from "
+         "run to run with the state of the file system. Of the script's read-write run, the "
+         "sync that makes every saved file safe against a power cut before it replaces the old "
+         "one takes about half: the plain loop that saves the same way is the like-for-like "
+         "anchor, xyconv saves without it.")
 print("## Speed\n")
 print(textwrap.fill(intro, 78, break_on_hyphens=False) + "\n")
 print(textwrap.fill("Measured %s, Release build:" % machine, 78, break_on_hyphens=False) + "\n")
