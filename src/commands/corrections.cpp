@@ -30,7 +30,6 @@
 #include "display/state.h"
 #include "files/pattern_formats.h"
 #include "lib/files.h"
-#include "lib/paths.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
 #include "lib/units.h"

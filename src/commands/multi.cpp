@@ -16,7 +16,6 @@
 #include "files/pattern_formats.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
-#include "lib/paths.h"
 #include "lib/strings.h"
 #include "multi/add_pattern.h"
 #include "multi/extra_set.h"
