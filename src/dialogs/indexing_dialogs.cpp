@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/state.h"
@@ -19,6 +20,7 @@
 #include "lib/strings.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
+#include "platform/fmtio.h"
 
 namespace dialogs {
 
@@ -31,6 +33,8 @@ namespace {
 constexpr int kFileLength = 80;
 constexpr float kDefaultWave = 1.54056f;
 constexpr int kItoOffset = 1000;  // the ITO dialog's ids are those of TREOR90's plus 1000
+constexpr const char* kTreorCaption = "TREOR90 Input";
+constexpr const char* kItoCaption = "ITO Input";
 
 // Ids of the TREOR90 dialog.
 constexpr int kPeakFileField = 331;
@@ -92,42 +96,60 @@ const Fields<10>& itoFields() {
     return all;
 }
 
-// The TREOR90 numbers that reach a keyword card, with the width of their
-// card field: the front end writes VOL, MERIT and NIX as integers of 5, 3
-// and 2 columns and WAVE, D1 and D2 in f8.5. A value too wide would be
-// written as asterisks, which TREOR90 rejects as an invalid card.
+// The numbers of an indexing dialog that reach a card of the input file, with
+// what the card field holds. A value too wide for its field would be written
+// as asterisks, which TREOR90 rejects as an invalid card and ITO cannot read
+// as a number.
 struct CardField {
     int id;
     const char* label;
     float fallback;
-    int width;
-    int decimals;  // -1: an integer field
+    int width;     // columns of a real field; 0: an integer from lowest to highest
+    int decimals;  // of a real field
     const char* lowest;
     const char* highest;
 };
+// The front end writes TREOR90's VOL, MERIT and NIX as integers of 5, 3 and 2
+// columns and WAVE, D1 and D2 in f8.5.
 constexpr CardField kTreorCardFields[] = {
     {342, "Wavelength", kDefaultWave, 8, 5, "-9.99999", "99.99999"},
-    {343, "Max. volume", 0.0f, 5, -1, "-9999", "99999"},
+    {343, "Max. volume", 0.0f, 0, 0, "-9999", "99999"},
     {345, "Tolerance d1", 0.0f, 8, 5, "-9.99999", "99.99999"},
     {346, "Tolerance d2", 0.0f, 8, 5, "-9.99999", "99.99999"},
-    {348, "Required FOM", 0.0f, 3, -1, "-99", "999"},
-    {347, "Unindexed lines", 1.0f, 2, -1, "-9", "99"},
+    {348, "Required FOM", 0.0f, 0, 0, "-99", "999"},
+    {347, "Unindexed lines", 1.0f, 0, 0, "-9", "99"},
+};
+// ITO's cards: d1 and d2 in f5.2 and the wavelength in f10.5 on the first,
+// the zero shift in f10.4 and the figure of merit in f10.1 on the second. ITO
+// holds at most 40 observed lines, so Max. lines, and the indexed lines a
+// printed lattice needs (i10 on the card), count from 1 to 40.
+constexpr CardField kItoCardFields[] = {
+    {1342, "Wavelength", kDefaultWave, 10, 5, "-999.99999", "9999.99999"},
+    {1343, "Zero shift", 0.0f, 10, 4, "-9999.9999", "99999.9999"},
+    {1344, "Max. lines", 30.0f, 0, 0, "1", "40"},
+    {1345, "Tolerance d1", 3.0f, 5, 2, "-9.99", "99.99"},
+    {1346, "Tolerance d2", 4.5f, 5, 2, "-9.99", "99.99"},
+    {1348, "Required FOM", 4.0f, 10, 1, "-9999999.9", "99999999.9"},
+    {1347, "Indexed lines", 14.0f, 0, 0, "1", "40"},
 };
 
 bool fitsCard(const CardField& f, float value) {
-    if (f.decimals >= 0) return lib::FormatReal(value, f.width, f.decimals).find('*') == std::string::npos;
-    int highest = 1;
-    for (int k = 0; k < f.width; ++k) highest *= 10;
+    if (f.width > 0) {
+        // Formatted as the input file's writer formats it.
+        const std::string format = "(f" + std::to_string(f.width) + "." + std::to_string(f.decimals) + ")";
+        return platform::fmt::Format(format, {value}).find('*') == std::string::npos;
+    }
     std::int32_t n = 0;
-    return lib::CheckedNint(value, n, -(highest / 10 - 1), highest - 1);
+    return lib::CheckedNint(value, n, static_cast<std::int32_t>(std::stol(f.lowest)),
+                            static_cast<std::int32_t>(std::stol(f.highest)));
 }
 
 // False, after the dialog's box naming the first field, when a number of the
-// dialog cannot be written on its TREOR90 card; nothing is stored then.
-bool treorCardsHold(Handle dialog) {
-    for (const CardField& f : kTreorCardFields) {
+// dialog cannot be written on its card; nothing is stored then.
+bool cardsHold(Handle dialog, std::span<const CardField> fields, const char* caption) {
+    for (const CardField& f : fields) {
         if (fitsCard(f, lib::GetDlgItemReal(dialog, f.id, f.fallback))) continue;
-        lib::ShowWarningBox(dialog, "TREOR90 Input",
+        lib::ShowWarningBox(dialog, caption,
                             std::string(f.label) + " must lie between " + f.lowest + " and " + f.highest);
         return false;
     }
@@ -137,6 +159,8 @@ bool treorCardsHold(Handle dialog) {
 struct IndexingInput {
     int offset;  // 0 TREOR90, 1000 ITO
     const Fields<10>& fields;
+    std::span<const CardField> cardFields;
+    const char* caption;
     int& flag;
     const char* inputDescription;
     const char* inputExt;
@@ -159,7 +183,7 @@ LResult indexingInput(const IndexingInput& in, Handle dialog, unsigned message, 
             break;
         case kRunButton:
         case kSaveButton:
-            if (in.offset == 0 && !treorCardsHold(dialog)) break;  // the dialog stays open
+            if (!cardsHold(dialog, in.cardFields, in.caption)) break;  // the dialog stays open
             ReadFields(dialog, in.fields);
             return CloseDialog(dialog, in.flag, loWord(wParam) - in.offset == kRunButton ? 1 : 2);
         default:
@@ -290,13 +314,15 @@ DialogTemplate unitCellTemplate() {
 }  // namespace
 
 LResult DlgProcTreorInput(Handle dialog, unsigned message, WParam wParam, LParam) {
-    return indexingInput({0, treorFields(), ix::TREORACTION, "TREOR90 file", "tre", "Open TREOR90 File"}, dialog,
-                         message, wParam);
+    return indexingInput({0, treorFields(), kTreorCardFields, kTreorCaption, ix::TREORACTION, "TREOR90 file", "tre",
+                          "Open TREOR90 File"},
+                         dialog, message, wParam);
 }
 
 LResult DlgProcItoInput(Handle dialog, unsigned message, WParam wParam, LParam) {
-    return indexingInput({kItoOffset, itoFields(), DLGOK, "ITO file", "inp", "Open ITO File"}, dialog, message,
-                         wParam);
+    return indexingInput(
+        {kItoOffset, itoFields(), kItoCardFields, kItoCaption, DLGOK, "ITO file", "inp", "Open ITO File"}, dialog,
+        message, wParam);
 }
 
 std::string IndexingSolutionRow(int s) {
@@ -378,11 +404,11 @@ int RunUnitCellDialog() {
 }
 
 void RegisterIndexingDialogTemplates() {
-    RegisterDialogTemplate(indexingInputTemplate(0, "TREOR90 Input", "TREOR90 file", "Run TREOR90",
+    RegisterDialogTemplate(indexingInputTemplate(0, kTreorCaption, "TREOR90 file", "Run TREOR90",
                                                  "Save TREOR90 file",
                                                  {"Wavelength", "Max. volume", "Max. cell edge", "Tolerance d1",
                                                   "Tolerance d2", "Required FOM", "Unindexed lines"}));
-    RegisterDialogTemplate(indexingInputTemplate(kItoOffset, "ITO Input", "ITO file", "Run ITO", "Save ITO file",
+    RegisterDialogTemplate(indexingInputTemplate(kItoOffset, kItoCaption, "ITO file", "Run ITO", "Save ITO file",
                                                  {"Wavelength", "Zero shift", "Max. lines", "Tolerance d1",
                                                   "Tolerance d2", "Required FOM", "Indexed lines"}));
     RegisterDialogTemplate(solutionsTemplate());

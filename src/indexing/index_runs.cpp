@@ -25,6 +25,7 @@ namespace {
 constexpr int kPeakUnit = 41;
 constexpr int kInputUnit = 42;
 constexpr int kMaxTreorValues = 99;
+constexpr float kLeastItoLine = 0.1f;
 constexpr std::size_t kRecordLength = 260;  // every input record is written as a whole field
 
 int writeRecord(const std::string& text) {
@@ -39,6 +40,27 @@ std::string card(const char* format, std::initializer_list<fmt::Out> values) {
     std::string text = fmt::Format(format, values);
     lib::RemoveBlanks(text);
     return text;
+}
+
+// The line cards of ITO, one value in f10.4 each. ITO takes a card whose
+// value reads below 0.1 for the end of its lines, so such values are left
+// out, named in one console line.
+std::vector<std::string> itoLineCards(const std::vector<float>& values) {
+    std::vector<std::string> cards;
+    std::string leftOut;
+    for (float v : values) {
+        std::string text = formatted("(f10.4)", {v});
+        float written = 0.0f;
+        if (fmt::ReadText(text, "(f10.4)", {written}) == fmt::Ok && written >= kLeastItoLine) {
+            cards.push_back(std::move(text));
+            continue;
+        }
+        lib::RemoveBlanks(text);
+        leftOut += " " + text;
+    }
+    if (!leftOut.empty())
+        fmt::WriteLine(fmt::Console, "Peaks below 0.1 left out of the ITO input:" + leftOut);
+    return cards;
 }
 
 }  // namespace
@@ -84,7 +106,8 @@ std::string WriteTreorInput(const std::vector<float>& values) {
         count = kMaxTreorValues;
     }
     if (lib::fieldText(TREORFILE).empty()) TREORFILE = "treor90.tre";
-    if (fmt::Open(kInputUnit, lib::fieldText(TREORFILE), fmt::Mode::Write) != fmt::Ok)
+    // The old file is replaced only once the new one is wholly written.
+    if (fmt::Open(kInputUnit, lib::fieldText(TREORFILE), fmt::Mode::Replace) != fmt::Ok)
         return "Error opening TREOR input file";
     writeRecord(lib::fieldText(peaks::PEAKFILE));
     for (int i = 0; i < count; ++i) writeRecord(formatted("(f10.4)", {values[i]}));
@@ -97,7 +120,7 @@ std::string WriteTreorInput(const std::vector<float>& values) {
     writeRecord(card("('D1=',f8.5,',')", {TREORD1}));
     writeRecord(card("('D2=',f8.5,',')", {TREORD2}));
     writeRecord("END*");
-    if (fmt::Close(kInputUnit) != fmt::Ok) return "Error opening TREOR input file";
+    if (fmt::Close(kInputUnit) != fmt::Ok) return "Error writing TREOR input file";
     return "";
 }
 
@@ -113,17 +136,18 @@ std::string RunTreor90(int owner) {
 }
 
 std::string WriteItoInput(const std::vector<float>& values) {
-    const int count = std::min(static_cast<int>(values.size()), ITOMAXLINES);
     if (lib::fieldText(ITOFILE).empty()) ITOFILE = "ito.inp";
-    if (fmt::Open(kInputUnit, lib::fieldText(ITOFILE), fmt::Mode::Write) != fmt::Ok)
+    if (fmt::Open(kInputUnit, lib::fieldText(ITOFILE), fmt::Mode::Replace) != fmt::Ok)
         return "Error opening ito input file";
+    const std::vector<std::string> lines = itoLineCards(values);
+    const int count = std::min(static_cast<int>(lines.size()), ITOMAXLINES);
     writeRecord(ItoTitle(lib::fieldText(peaks::PEAKFILE)));
     writeRecord(formatted("('9004 0 0 0',2f5.2,f10.5)", {ITOD1, ITOD2, ITOWAVE}));
     writeRecord(formatted("(f10.4,f10.1,i10)", {ITOZERO, ITOFOM, ITOLINES}));
-    for (int i = 0; i < count; ++i) writeRecord(formatted("(f10.4)", {values[i]}));
+    for (int i = 0; i < count; ++i) writeRecord(lines[i]);
     writeRecord("");
     writeRecord("end");
-    if (fmt::Close(kInputUnit) != fmt::Ok) return "Error opening ito input file";
+    if (fmt::Close(kInputUnit) != fmt::Ok) return "Error writing ito input file";
     return "";
 }
 

@@ -20,15 +20,18 @@ int PollInterruptKey();
 // The peak values most read from a peak file.
 inline constexpr int kMaxPeakValues = 1000;
 // TREORFILE ("treor90.tre" when none) written from the peak values (the first
-// 99, with a console line when there are more) and the TREOR values; the
-// text of the "File Error" box, or empty when written.
+// 99, with a console line when there are more) and the TREOR values, put in
+// place of the old file only when wholly written; the text of the "File
+// Error" box, or empty when written.
 std::string WriteTreorInput(const std::vector<float>& values);
 // TREOR90 run on TREORFILE into treor.out (INDEXOUTFILE), Ctrl+I polled,
 // its lines on the console, `owner` handed on as the window of its boxes;
 // the text of the "File Error" box, or empty.
 std::string RunTreor90(int owner);
 // ITOFILE ("ito.inp" when none) written from the first ITOMAXLINES peak
-// values and the ITO values; the box text, or empty when written.
+// values of at least 0.1 (smaller ones left out, named on the console) and
+// the ITO values, put in place of the old file only when wholly written; the
+// box text, or empty when written.
 std::string WriteItoInput(const std::vector<float>& values);
 // ITO run on ITOFILE into ito.out (INDEXOUTFILE), `owner` handed on as the
 // window of its boxes: its status (0 a run), the reason of a failure in

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/state.h"
 #include "dialogs/state.h"
 #include "indexing/state.h"
@@ -41,6 +43,17 @@ protected:
         ix::TREORMERIT = 10.0f;
         ix::TREORVOL = -2000.0f;
         ix::TREORNIX = 1;
+    }
+    // The values the ITO command proposes before its dialog.
+    static void presetIto() {
+        ix::ITOFORM = 3;
+        ix::ITOWAVE = 1.5406f;
+        ix::ITOZERO = 0.0f;
+        ix::ITOMAXLINES = 30;
+        ix::ITOD1 = 3.0f;
+        ix::ITOD2 = 4.5f;
+        ix::ITOFOM = 4.0f;
+        ix::ITOLINES = 14;
     }
     static void setSolution(int s, std::initializer_list<float> values) {
         int v = 1;
@@ -176,6 +189,72 @@ TEST_F(IndexingDialogs, ItoShowsAndStoresItsInputsWithItsOwnDefaults) {
 
     ito([](Handle d) { PressDlgButton(d, 1335); });
     EXPECT_EQ(dialogs::DLGOK, 1);
+}
+
+// A number of dialog 1330 that its ITO card field cannot hold (d1 and d2 in
+// f5.2, the wavelength in f10.5, the zero shift in f10.4, the figure of merit
+// in f10.1), or a line count outside the 40 lines ITO holds, is refused by a
+// box naming the field: the dialog stays open and stores nothing.
+TEST_F(IndexingDialogs, ItoRefusesAValueItsCardCannotHold) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* box;
+    };
+    const Case cases[] = {
+        {1345, "123.45", "Tolerance d1 must lie between -9.99 and 99.99"},
+        {1345, "99.995", "Tolerance d1 must lie between -9.99 and 99.99"},  // rounds to 100.00
+        {1346, "-10", "Tolerance d2 must lie between -9.99 and 99.99"},
+        {1342, "10000", "Wavelength must lie between -999.99999 and 9999.99999"},
+        {1343, "-10000", "Zero shift must lie between -9999.9999 and 99999.9999"},
+        {1348, "1e9", "Required FOM must lie between -9999999.9 and 99999999.9"},
+        {1344, "0", "Max. lines must lie between 1 and 40"},
+        {1344, "40.5", "Max. lines must lie between 1 and 40"},  // nearest integer 41
+        {1344, "123456789012", "Max. lines must lie between 1 and 40"},
+        {1347, "123456789012", "Indexed lines must lie between 1 and 40"},
+        {1347, "41", "Indexed lines must lie between 1 and 40"},
+    };
+    for (const Case& c : cases) {
+        ix::ITOFILE = "";
+        presetIto();
+        const std::size_t boxes = intercept::Boxes().size();
+        intercept::AnswerBox(IDOK);
+        ito([&c](Handle d) {
+            SetDlgItemText(d, 1332, "cell.inp");
+            SetDlgItemText(d, c.id, c.text);
+            PressDlgButton(d, 1335);
+            EXPECT_TRUE(IsWindow(d)) << c.text;
+            PressDlgButton(d, IDCANCEL);
+        });
+        ASSERT_EQ(intercept::Boxes().size(), boxes + 1) << c.text;
+        EXPECT_EQ(intercept::Boxes().back().caption, "ITO Input");
+        EXPECT_EQ(intercept::Boxes().back().text, c.box);
+        EXPECT_EQ(dialogs::DLGOK, 0) << "closed only by Cancel";
+        EXPECT_EQ(ix::ITOFILE, "") << c.text;
+        EXPECT_FLOAT_EQ(ix::ITOD1, 3.0f);
+        EXPECT_FLOAT_EQ(ix::ITOD2, 4.5f);
+        EXPECT_FLOAT_EQ(ix::ITOWAVE, 1.5406f);
+        EXPECT_EQ(ix::ITOMAXLINES, 30);
+        EXPECT_EQ(ix::ITOLINES, 14);
+    }
+    // The widest values each field holds are stored as they are.
+    const std::size_t boxes = intercept::Boxes().size();
+    ito([](Handle d) {
+        const std::pair<int, const char*> widest[] = {{1345, "99.99"}, {1346, "-9.99"}, {1342, "999.5"},
+                                                      {1343, "99999"}, {1348, "-9999999"}, {1344, "40"},
+                                                      {1347, "1"}};
+        for (const auto& [id, text] : widest) SetDlgItemText(d, id, text);
+        PressDlgButton(d, 1336);
+    });
+    EXPECT_EQ(intercept::Boxes().size(), boxes);
+    EXPECT_EQ(dialogs::DLGOK, 2);
+    EXPECT_FLOAT_EQ(ix::ITOD1, 99.99f);
+    EXPECT_FLOAT_EQ(ix::ITOD2, -9.99f);
+    EXPECT_FLOAT_EQ(ix::ITOWAVE, 999.5f);
+    EXPECT_FLOAT_EQ(ix::ITOZERO, 99999.0f);
+    EXPECT_FLOAT_EQ(ix::ITOFOM, -9999999.0f);
+    EXPECT_EQ(ix::ITOMAXLINES, 40);
+    EXPECT_EQ(ix::ITOLINES, 1);
 }
 
 TEST_F(IndexingDialogs, SolutionRowsAndTheChoice) {

@@ -204,20 +204,29 @@ TEST_F(IndexRuns, AFailedItoRunIsReportedAndOpensNoEditor) {
     EXPECT_EQ(ix::INDEXOUTFILE, "ito.out");
 }
 
-// ITO takes a value below 0.1 for the end of its lines: a peak list of
-// such values leaves it nothing to index, and the box says so instead of
-// blaming the files.
-TEST_F(IndexRuns, ItoOnLinesBelowATenthSaysWhatItRefused) {
-    write("low.pks", "0.05 100\n0.07 200\n0.09 300\n");
+// ITO takes a value below 0.1 for the end of its lines: such peaks are left
+// out of its input, named on the console, and the run goes to its end (here
+// a problem of one line, which ITO skips in its report) instead of failing.
+TEST_F(IndexRuns, ItoGetsNoLineBelowATenth) {
+    write("low.pks", "0.05 100\n0.07 200\n0.09 300\n25.0 10\n");
     peaks::PEAKFILE = "low.pks";
-    intercept::AnswerBox(platform::IDOK);
+    std::string edited;
+    intercept::AnswerEditor([&](const std::string& file) { edited = file; });
+    const std::size_t boxes = intercept::Boxes().size();
     answerIto(kItoRun);
     commands::CmdRunIto();
-    EXPECT_EQ(lastBox().caption, "ITO");
-    EXPECT_EQ(lastBox().text, "ITO found no line of at least 0.1: a smaller value ends its line list");
+    EXPECT_EQ(intercept::Boxes().size(), boxes) << "no failure box";
+    EXPECT_EQ(edited, "ito.out");
+    const auto input = records("ito.inp");
+    ASSERT_EQ(input.size(), 6u);
+    EXPECT_EQ(input[3], "   25.0000");
+    EXPECT_EQ(input[4], "");
+    const auto console = lines(window::HWNDIO);
+    EXPECT_EQ(std::count(console.begin(), console.end(),
+                         "Peaks below 0.1 left out of the ITO input: 0.0500 0.0700 0.0900"),
+              1);
     const auto out = records("ito.out");
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "0the run ends here: ito found no line of at least 0.1: a smaller value ends its line list");
+    EXPECT_NE(std::find(out.begin(), out.end(), " this problem is skipped"), out.end());
 }
 
 TEST_F(IndexRuns, LinesWhoseFirstItemIsNoNumberAreSkippedNotReadOnward) {
