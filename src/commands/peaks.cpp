@@ -17,7 +17,7 @@
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/peak_list_edit.h"
@@ -73,7 +73,7 @@ void showCalculatedCurve() {
 
 // The box that ended a fit, or its curve and then its warning; true when
 // its results were written.
-bool showFitOutcome(const peaks::FitOutcome& outcome) {
+bool showFitOutcome(const peaks::PeakFitOutcome& outcome) {
     if (!outcome.error.empty()) lib::ShowWarningBox(window::HWNDFRAME, "Error", outcome.error);
     if (!outcome.written) return false;
     showCalculatedCurve();
@@ -198,7 +198,7 @@ void FitPeaksOneByOne() { showFitOutcome(peaks::FitPeaksOneByOne(shownRange()));
 void FitMultiplePeaks() {
     // The wait cursor stays over the boxes, as over the fit.
     const core::WaitCursor wait;
-    const peaks::FitOutcome outcome = peaks::FitMultiplePeaks(shownRange());
+    const peaks::PeakFitOutcome outcome = peaks::FitMultiplePeaks(shownRange());
     // The fit has stored a refined background.
     if (outcome.written)
         EnableMenuItem(window::HMENUMAIN, core::kIdRefinedBackground, MF_BYCOMMAND | MF_ENABLED);
