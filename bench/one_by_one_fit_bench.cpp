@@ -25,7 +25,7 @@
 #include "commands/peaks.h"
 #include "core/state.h"
 #include "display/state.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"

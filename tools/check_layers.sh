@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ includes a header of a layer above its own, or of
-# a folder that has no place in the layer table src/layers.txt. Lists every
-# such include as "file:line: message".
+# a folder that has no place in the layer table src/layers.txt; and when an
+# id is written in more than one place: a dialog template id (a constant
+# k...Dialog) anywhere but core/dialog_ids.h, a command id (kId...) anywhere
+# but core/command_ids.h, or one number given to two ids of one header.
+# Lists every fault as "file:line: message".
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)
 cd "$src"
+status=0
 
 find . \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
   xargs -0 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
@@ -52,4 +56,42 @@ find . \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
         bad = 1
     }
     END { exit bad }
-  ' || { echo "check_layers: includes against the layer order of src/layers.txt" >&2; exit 1; }
+  ' || { echo "check_layers: includes against the layer order of src/layers.txt" >&2; status=1; }
+
+# Dialog ids and command ids are two spaces (one number may be both), so a
+# number repeats only within one header. Every "kName = number" of a line
+# that declares int constants counts, a second one after a comma too.
+grep -rnE --include='*.cpp' --include='*.h' '^[^/]*\b(constexpr|const)[[:space:]]+int[[:space:]]+k' . |
+  sort -t: -k1,1 -k2,2n |
+  awk '
+    {
+        split($0, f, ":")
+        file = substr(f[1], 3)
+        line = f[2]
+        text = $0
+        sub(/^[^:]*:[^:]*:/, "", text)
+        sub(/\/\/.*/, "", text)
+        while (match(text, /k[A-Za-z0-9_]+[[:space:]]*=[[:space:]]*[0-9]+/)) {
+            def = substr(text, RSTART, RLENGTH)
+            text = substr(text, RSTART + RLENGTH)
+            name = def
+            sub(/[[:space:]]*=.*/, "", name)
+            value = def
+            sub(/.*=[[:space:]]*/, "", value)
+            if (name ~ /Dialog$/) { kind = "dialog"; home = "core/dialog_ids.h" }
+            else if (name ~ /^kId[A-Z]/) { kind = "command"; home = "core/command_ids.h" }
+            else continue
+            if (file != home) {
+                printf "src/%s:%s: %s id %s = %s is defined outside src/%s\n", file, line, kind, name, value, home
+                bad = 1
+                continue
+            }
+            if ((kind, value) in first) {
+                printf "src/%s:%s: %s id %s = %s repeats the number of %s\n", file, line, kind, name, value, first[kind, value]
+                bad = 1
+            } else first[kind, value] = name
+        }
+    }
+    END { exit bad }
+  ' || { echo "check_layers: every dialog id once in src/core/dialog_ids.h, every command id once in src/core/command_ids.h" >&2; status=1; }
+exit $status

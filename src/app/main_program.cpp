@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/ini_file.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
@@ -91,7 +92,7 @@ void CmdToggleDebugMode() {
 
 // The dialog's end code is not needed: the texts appear at the next painting.
 void CmdShowInformationDialog() {
-    platform::DialogBox(dialogs::kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
+    platform::DialogBox(core::kInformationDialog, window::HWNDFRAME, &dialogs::DlgProcSampleInformation);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
@@ -203,7 +204,7 @@ void savePattern(const std::string& description, const std::string& ext, const s
     files::SHOWNCURVE = display::PLOTSELECT;
     // A dialog that cannot open leaves no confirmation behind.
     dialogs::FORMATOK = 0;
-    platform::DialogBox(dialogs::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
+    platform::DialogBox(core::kPatternFormatDialog, window::HWNDFRAME, dialogs::DlgProcPatternFormat, 0);
     if (dialogs::FORMATOK == 0) return;
 
     const BusyScope busy;

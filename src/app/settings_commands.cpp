@@ -2,6 +2,7 @@
 
 #include "core/axis_tables.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "dialogs/settings_dialogs.h"
 #include "dialogs/state.h"
@@ -51,7 +52,7 @@ void ResetMenuChecks() {
 }
 
 void CmdSetWavelengths() {
-    if (script::SCRIPTMODE != 1) DialogBox(dialogs::kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
+    if (script::SCRIPTMODE != 1) DialogBox(core::kWavelengthDialog, window::HWNDFRAME, dialogs::DlgProcWavelengths, 0);
     if (dialogs::DLGOK != 1) return;
     ComputeAxisTables();
     display::ShowPatternPlot();

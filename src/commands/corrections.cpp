@@ -11,6 +11,7 @@
 #include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
@@ -44,25 +45,6 @@ namespace commands {
 using corrections::Changed;
 
 namespace {
-
-constexpr int kTruncateDialog = 221;
-constexpr int kPolynomialDialog = 230;
-constexpr int kScaleDialog = 238;
-constexpr int kSmoothDialog = 241;
-constexpr int kSavitzkyGolayDialog = 244;
-constexpr int kZeroShiftDialog = 266;
-constexpr int kConvertDialog = 300;
-constexpr int kAlpha2Dialog = 1060;
-constexpr int kChebyshevDialog = 1080;
-constexpr int kBackgroundScaleDialog = 310;
-constexpr int kBackgroundIntervalDialog = 313;
-constexpr int kLimitsDialog = 1170;
-constexpr int kAutosubtractDialog = 1175;
-constexpr int kExcludedRegionsDialog = 1210;
-constexpr int kFlatPlateDialog = 1360;
-constexpr int kCylinderDialog = 1365;
-constexpr int kEnergyAngleDialog = 1383;
-constexpr int kLpDialog = 1401;
 
 constexpr int kSmoothStartFactor = 3;  // what the Smooth dialog always proposes
 constexpr int kProposedChebyshevOrder = 3;
@@ -223,13 +205,13 @@ void RunModification(int dialogId, platform::DialogProc proc, int& flag, const s
 }
 
 void CmdTruncatePattern() {
-    RunModification(kTruncateDialog, dialogs::DlgProcTruncatePattern, corrections::TRUNCOK,
+    RunModification(core::kTruncateDialog, dialogs::DlgProcTruncatePattern, corrections::TRUNCOK,
                     corrections::TruncatePattern);
 }
 
 void CmdExcludeRegions() {
     // The dialog's answer is the count: 0 after Cancel or with an empty list.
-    RunModification(kExcludedRegionsDialog, dialogs::DlgProcExcludedRegions, corrections::NEXCL,
+    RunModification(core::kExcludedRegionsDialog, dialogs::DlgProcExcludedRegions, corrections::NEXCL,
                     corrections::ExcludeRegions);
 }
 
@@ -237,20 +219,22 @@ void CmdAddPolynomial() {
     RunModification(
         [] {
             corrections::ADDPOLYOK = 0;
-            dialogs::OpenOptionsDialog(kPolynomialDialog, dialogs::DlgProcAddPolynomial);
+            dialogs::OpenOptionsDialog(core::kPolynomialDialog, dialogs::DlgProcAddPolynomial);
             return corrections::ADDPOLYOK != 0 && corrections::AnyPolynomialCoefficient();
         },
         corrections::AddPolynomial);
 }
 
 void CmdScalePattern() {
-    RunModification(kScaleDialog, dialogs::DlgProcScaleFactor, corrections::SCALEOK, corrections::ScalePattern);
+    RunModification(core::kScaleDialog, dialogs::DlgProcScaleFactor, corrections::SCALEOK,
+                    corrections::ScalePattern);
 }
 
 void CmdZeroShift() {
     // The dialog's answer is the mode; in a script ZEROMODE is not asked, the
     // grids move even when it is 0.
-    RunModification(kZeroShiftDialog, dialogs::DlgProcZeroShift, corrections::ZEROMODE, corrections::ShiftZero);
+    RunModification(core::kZeroShiftDialog, dialogs::DlgProcZeroShift, corrections::ZEROMODE,
+                    corrections::ShiftZero);
 }
 
 void CmdSmoothPattern() {
@@ -258,25 +242,25 @@ void CmdSmoothPattern() {
         [] {
             corrections::SMOOTHFACTOR = kSmoothStartFactor;
             corrections::SMOOTHOK = 0;
-            dialogs::OpenOptionsDialog(kSmoothDialog, dialogs::DlgProcSmooth);
+            dialogs::OpenOptionsDialog(core::kSmoothDialog, dialogs::DlgProcSmooth);
             return corrections::SMOOTHOK != 0;
         },
         corrections::SmoothPattern);
 }
 
 void CmdSavitzkyGolayFilter() {
-    RunModification(kSavitzkyGolayDialog, dialogs::DlgProcSavitzkyGolay, corrections::SGOK,
+    RunModification(core::kSavitzkyGolayDialog, dialogs::DlgProcSavitzkyGolay, corrections::SGOK,
                     corrections::FilterPattern);
 }
 
 void CmdLpCorrection() {
-    RunModification([] { return confirmed(kLpDialog, dialogs::DlgProcLpCorrections); },
+    RunModification([] { return confirmed(core::kLpDialog, dialogs::DlgProcLpCorrections); },
                     corrections::ApplyLpCorrection);
 }
 
 void CmdEnergyAngleConversion() {
     if (!scripted()) {
-        if (!confirmed(kEnergyAngleDialog, dialogs::DlgProcEnergyAngleConversion)) return;
+        if (!confirmed(core::kEnergyAngleDialog, dialogs::DlgProcEnergyAngleConversion)) return;
         corrections::SavePatternForUndo();
     }
     // The values only: no data change and no redraw.
@@ -290,7 +274,7 @@ void CmdConvertPattern() {
     RunModification(
         [&result] {
             corrections::CONVOK = 0;
-            dialogs::OpenOptionsDialog(kConvertDialog, dialogs::DlgProcConvertPattern);
+            dialogs::OpenOptionsDialog(core::kConvertDialog, dialogs::DlgProcConvertPattern);
             if (corrections::CONVOK == 0 || !corrections::ConversionParametersValid()) return false;
             result = corrections::ConvertPattern();
             return result.has_value();
@@ -336,7 +320,7 @@ void CmdEditPatternFile() {
 void CmdAlpha2Stripping() {
     using namespace corrections;
     const bool script = scripted();
-    if (!script && !confirmed(kAlpha2Dialog, dialogs::DlgProcAlpha2Stripping)) return;
+    if (!script && !confirmed(core::kAlpha2Dialog, dialogs::DlgProcAlpha2Stripping)) return;
     A2HISTSTEP = std::clamp(A2HISTSTEP, 1, kAlpha2Choices);
     A2NSTART = std::max(A2NSTART, kFewestAlpha2Start);
     A2INTERP = std::clamp(A2INTERP, 1, 3);
@@ -366,13 +350,13 @@ void CmdAutoDivergenceCorrection() {
 }
 
 void CmdCylinderAbsorptionCorrection() {
-    if (!scripted() && !confirmed(kCylinderDialog, dialogs::DlgProcCylinderData)) return;
+    if (!scripted() && !confirmed(core::kCylinderDialog, dialogs::DlgProcCylinderData)) return;
     corrections::CylinderAbsorptionCorrection();
     redrawOutsideScript();
 }
 
 void CmdFlatPlateAbsorptionCorrection() {
-    if (!scripted() && !confirmed(kFlatPlateDialog, dialogs::DlgProcFlatPlateData)) return;
+    if (!scripted() && !confirmed(core::kFlatPlateDialog, dialogs::DlgProcFlatPlateData)) return;
     if (corrections::FlatPlateAbsorptionCorrection()) redrawOutsideScript();
 }
 
@@ -380,7 +364,7 @@ void CmdChebyshevFit() {
     const bool script = scripted();
     if (!script) {
         corrections::CHEBORDER = kProposedChebyshevOrder;
-        if (!confirmed(kChebyshevDialog, dialogs::DlgProcChebyshevFit)) return;
+        if (!confirmed(core::kChebyshevDialog, dialogs::DlgProcChebyshevFit)) return;
         corrections::SavePatternForUndo();
     }
     if (!corrections::FitChebyshevBackground()) {
@@ -405,7 +389,7 @@ void CmdUndoModification() {
 }
 
 void CalcCrystallinity() {
-    if (!confirmed(kLimitsDialog, dialogs::DlgProcCrystallinityLimits)) return;
+    if (!confirmed(core::kCrystallinityDialog, dialogs::DlgProcCrystallinityLimits)) return;
     corrections::CRYSTALLINITY = corrections::CrystallinityPercent();
     platform::fmt::Write(platform::fmt::Console, "('Crystallinity: ',f10.2)", {corrections::CRYSTALLINITY});
     lib::ShowWarningBox(window::HWNDFRAME, "Crystallinity", corrections::CrystallinityText(corrections::CRYSTALLINITY));
@@ -416,18 +400,20 @@ void CmdAutoSubtractOptions() {
     corrections::ASXLO = core::CMIN(1);
     corrections::ASXHI = core::CMAX(1);
     dialogs::DLGOK = 0;
-    dialogs::OpenOptionsDialog(kAutosubtractDialog, dialogs::DlgProcAutosubtractOptions);
+    dialogs::OpenOptionsDialog(core::kAutosubtractDialog, dialogs::DlgProcAutosubtractOptions);
     if (dialogs::DLGOK == 2) AutoSubtractBackground();
 }
 
 void ScaleBackground() {
-    scaleWithDialog(corrections::ScaleBackgroundToLowestRatio, corrections::BKGSCALEOK, kBackgroundScaleDialog,
-                    dialogs::DlgProcScaleBackground, corrections::ApplyBackgroundScale);
+    scaleWithDialog(corrections::ScaleBackgroundToLowestRatio, corrections::BKGSCALEOK,
+                    core::kBackgroundScaleDialog, dialogs::DlgProcScaleBackground,
+                    corrections::ApplyBackgroundScale);
 }
 
 void ScaleBackgroundToInterval() {
-    scaleWithDialog(corrections::ScaleBackgroundToSums, corrections::ISCALEDLG, kBackgroundIntervalDialog,
-                    dialogs::DlgProcScaleBackgroundInterval, corrections::ApplyIntervalScale);
+    scaleWithDialog(corrections::ScaleBackgroundToSums, corrections::ISCALEDLG,
+                    core::kBackgroundIntervalDialog, dialogs::DlgProcScaleBackgroundInterval,
+                    corrections::ApplyIntervalScale);
 }
 
 void SubtractBackground() {

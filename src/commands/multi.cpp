@@ -6,6 +6,7 @@
 #include "commands/save_choice.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "corrections/state.h"
@@ -32,7 +33,6 @@ namespace {
 
 using multi::NMULTI;
 
-constexpr int kScaleDialog = 238;
 constexpr int kFitChoice = 1;  // what the fit dialog answers
 constexpr int kClearChoice = 2;
 
@@ -163,7 +163,7 @@ void AddMultiplePattern() {
         return;
     }
     if (script::SCRIPTMODE != 1) {
-        dialogs::OpenOptionsDialog(kScaleDialog, dialogs::DlgProcScaleFactor);
+        dialogs::OpenOptionsDialog(core::kScaleDialog, dialogs::DlgProcScaleFactor);
         if (corrections::SCALEOK == 0) return;
     }
     multi::AddExtraPattern();

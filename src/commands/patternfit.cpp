@@ -11,7 +11,7 @@
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
-#include "patternfit/commands.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/system.h"
@@ -26,7 +26,7 @@ constexpr int kShowPattern = 1;
 constexpr int kShowCalculated = 4;
 
 // The box an outcome ends with, owned by the frame; true when it went through.
-bool report(const patternfit::FitOutcome& outcome) {
+bool report(const patternfit::PatternFitOutcome& outcome) {
     if (!outcome.caption.empty()) lib::ShowWarningBox(window::HWNDFRAME, outcome.caption, outcome.text);
     return outcome.done;
 }
@@ -90,7 +90,7 @@ void RunGeneralPeakFit() {
         const core::BusyScope busy;
         patternfit::PrepareFitSettings();
         dialogs::RunWholePatternFitDialog();
-        const patternfit::FitOutcome outcome = patternfit::RunFitAction();
+        const patternfit::PatternFitOutcome outcome = patternfit::RunFitAction();
         if (outcome.automaticBackground && window::HMENUMAIN)
             platform::EnableMenuItem(window::HMENUMAIN, core::kIdPlotBackground,
                                      platform::MF_BYCOMMAND | platform::MF_ENABLED);

@@ -5,6 +5,7 @@
 
 #include "core/busy.h"
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
 #include "core/wait_cursor.h"
@@ -16,7 +17,7 @@
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/strings.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/peak_list_edit.h"
@@ -39,7 +40,6 @@ const std::vector<int> kListTabStops = {12, 45, 75, 90};  // dialog units of the
 constexpr int kCalculatedCurve = 4;                       // PLOTSELECT of the calculated pattern
 // Print Peaks, Save Peaks, Edit Peaks and the Index popup.
 constexpr int kItemsWithPeaks[] = {core::kIdPrintPeaks, core::kIdSavePeaks, core::kIdEditPeaks, core::kIdIndexPopup};
-constexpr int kRefinedBackgroundItem = 690;
 
 constexpr const char* kPeakFileExt = "pks";
 
@@ -73,7 +73,7 @@ void showCalculatedCurve() {
 
 // The box that ended a fit, or its curve and then its warning; true when
 // its results were written.
-bool showFitOutcome(const peaks::FitOutcome& outcome) {
+bool showFitOutcome(const peaks::PeakFitOutcome& outcome) {
     if (!outcome.error.empty()) lib::ShowWarningBox(window::HWNDFRAME, "Error", outcome.error);
     if (!outcome.written) return false;
     showCalculatedCurve();
@@ -174,12 +174,12 @@ void ClearPeakList() {
 }
 
 void CmdPeakSearchOptions() {
-    if (OpenOptionsDialog(kPeakSearchOptionsDialog, DlgProcPeakSearchOptions) < 0) return;
+    if (OpenOptionsDialog(core::kPeakSearchOptionsDialog, DlgProcPeakSearchOptions) < 0) return;
     if (peaks::ISRCHDLG == 2) SearchPeaks();
 }
 
 void CmdSinglePeakFitOptions() {
-    if (OpenOptionsDialog(kSinglePeakFitOptionsDialog, DlgProcSinglePeakFitOptions) < 0) return;
+    if (OpenOptionsDialog(core::kSinglePeakFitOptionsDialog, DlgProcSinglePeakFitOptions) < 0) return;
     if (peaks::SPFITACTION == 2) FitSinglePeak();
 }
 
@@ -187,7 +187,7 @@ void FitSinglePeak() {
     const peaks::SinglePeakFit fit = peaks::FitSinglePeak(shownRange());
     if (!showFitOutcome(fit.outcome)) return;
     // A dialog that could not open kept nothing.
-    if (OpenOptionsDialog(kSinglePeakFitResultsDialog, DlgProcSinglePeakFitResults) < 0) peaks::ISPFACCEPT = 0;
+    if (OpenOptionsDialog(core::kSinglePeakFitResultsDialog, DlgProcSinglePeakFitResults) < 0) peaks::ISPFACCEPT = 0;
     if (peaks::ISPFACCEPT == 1) return;
     peaks::UndoSinglePeakFit(fit.change);
     showCalculatedCurve();
@@ -198,16 +198,16 @@ void FitPeaksOneByOne() { showFitOutcome(peaks::FitPeaksOneByOne(shownRange()));
 void FitMultiplePeaks() {
     // The wait cursor stays over the boxes, as over the fit.
     const core::WaitCursor wait;
-    const peaks::FitOutcome outcome = peaks::FitMultiplePeaks(shownRange());
+    const peaks::PeakFitOutcome outcome = peaks::FitMultiplePeaks(shownRange());
     // The fit has stored a refined background.
     if (outcome.written)
-        EnableMenuItem(window::HMENUMAIN, kRefinedBackgroundItem, MF_BYCOMMAND | MF_ENABLED);
+        EnableMenuItem(window::HMENUMAIN, core::kIdRefinedBackground, MF_BYCOMMAND | MF_ENABLED);
     showFitOutcome(outcome);
 }
 
 void CmdMultiplePeakFitOptions() {
     peaks::MPFITACTION = 0;  // a dialog that cannot open counts as Cancel
-    if (OpenOptionsDialog(kMultiplePeakFitOptionsDialog, DlgProcMultiplePeakFitOptions) < 0) return;
+    if (OpenOptionsDialog(core::kMultiplePeakFitOptionsDialog, DlgProcMultiplePeakFitOptions) < 0) return;
     if (peaks::MPFITACTION != 2) return;
     // The dialog has set ICONTINUE: 0 after "Fit", 1 after "Continue".
     if (peaks::MPFITMODE == 1) {

@@ -1,8 +1,8 @@
 // Menu commands of the peak search, the peak file and the peak fits (with or
 // without asking for options first), and the manual peak search: pick mode
 // of the graphics window and the modeless dialog 355 whose buttons add,
-// delete or fit peaks. The computations are those of peaks/commands.h; here
-// the boxes that end them, the menus they enable and the redraws.
+// delete or fit peaks. The computations are those of peaks/peak_list_runs.h;
+// here the boxes that end them, the menus they enable and the redraws.
 #pragma once
 
 #include "platform/win.h"

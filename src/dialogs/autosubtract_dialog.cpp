@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/dialog_ids.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
@@ -13,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kAutosubtractDialog = 1175;
 constexpr int kWindowField = 1176;
 constexpr int kCyclesField = 1177;
 constexpr int kFirstRule = 1178;
@@ -73,7 +73,7 @@ LResult DlgProcAutosubtractOptions(Handle dialog, unsigned message, WParam wPara
 
 DialogTemplate AutosubtractDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kAutosubtractDialog;
+    dialog.id = core::kAutosubtractDialog;
     dialog.caption = "Autosubtract options";
     dialog.controls = {
         {-1, ControlKind::Static, "Smoothing window"},

@@ -1,5 +1,6 @@
 #include "dialogs/background_dialogs.h"
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
@@ -13,16 +14,13 @@ using namespace platform;
 
 namespace {
 
-constexpr int kCrystallinityDialog = 1170;
 constexpr int kCrystLowField = 1171;
 constexpr int kCrystHighField = 1172;
 
-constexpr int kScaleDialog = 310;
 constexpr int kScaleField = 311;
 constexpr float kProposedScale = 1.0f;
 constexpr int kScaleDecimals = 5;
 
-constexpr int kIntervalDialog = 313;
 constexpr int kIntervalLowField = 314;
 constexpr int kIntervalHighField = 315;
 constexpr int kWeightedButton = 316;
@@ -110,7 +108,7 @@ LResult DlgProcScaleBackgroundInterval(Handle dialog, unsigned message, WParam w
 
 DialogTemplate CrystallinityDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kCrystallinityDialog;
+    dialog.id = core::kCrystallinityDialog;
     dialog.caption = "Crystallinity Calculation Limits";
     dialog.controls = {
         {-1, ControlKind::Static, "Calculation limits:"},
@@ -126,7 +124,7 @@ DialogTemplate CrystallinityDialogTemplate() {
 
 DialogTemplate ScaleBackgroundDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kScaleDialog;
+    dialog.id = core::kBackgroundScaleDialog;
     dialog.caption = "Scale background";
     dialog.controls = {
         {-1, ControlKind::Static, "Scale factor on background"},
@@ -139,7 +137,7 @@ DialogTemplate ScaleBackgroundDialogTemplate() {
 
 DialogTemplate ScaleIntervalDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kIntervalDialog;
+    dialog.id = core::kBackgroundIntervalDialog;
     dialog.caption = "Scale background to interval";
     dialog.controls = {
         {-1, ControlKind::Static, "Scale interval"},

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/dialog_ids.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/ok_cancel_dialog.h"
@@ -18,7 +19,6 @@ using corrections::kExcludedRegions;
 
 namespace {
 
-constexpr int kExcludedRegionsDialog = 1210;
 constexpr int kLowerField = 1211;
 constexpr int kUpperField = 1212;
 constexpr int kRegionList = 1213;
@@ -155,7 +155,7 @@ LResult DlgProcExcludedRegions(Handle dialog, unsigned message, WParam wParam, L
 }
 
 DialogTemplate ExcludedRegionsDialogTemplate() {
-    return OkCancelTemplate(kExcludedRegionsDialog, "Excluded region(s)",
+    return OkCancelTemplate(core::kExcludedRegionsDialog, "Excluded region(s)",
                             {
                                 {kRegionList, ControlKind::ListBox, ""},
                                 {102, ControlKind::GroupBox, ""},

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/laue_cell_fields.h"
@@ -242,7 +243,7 @@ void addBrowseRow(DialogTemplate& dialog, const char* label, int field, int brow
 DialogTemplate indexingInputTemplate(int offset, const char* caption, const char* program, const char* run,
                                      const char* save, const std::array<const char*, 7>& labels) {
     DialogTemplate dialog;
-    dialog.id = kTreorInputDialog + offset;
+    dialog.id = core::kTreorInputDialog + offset;
     dialog.caption = caption;
     addBrowseRow(dialog, "Peak file", kPeakFileField + offset, kPeakBrowse + offset);
     addBrowseRow(dialog, program, kInputFileField + offset, kInputBrowse + offset);
@@ -264,7 +265,7 @@ DialogTemplate indexingInputTemplate(int offset, const char* caption, const char
 
 DialogTemplate solutionsTemplate() {
     DialogTemplate dialog;
-    dialog.id = kIndexingSolutionsDialog;
+    dialog.id = core::kIndexingSolutionsDialog;
     dialog.caption = "Indexing solutions";
     dialog.controls = {
         // The headings' tabs stand at the list's tab stops.
@@ -279,7 +280,7 @@ DialogTemplate solutionsTemplate() {
 
 DialogTemplate unitCellTemplate() {
     DialogTemplate dialog;
-    dialog.id = kUnitCellDialog;
+    dialog.id = core::kUnitCellDialog;
     dialog.caption = "Refine/Calculate Unit Cell";
     dialog.controls.push_back(Group("Unit cell"));
     const char* const names[] = {"a", "b", "c", "alpha", "beta", "gamma"};
@@ -384,22 +385,22 @@ LResult DlgProcUnitCell(Handle dialog, unsigned message, WParam wParam, LParam) 
 }
 
 int RunTreorInputDialog() {
-    OpenOptionsDialog(kTreorInputDialog, DlgProcTreorInput);
+    OpenOptionsDialog(core::kTreorInputDialog, DlgProcTreorInput);
     return ix::TREORACTION;
 }
 
 int RunItoInputDialog() {
-    OpenOptionsDialog(kItoInputDialog, DlgProcItoInput);
+    OpenOptionsDialog(core::kItoInputDialog, DlgProcItoInput);
     return DLGOK;
 }
 
 int RunIndexingSolutionsDialog() {
-    OpenOptionsDialog(kIndexingSolutionsDialog, DlgProcIndexingSolutions);
+    OpenOptionsDialog(core::kIndexingSolutionsDialog, DlgProcIndexingSolutions);
     return ix::SELSOL;
 }
 
 int RunUnitCellDialog() {
-    OpenOptionsDialog(kUnitCellDialog, DlgProcUnitCell);
+    OpenOptionsDialog(core::kUnitCellDialog, DlgProcUnitCell);
     return DLGOK;
 }
 

@@ -9,11 +9,6 @@
 
 namespace dialogs {
 
-inline constexpr int kTreorInputDialog = 330;
-inline constexpr int kItoInputDialog = 1330;
-inline constexpr int kIndexingSolutionsDialog = 350;
-inline constexpr int kUnitCellDialog = 490;
-
 // TREOR90 input; TREORACTION 0 Cancel, 1 "Run TREOR90", 2 "Save TREOR90 file".
 platform::LResult DlgProcTreorInput(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                     platform::LParam lParam);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
@@ -19,7 +20,6 @@ using namespace platform;
 namespace {
 
 // ---------------------------------------------------------------- 230 Add polynomial function
-constexpr int kPolynomialDialog = 230;
 constexpr int kFirstCoefficient = 231;  // A0; A5 is 236
 constexpr int kCoefficientDecimals = 5;
 
@@ -35,7 +35,6 @@ LResult storeCoefficients(Handle dialog) {
 }
 
 // ---------------------------------------------------------------- 266 Zero shift
-constexpr int kZeroShiftDialog = 266;
 constexpr int kShiftField = 267;
 constexpr int kKeepStepsBox = 268;
 constexpr int kShiftDecimals = 5;
@@ -60,7 +59,6 @@ LResult storeShift(Handle dialog) {
 }
 
 // ---------------------------------------------------------------- 238 Scale
-constexpr int kScaleDialog = 238;
 constexpr int kFactorField = 239;
 constexpr int kFactorDecimals = 5;
 constexpr float kDefaultFactor = 1.0f;
@@ -75,7 +73,6 @@ LResult storeFactor(Handle dialog) {
 }
 
 // ---------------------------------------------------------------- 241 Smooth
-constexpr int kSmoothDialog = 241;
 constexpr int kSmoothField = 242;
 constexpr float kDefaultSmoothing = 3.0f;
 constexpr int kSmallestOddFactor = 3;
@@ -97,7 +94,6 @@ LResult storeSmoothing(Handle dialog) {
 }
 
 // ---------------------------------------------------------------- 244 Savitzky-Golay filtering
-constexpr int kSavitzkyGolayDialog = 244;
 constexpr int kFirstWindowButton = 245;  // "  5"; "25" is 255
 constexpr int kLastWindowButton = 255;
 constexpr int kWindowButtons = kLastWindowButton - kFirstWindowButton + 1;
@@ -117,7 +113,6 @@ LResult storeWindow(Handle dialog) {
 }
 
 // ---------------------------------------------------------------- 300 Convert Pattern
-constexpr int kConvertDialog = 300;
 constexpr int kOriginalField = 301;
 constexpr int kNewField = 302;
 constexpr int kStartField = 303;
@@ -177,7 +172,7 @@ LResult DlgProcConvertPattern(Handle dialog, unsigned message, WParam wParam, LP
 
 void RegisterModificationDialogTemplates() {
     RegisterDialogTemplate(ExcludedRegionsDialogTemplate());
-    RegisterDialogTemplate(OkCancelTemplate(kPolynomialDialog, "Add polynomial function",
+    RegisterDialogTemplate(OkCancelTemplate(core::kPolynomialDialog, "Add polynomial function",
                                             {
                                                 {102, ControlKind::Static, "A0"},
                                                 {231, ControlKind::Edit, ""},
@@ -192,18 +187,18 @@ void RegisterModificationDialogTemplates() {
                                                 {210, ControlKind::Static, "A5"},
                                                 {236, ControlKind::Edit, ""},
                                             }));
-    RegisterDialogTemplate(OkCancelTemplate(kZeroShiftDialog, "Zero shift",
+    RegisterDialogTemplate(OkCancelTemplate(core::kZeroShiftDialog, "Zero shift",
                                             {
                                                 {101, ControlKind::Static, "Add to starting point"},
                                                 {kShiftField, ControlKind::Edit, ""},
                                                 {kKeepStepsBox, ControlKind::CheckBox, "Maintain original steps"},
                                             }));
-    RegisterDialogTemplate(OkCancelTemplate(kScaleDialog, "Scale",
+    RegisterDialogTemplate(OkCancelTemplate(core::kScaleDialog, "Scale",
                                             {
                                                 {101, ControlKind::Static, "Scale factor"},
                                                 {kFactorField, ControlKind::Edit, ""},
                                             }));
-    RegisterDialogTemplate(OkCancelTemplate(kSmoothDialog, "Smooth",
+    RegisterDialogTemplate(OkCancelTemplate(core::kSmoothDialog, "Smooth",
                                             {
                                                 {101, ControlKind::Static, "Smoothing factor"},
                                                 {kSmoothField, ControlKind::Edit, ""},
@@ -212,8 +207,8 @@ void RegisterModificationDialogTemplates() {
     const char* labels[kWindowButtons] = {"  5", "  7", "  9", "11", "13", "15", "17", "19", "21", "23", "25"};
     for (int i = 0; i < kWindowButtons; ++i)
         windows.push_back({kFirstWindowButton + i, ControlKind::Radio, labels[i], i == 0});
-    RegisterDialogTemplate(OkCancelTemplate(kSavitzkyGolayDialog, "Savitzky-Golay filtering", std::move(windows)));
-    RegisterDialogTemplate(OkCancelTemplate(kConvertDialog, "Convert Pattern",
+    RegisterDialogTemplate(OkCancelTemplate(core::kSavitzkyGolayDialog, "Savitzky-Golay filtering", std::move(windows)));
+    RegisterDialogTemplate(OkCancelTemplate(core::kConvertDialog, "Convert Pattern",
                                             {
                                                 {116, ControlKind::Static, "Original Wavelength"},
                                                 {kOriginalField, ControlKind::Edit, ""},

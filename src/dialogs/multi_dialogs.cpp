@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "dialogs/template_parts.h"
@@ -89,18 +90,18 @@ LResult DlgProcDisplacePatterns(Handle dialog, unsigned message, WParam wParam, 
 }
 
 int RunPatternFitDialog() {
-    OpenOptionsDialog(kPatternFitDialog, DlgProcPatternFit);
+    OpenOptionsDialog(core::kPatternFitDialog, DlgProcPatternFit);
     return DLGOK;
 }
 
 int RunDisplacePatternsDialog() {
-    OpenOptionsDialog(kDisplacePatternsDialog, DlgProcDisplacePatterns);
+    OpenOptionsDialog(core::kDisplacePatternsDialog, DlgProcDisplacePatterns);
     return multi::DISPLOK;
 }
 
 void RegisterMultiDialogTemplates() {
     DialogTemplate fit;
-    fit.id = kPatternFitDialog;
+    fit.id = core::kPatternFitDialog;
     fit.caption = "Pattern fit";
     fit.controls.push_back(Group("Chebychev order"));
     for (int id = kFirstOrder; id <= kLastOrder; ++id)
@@ -115,7 +116,7 @@ void RegisterMultiDialogTemplates() {
     RegisterDialogTemplate(fit);
 
     DialogTemplate displace;
-    displace.id = kDisplacePatternsDialog;
+    displace.id = core::kDisplacePatternsDialog;
     displace.caption = "Displace multiple patterns";
     displace.controls = {
         Label("2-Theta"), Edit(947), Label("Intensity"), Edit(948), DefButton(IDOK, "OK"), Button(IDCANCEL, "Cancel"),

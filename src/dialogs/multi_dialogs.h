@@ -6,9 +6,6 @@
 
 namespace dialogs {
 
-inline constexpr int kPatternFitDialog = 1120;
-inline constexpr int kDisplacePatternsDialog = 946;
-
 // The fit of an extra pattern to the main pattern; DLGOK 0 Cancel, 1 "Fit", 2 "Clear".
 platform::LResult DlgProcPatternFit(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                     platform::LParam lParam);

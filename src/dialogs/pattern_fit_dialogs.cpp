@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/laue_cell_fields.h"
@@ -219,7 +220,7 @@ LResult peakFitCommand(Handle dialog, int id) {
             EnableDlgItem(dialog, kLaueButton, true);
             break;
         case kLaueButton:
-            OpenOptionsDialog(kLaueClassDialog, DlgProcLaueClass);
+            OpenOptionsDialog(core::kLaueClassDialog, DlgProcLaueClass);
             if (indexing::LAUEOK == 1) UpdateFitCellControls(dialog);
             break;
         case kIndividualProfiles:
@@ -232,7 +233,7 @@ LResult peakFitCommand(Handle dialog, int id) {
             break;
         case kDefaultButton: showDefaultProfile(dialog); break;
         case kZeroRefine: zeroRefine = zeroRefine != 0 ? 0 : 1; break;
-        case kWavelengthButton: OpenOptionsDialog(kFitWavelengthDialog, DlgProcFitWavelengths); break;
+        case kWavelengthButton: OpenOptionsDialog(core::kFitWavelengthDialog, DlgProcFitWavelengths); break;
         case kRefineButton: return storePeakFit(dialog, 1);
         case kCalculateButton: return storePeakFit(dialog, 2);
         case IDCANCEL: return CloseDialog(dialog, pf::FITACTION, 0);
@@ -280,7 +281,7 @@ void addProfileRows(DialogTemplate& dialog, const char* const (&labels)[6], cons
 
 DialogTemplate peakFitTemplate() {
     DialogTemplate dialog;
-    dialog.id = kPeakFitDialog;
+    dialog.id = core::kPeakFitDialog;
     dialog.caption = "Peak fit";
     dialog.controls = {
         Group("Peak positions"),
@@ -328,7 +329,7 @@ DialogTemplate peakFitTemplate() {
 
 DialogTemplate laueClassTemplate() {
     DialogTemplate dialog;
-    dialog.id = kLaueClassDialog;
+    dialog.id = core::kLaueClassDialog;
     dialog.caption = "Enter Laue class and centering";
     dialog.controls.push_back(Group("Laue class"));
     for (int id = kFirstLaue; id <= kLastLaue; ++id)
@@ -345,7 +346,7 @@ DialogTemplate laueClassTemplate() {
 
 DialogTemplate fitWavelengthTemplate() {
     DialogTemplate dialog;
-    dialog.id = kFitWavelengthDialog;
+    dialog.id = core::kFitWavelengthDialog;
     dialog.caption = "Wavelength(s)";
     dialog.controls = {
         Label("Alpha 1"), Edit(kAlpha1Field), Label("Alpha 2"), Edit(kAlpha2Field),
@@ -399,7 +400,7 @@ LResult DlgProcFitWavelengths(Handle dialog, unsigned message, WParam wParam, LP
 }
 
 int RunWholePatternFitDialog() {
-    OpenOptionsDialog(kPeakFitDialog, DlgProcPeakFit);
+    OpenOptionsDialog(core::kPeakFitDialog, DlgProcPeakFit);
     return pf::FITACTION;
 }
 

@@ -7,10 +7,6 @@
 
 namespace dialogs {
 
-inline constexpr int kPeakFitDialog = 970;
-inline constexpr int kLaueClassDialog = 1040;
-inline constexpr int kFitWavelengthDialog = 1141;
-
 // Every setting of the whole-pattern fit; FITACTION 0 Cancel, 1 Refine, 2 Calculate.
 platform::LResult DlgProcPeakFit(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                  platform::LParam lParam);

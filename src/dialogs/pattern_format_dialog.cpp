@@ -1,6 +1,7 @@
 // The Pattern Format dialog, asked before every pattern save.
 #include "dialogs/pattern_format_dialog.h"
 
+#include "core/dialog_ids.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
 #include "files/state.h"
@@ -50,7 +51,7 @@ LResult DlgProcPatternFormat(Handle dialog, unsigned message, WParam wParam, LPa
 
 void RegisterPatternFormatDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kPatternFormatDialog;
+    dialog.id = core::kPatternFormatDialog;
     dialog.caption = "Pattern Format";
     dialog.controls = {
         {-1, ControlKind::Static, "Start"},   {kStartField, ControlKind::Edit, ""}, {-1, ControlKind::Unit, "Degrees"},

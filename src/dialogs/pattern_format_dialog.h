@@ -5,8 +5,6 @@
 
 namespace dialogs {
 
-inline constexpr int kPatternFormatDialog = 290;
-
 // Shows GRIDSTART, GRIDSTOP, GRIDSTEP with 4 decimals; OK stores them back
 // (a negative value as 0) and sets FORMATOK to 1, Cancel sets it to 0.
 platform::LResult DlgProcPatternFormat(platform::Handle dialog, unsigned message, platform::WParam wParam,

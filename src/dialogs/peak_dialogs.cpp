@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "dialogs/dialog_frame.h"
 #include "lib/dialog_fields.h"
 #include "peaks/state.h"
@@ -66,7 +67,7 @@ LResult closeMultiplePeakOptions(Handle dialog, int action, int next) {
 
 DialogTemplate searchOptionsTemplate() {
     DialogTemplate dialog;
-    dialog.id = kPeakSearchOptionsDialog;
+    dialog.id = core::kPeakSearchOptionsDialog;
     dialog.caption = "Peak search options";
     dialog.controls = {
         group(207, "2nd derivative"),
@@ -83,7 +84,7 @@ DialogTemplate searchOptionsTemplate() {
 
 DialogTemplate manualSearchTemplate() {
     DialogTemplate dialog;
-    dialog.id = kManualPeakSearchDialog;
+    dialog.id = core::kManualPeakSearchDialog;
     dialog.caption = "Manual Peak Search";
     dialog.controls = {
         {kManualPeakList, ControlKind::ListBox, ""},
@@ -97,7 +98,7 @@ DialogTemplate manualSearchTemplate() {
 
 DialogTemplate multiplePeakOptionsTemplate() {
     DialogTemplate dialog;
-    dialog.id = kMultiplePeakFitOptionsDialog;
+    dialog.id = core::kMultiplePeakFitOptionsDialog;
     dialog.caption = "Multiple Peak Fit Options";
     dialog.controls = {
         group(316, "Fit type"),

@@ -9,15 +9,12 @@
 
 namespace dialogs {
 
-inline constexpr int kPeakSearchOptionsDialog = 260;
 inline constexpr int kPeakSearchButton = 265;  // "Search" of dialog 260
-inline constexpr int kManualPeakSearchDialog = 355;
 inline constexpr int kManualAddButton = 356;
 inline constexpr int kManualDeleteButton = 357;
 inline constexpr int kManualFitButton = 358;
 inline constexpr int kManualDoneButton = 359;
 inline constexpr int kManualPeakList = 360;
-inline constexpr int kMultiplePeakFitOptionsDialog = 370;
 inline constexpr int kOneByOneRadio = 371;
 inline constexpr int kMultiplePeakRadio = 372;
 inline constexpr int kMultiplePeakFitButton = 396;  // "Fit" of dialog 370

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/dialog_ids.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
@@ -17,20 +18,14 @@ using namespace platform;
 
 namespace {
 
-constexpr int kLpDialog = 1401;
 constexpr int kFirstLp = 1402;
 constexpr int kLastLp = 1409;
-constexpr int kEnergyAngleDialog = 1383;
 constexpr int kWavelengthField = 1384;
 constexpr int kAngleField = 1385;
-constexpr int kCylinderDialog = 1365;
 constexpr int kMuRField = 1366;
-constexpr int kFlatPlateDialog = 1360;
 constexpr int kInclinationField = 1361;
 constexpr int kMuTField = 1362;
-constexpr int kChebyshevDialog = 1080;
 constexpr int kOrderField = 1081;
-constexpr int kAlpha2Dialog = 1060;
 constexpr int kRatioField = 1061;
 constexpr int kFirstHistogram = 1062;
 constexpr int kLastHistogram = 1067;
@@ -178,7 +173,7 @@ LResult DlgProcAlpha2Stripping(Handle dialog, unsigned message, WParam wParam, L
 
 void RegisterPhysicalCorrectionDialogTemplates() {
     using K = ControlKind;
-    RegisterDialogTemplate(dialogOf(kLpDialog, "Lp-corrections",
+    RegisterDialogTemplate(dialogOf(core::kLpDialog, "Lp-corrections",
                                     {
                                         control(kFirstLp, K::Radio, "*(1+cos2(2th))", true),
                                         control(1403, K::Radio, "/(1+cos2(2th))"),
@@ -191,7 +186,7 @@ void RegisterPhysicalCorrectionDialogTemplates() {
                                         control(IDCANCEL, K::Button, "Cancel"),
                                         control(IDOK, K::DefButton, "OK"),
                                     }));
-    RegisterDialogTemplate(dialogOf(kEnergyAngleDialog, "Energy / Angle convertion",
+    RegisterDialogTemplate(dialogOf(core::kEnergyAngleDialog, "Energy / Angle convertion",
                                     {
                                         control(-1, K::Static, "Wavelength"),
                                         control(kWavelengthField, K::Edit, ""),
@@ -202,14 +197,14 @@ void RegisterPhysicalCorrectionDialogTemplates() {
                                         control(IDOK, K::DefButton, "OK"),
                                         control(IDCANCEL, K::Button, "Cancel"),
                                     }));
-    RegisterDialogTemplate(dialogOf(kCylinderDialog, "Cylinder Data",
+    RegisterDialogTemplate(dialogOf(core::kCylinderDialog, "Cylinder Data",
                                     {
                                         control(-1, K::Static, "Mu * Radius"),
                                         control(kMuRField, K::Edit, ""),
                                         control(IDOK, K::DefButton, "OK"),
                                         control(IDCANCEL, K::Button, "Cancel"),
                                     }));
-    RegisterDialogTemplate(dialogOf(kFlatPlateDialog, "Flat Plate Data",
+    RegisterDialogTemplate(dialogOf(core::kFlatPlateDialog, "Flat Plate Data",
                                     {
                                         control(-1, K::Static, "Inclination angle"),
                                         control(kInclinationField, K::Edit, ""),
@@ -218,14 +213,14 @@ void RegisterPhysicalCorrectionDialogTemplates() {
                                         control(IDOK, K::DefButton, "OK"),
                                         control(IDCANCEL, K::Button, "Cancel"),
                                     }));
-    RegisterDialogTemplate(dialogOf(kChebyshevDialog, "Chebyshev fit",
+    RegisterDialogTemplate(dialogOf(core::kChebyshevDialog, "Chebyshev fit",
                                     {
                                         control(-1, K::Static, "Chebyshev order (0-14)"),
                                         control(kOrderField, K::Edit, ""),
                                         control(IDOK, K::DefButton, "OK"),
                                         control(IDCANCEL, K::Button, "Cancel"),
                                     }));
-    RegisterDialogTemplate(dialogOf(kAlpha2Dialog, "Alpha-2 stripping",
+    RegisterDialogTemplate(dialogOf(core::kAlpha2Dialog, "Alpha-2 stripping",
                                     {
                                         control(-1, K::Static, "alpha2 / alpha1 intensity ratio"),
                                         control(kRatioField, K::Edit, ""),

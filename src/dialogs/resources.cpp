@@ -4,6 +4,7 @@
 #include "dialogs/resources.h"
 
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/indexing_dialogs.h"
@@ -240,7 +241,7 @@ AcceleratorTemplate MainAcceleratorTemplate() {
 
 DialogTemplate AboutDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = window::kAboutDialog;
+    dialog.id = core::kAboutDialog;
     dialog.caption = "About MORVANE";
     dialog.controls = {
         {101, ControlKind::Static, "MORVANE 2013-07-11"},
@@ -257,7 +258,7 @@ DialogTemplate AboutDialogTemplate() {
 
 DialogTemplate PrintCancelDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = window::kPrintCancelDialog;
+    dialog.id = core::kPrintCancelDialog;
     dialog.caption = "ZEVU";
     dialog.controls = {
         {101, ControlKind::Static, "Printing..."},

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
@@ -216,13 +217,13 @@ LResult DlgProcCreateScript(Handle dialog, unsigned message, WParam wParam, LPar
 }
 
 int RunCreateScriptDialog() {
-    OpenOptionsDialog(kCreateScriptDialog, DlgProcCreateScript);
+    OpenOptionsDialog(core::kCreateScriptDialog, DlgProcCreateScript);
     return script::SCRIPTOK;
 }
 
 void RegisterScriptDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kCreateScriptDialog;
+    dialog.id = core::kCreateScriptDialog;
     dialog.caption = "Create Script";
     dialog.controls.push_back(Group("File names"));
     addFileRow(dialog, "Script file", kScriptFileField, kScriptBrowse);

@@ -7,8 +7,6 @@
 
 namespace dialogs {
 
-inline constexpr int kCreateScriptDialog = 451;
-
 // SCRIPTOK 1 on OK, 0 on Cancel. The operation check boxes are SCRIPTSWITCH
 // itself: every opening clears them and every click changes them at once.
 platform::LResult DlgProcCreateScript(platform::Handle dialog, unsigned message, platform::WParam wParam,

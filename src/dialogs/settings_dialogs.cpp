@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/state.h"
@@ -110,7 +111,7 @@ LResult DlgProcSampleInformation(Handle dialog, unsigned message, WParam wParam,
 
 DialogTemplate WavelengthDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kWavelengthDialog;
+    dialog.id = core::kWavelengthDialog;
     dialog.caption = "Wavelength(s)";
     dialog.controls = {
         label("Pattern, alpha1"), edit(kAlpha1Field), Unit(kAngstrom),
@@ -129,7 +130,7 @@ DialogTemplate WavelengthDialogTemplate() {
 
 DialogTemplate InformationDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kInformationDialog;
+    dialog.id = core::kInformationDialog;
     dialog.caption = "Information";
     const char* const labels[] = {"Sample", "Department", "Company", "Address", "Diffractometer", "Remarks"};
     const auto fields = informationFields();

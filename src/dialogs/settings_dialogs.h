@@ -6,9 +6,6 @@
 
 namespace dialogs {
 
-inline constexpr int kWavelengthDialog = 440;
-inline constexpr int kInformationDialog = 1220;
-
 // The wavelengths of the main pattern and of the loaded extra patterns, and
 // the alpha2 ratio; DLGOK 1 on OK, 0 on Cancel.
 platform::LResult DlgProcWavelengths(platform::Handle dialog, unsigned message, platform::WParam wParam,

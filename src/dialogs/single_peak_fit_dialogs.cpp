@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/peak_dialogs.h"
 #include "dialogs/template_parts.h"
@@ -68,7 +69,7 @@ void showResults(Handle dialog) {
 
 DialogTemplate optionsTemplate() {
     DialogTemplate dialog;
-    dialog.id = kSinglePeakFitOptionsDialog;
+    dialog.id = core::kSinglePeakFitOptionsDialog;
     dialog.caption = "Single Peak Fit Options";
     dialog.controls = {
         group(202, "Fit parameters"),
@@ -92,7 +93,7 @@ DialogTemplate optionsTemplate() {
 
 DialogTemplate resultsTemplate() {
     DialogTemplate dialog;
-    dialog.id = kSinglePeakFitResultsDialog;
+    dialog.id = core::kSinglePeakFitResultsDialog;
     dialog.caption = "Single Peak Fit Results";
     dialog.controls = {
         // Each group box is a row of values under a row of column labels.

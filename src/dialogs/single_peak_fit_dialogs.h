@@ -7,8 +7,6 @@
 
 namespace dialogs {
 
-inline constexpr int kSinglePeakFitOptionsDialog = 401;
-inline constexpr int kSinglePeakFitResultsDialog = 420;
 inline constexpr int kSinglePeakFitButton = 410;  // "Fit" of dialog 401
 inline constexpr int kFirstResultField = 421;      // 421..429: SPFRESULT(1..9) in dialog 420
 

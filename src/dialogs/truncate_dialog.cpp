@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "dialogs/dialog_frame.h"
@@ -13,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kTruncateDialog = 221;
 constexpr int kLowerField = 222;
 constexpr int kUpperField = 223;
 constexpr int kLimitDecimals = 5;
@@ -87,7 +87,7 @@ LResult DlgProcTruncatePattern(Handle dialog, unsigned message, WParam wParam, L
 
 DialogTemplate TruncateDialogTemplate() {
     DialogTemplate dialog;
-    dialog.id = kTruncateDialog;
+    dialog.id = core::kTruncateDialog;
     dialog.caption = "Truncate pattern";
     dialog.controls = {
         {101, ControlKind::Static, "New pattern limits:"},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/busy.h"
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "display/axis_units.h"
 #include "display/pattern_plot.h"
@@ -22,7 +23,6 @@ namespace display {
 
 namespace {
 
-constexpr int kManualPeakSearchDialog = 355;
 constexpr float kPickTolerance = 1.5f;  // in plotted steps
 
 // A peak at two-theta 0 or below has no place on the d and Q axes.
@@ -76,7 +76,7 @@ void createManualPeakSearchDialog() {
     if (PICKMODE == 0 || PLOTMODE != 1 || MANUALDLGOPEN != 0) return;
     const platform::DialogProc proc = lib::UPWARDCALLS.manualPeakDialogProc;
     if (proc == nullptr) return;  // nothing registered: no program started
-    platform::CreateDialog(kManualPeakSearchDialog, window::HWNDGRAPH, proc, 0);
+    platform::CreateDialog(core::kManualPeakSearchDialog, window::HWNDGRAPH, proc, 0);
 }
 
 }  // namespace

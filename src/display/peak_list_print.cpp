@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/busy.h"
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
 #include "display/redraw.h"
@@ -127,7 +128,7 @@ void CmdPrintPeakList() {
     const platform::Handle dc = chosen.dc;
     platform::SetAbortProc(dc, window::PrintAbortProcGraphics);
     core::BUSY = 0;
-    window::HWNDPRINTDLG = platform::CreateDialog(window::kPrintCancelDialog, window::HWNDGRAPH,
+    window::HWNDPRINTDLG = platform::CreateDialog(core::kPrintCancelDialog, window::HWNDGRAPH,
                                                   window::DlgProcPrintCancel);
     if (platform::StartDoc(dc, kDocumentName) > 0) {
         if (printPages(dc)) {

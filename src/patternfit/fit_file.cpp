@@ -33,7 +33,7 @@
 #include "lib/separated_field.h"
 #include "lib/state.h"
 #include "lib/strings.h"
-#include "patternfit/commands.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "patternfit/state.h"
 #include "peaks/peak_list_edit.h"
 #include "peaks/state.h"
@@ -174,7 +174,7 @@ void rememberFitFile() { FITFILEPATH = lib::fieldText(core::DIR) + lib::fieldTex
 
 // The file is put in place only once every record is written; a refused or
 // failed write keeps the old one.
-FitOutcome writeFitFile(const std::string& dir, const std::string& name) {
+PatternFitOutcome writeFitFile(const std::string& dir, const std::string& name) {
     takeFitFile(dir, name);
     rememberFitFile();
     if (fmt::Open(kFitFileUnit, lib::fieldText(core::DIR) + lib::fieldText(FITFILE), fmt::Mode::Replace) !=
@@ -301,7 +301,7 @@ void clampCodes() {
 // Not done when nothing was loaded (an unreadable file). A file too long or
 // not to be opened still becomes the fit file; one that is no fit file
 // changes nothing.
-FitOutcome readFitFile(const std::string& dir, const std::string& name) {
+PatternFitOutcome readFitFile(const std::string& dir, const std::string& name) {
     const std::int32_t records = lib::LoadDataFile(lib::fieldText(dir) + lib::fieldText(name));
     if (records == lib::kDataFileTooLong) {
         takeFitFile(dir, name);
@@ -345,11 +345,11 @@ FitOutcome readFitFile(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-FitOutcome SavePatternFitFile(const std::string& dir, const std::string& name) {
+PatternFitOutcome SavePatternFitFile(const std::string& dir, const std::string& name) {
     return writeFitFile(dir, name);
 }
 
-FitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name) {
+PatternFitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name) {
     return readFitFile(dir, name);
 }
 

@@ -6,8 +6,8 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "indexing/state.h"
-#include "patternfit/commands.h"
 #include "patternfit/fit_steps.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "patternfit/reflections.h"
 #include "patternfit/state.h"
 #include "peaks/peak_list_setup.h"
@@ -22,20 +22,20 @@ constexpr int kActionRefine = 1;
 constexpr int kActionCalculate = 2;
 
 // A refusal in a box captioned "Error"; the outcome keeps what ran before it.
-FitOutcome& refuse(FitOutcome& outcome, const char* text) {
+PatternFitOutcome& refuse(PatternFitOutcome& outcome, const char* text) {
     outcome.caption = "Error";
     outcome.text = text;
     return outcome;
 }
 
 // The background of the fit, and whether it is the automatic one.
-void background(FitOutcome& outcome) {
+void background(PatternFitOutcome& outcome) {
     int status = 0;
     AssignBackground(status);
     if (UsesAutomaticBackground()) outcome.automaticBackground = true;
 }
 
-void calculate(FitOutcome& outcome) {
+void calculate(PatternFitOutcome& outcome) {
     int status = 0;
     if (FITPOSMODE == 2) {
         int count = 0;
@@ -52,7 +52,7 @@ void calculate(FitOutcome& outcome) {
     ShowProgress("CalculatePattern done");
 }
 
-void refine(FitOutcome& outcome) {
+void refine(PatternFitOutcome& outcome) {
     int status = 0;
     if (FITPOSMODE == 1) peaks::SetUpPeakListForFit();
     if (FITPOSMODE == 2 && LSBKGCYCLES >= 1) {
@@ -95,8 +95,8 @@ void PrepareFitSettings() {
     if (LSMAX2TH <= lo || LSMAX2TH > hi) LSMAX2TH = hi;
 }
 
-FitOutcome RunFitAction() {
-    FitOutcome outcome;
+PatternFitOutcome RunFitAction() {
+    PatternFitOutcome outcome;
     if (FITACTION == kActionCancel) return outcome;
     NBKGPAR = std::clamp(NBKGPAR, 0, peaks::kBackgroundTerms);
     if (FITACTION == kActionRefine || FITACTION == kActionCalculate) {

@@ -13,8 +13,8 @@
 #include "lib/convert.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
-#include "patternfit/commands.h"
 #include "patternfit/fit_steps.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -66,7 +66,7 @@ void collect(ProfileTable& t, float lo, float hi) {
 }
 
 // Not done when the file could not be put in place.
-FitOutcome writeTable(const std::string& file, const ProfileTable& t) {
+PatternFitOutcome writeTable(const std::string& file, const ProfileTable& t) {
     if (fmt::Open(kProfileFileUnit, file, fmt::Mode::Replace) != fmt::Ok)
         return Refused("File Error", "File open error");
     // A failed write makes the close fail and keeps the old file.
@@ -84,7 +84,7 @@ FitOutcome writeTable(const std::string& file, const ProfileTable& t) {
 
 }  // namespace
 
-FitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi) {
+PatternFitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi) {
     core::DIR = dir;
     std::string ext = "pro";
     lib::GetOrAddExtension(name, ext, kExtensionLength);

@@ -42,8 +42,8 @@ std::string PeakCountWarning(int notConverged, int higher, int cycles) {
     return "";
 }
 
-FitOutcome FitFailure(const std::string& text) {
-    FitOutcome outcome;
+PeakFitOutcome FitFailure(const std::string& text) {
+    PeakFitOutcome outcome;
     outcome.error = text;
     return outcome;
 }

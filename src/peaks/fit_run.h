@@ -27,14 +27,14 @@ std::string PeakCountWarning(int notConverged, int higher, int cycles);
 // What a fit command shows once its fit has run: the "Error" box that ended
 // it, or the calculated curve and then the warning of a fit whose results
 // were written.
-struct FitOutcome {
+struct PeakFitOutcome {
     bool written = false;  // results written into the list and column 4
     std::string error;     // text of the "Error" box, "" for none
     std::string warning;   // for ShowFitWarning, "" for none
 };
 
 // The outcome of a fit that ended with the box "Error" / text.
-FitOutcome FitFailure(const std::string& text);
+PeakFitOutcome FitFailure(const std::string& text);
 
 // The error of a single-peak fit that could make no fit.
 inline constexpr const char* kPeakFitError = "Peak fit error";

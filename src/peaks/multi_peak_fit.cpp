@@ -7,11 +7,11 @@
 
 #include "core/state.h"
 #include "corrections/state.h"
-#include "peaks/commands.h"
 #include "peaks/fit_run.h"
 #include "peaks/fit_window.h"
 #include "peaks/multi_peak_lsq.h"
 #include "peaks/peak_list_edit.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/peak_list_setup.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr float kLowestPosition = 1.0f;     // a fitted position at or below is rejected
 constexpr float kHighestPosition = 170.0f;  // and one above
 
-FitOutcome errorCode(int status) {
+PeakFitOutcome errorCode(int status) {
     return FitFailure(platform::fmt::Format("('Error code ',i5)", {status}));
 }
 
@@ -81,7 +81,7 @@ void removePeaks(const std::vector<int>& rejected) {
 
 }  // namespace
 
-FitOutcome FitMultiplePeaks(const ShownRange& shown) {
+PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     SetUpPeakListForFit();
     if (NPEAKS <= 0) return {};
     FitPoints points = ShownPoints(shown);

@@ -11,7 +11,7 @@
 #include "lib/convert.h"
 #include "lib/number_format.h"
 #include "lib/strings.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/single_peak_lsq.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
@@ -122,7 +122,7 @@ PeakWindow FindPeakWindow(const FitPoints& p, int ks, float ymax) {
             static_cast<int>(std::min<std::int64_t>(p.n - 1, m + kc))};
 }
 
-FitOutcome FitPeaksOneByOne(const ShownRange& range) {
+PeakFitOutcome FitPeaksOneByOne(const ShownRange& range) {
     if (NPEAKS <= 0) return {};
     const FitPoints shown = ShownPoints(range);
     const int count = std::min(NPEAKS, kMaxPeaks);
@@ -156,7 +156,7 @@ FitOutcome FitPeaksOneByOne(const ShownRange& range) {
     return {.written = true, .error = "", .warning = PeakCountWarning(notConverged, higher, kMaxFitCycles)};
 }
 
-FitOutcome FitManualPeak(const ShownRange& range, float& marked) {
+PeakFitOutcome FitManualPeak(const ShownRange& range, float& marked) {
     const FitPoints shown = ShownPoints(range);
     float twoTheta = 0.0f;
     const int axis = core::XAXISMODE;

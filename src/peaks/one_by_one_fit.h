@@ -1,6 +1,7 @@
 // Peaks fitted one at a time, each in a window found from the data around a
 // given two-theta: every listed peak of the shown range (FitPeaksOneByOne,
-// declared in peaks/commands.h) or the peak marked in the manual search.
+// declared in peaks/peak_list_runs.h) or the peak marked in the manual
+// search.
 #pragma once
 
 #include "peaks/fit_run.h"
@@ -24,6 +25,6 @@ PeakWindow FindPeakWindow(const FitPoints& shown, int ks, float ymax);
 // into `marked`, its FWHM and area into MANFWHM and MANINT, one log line and
 // the curve in column 4. The peak list is not changed. No fit possible: the
 // error "Peak fit error".
-FitOutcome FitManualPeak(const ShownRange& shown, float& marked);
+PeakFitOutcome FitManualPeak(const ShownRange& shown, float& marked);
 
 }  // namespace peaks

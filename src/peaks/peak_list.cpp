@@ -8,7 +8,7 @@
 #include "lib/laue.h"
 #include "lib/separated_field.h"
 #include "lib/strings.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/peak_list_edit.h"
 #include "platform/fmtio.h"
 

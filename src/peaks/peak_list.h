@@ -1,6 +1,6 @@
 // The peak list as a whole: the peak file (".pks") and the list entries the
 // search and the fits append. Saving, loading and clearing the list are
-// declared in peaks/commands.h.
+// declared in peaks/peak_list_runs.h.
 //
 // A peak file has one line per entry, no header, 75 columns:
 // two-theta f9.3, intensity f10.1, FWHM, eta, FWHM and eta of the low-angle

@@ -8,9 +8,9 @@
 #include "lib/convert.h"
 #include "lib/smoothing.h"
 #include "lib/units.h"
-#include "peaks/commands.h"
 #include "peaks/peak_list.h"
 #include "peaks/peak_list_edit.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 #include "platform/fmtio.h"
 

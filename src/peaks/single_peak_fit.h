@@ -21,7 +21,7 @@ struct ListChange {
 };
 
 struct SinglePeakFit {
-    FitOutcome outcome;
+    PeakFitOutcome outcome;
     ListChange change;
 };
 

@@ -2,6 +2,7 @@
 #include "window/frame.h"
 
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "lib/state.h"
 #include "platform/dialogs.h"
 #include "platform/fmtio.h"
@@ -85,7 +86,7 @@ LResult onCommand(Handle frame, WParam wParam, LParam lParam) {
     if (up.dispatchCommand && up.dispatchCommand(id) != 0) return 0;
     switch (id) {
         case core::kIdAbout:
-            if (up.aboutDialogProc) DialogBox(kAboutDialog, frame, up.aboutDialogProc, 0);
+            if (up.aboutDialogProc) DialogBox(core::kAboutDialog, frame, up.aboutDialogProc, 0);
             return DefFrameProc(frame, HWNDCLIENT, WM_COMMAND, wParam, lParam);
         case core::kIdExit: return onExit(frame);
         case core::kIdTileVertical: SendMessage(HWNDCLIENT, WM_MDITILE, MDITILE_VERTICAL); return 0;

@@ -9,7 +9,6 @@
 
 namespace window {
 
-inline constexpr int kAboutDialog = 120;        // "About MORVANE", its procedure registered from above
 inline constexpr int kFirstChildMenuId = 100;  // window-list ids in the "&Window" popup
 inline constexpr int kStatusPartsAtCreation = 8;
 inline constexpr int kStatusPartsAfterResize = 7;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/dialog_ids.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "platform/dc.h"
@@ -218,7 +219,7 @@ void PrintGraphicsWindow(Handle window) {
     const Handle dc = chosen.dc;
 
     SetAbortProc(dc, StockPrintAbortProc);
-    HWNDPRINTDLG = CreateDialog(kPrintCancelDialog, window, StockDlgProcPrintCancel);
+    HWNDPRINTDLG = CreateDialog(core::kPrintCancelDialog, window, StockDlgProcPrintCancel);
     if (StartDoc(dc, kDocumentName) > 0) {
         bool done = false;
         if (StartPage(dc) >= 0) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/command_ids.h"
+#include "core/dialog_ids.h"
 #include "lib/strings.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
@@ -255,7 +256,7 @@ void PrintTextWindow(Handle window) {
     }
 
     SetAbortProc(dc, StockPrintAbortProc);
-    HWNDPRINTDLG = CreateDialog(kPrintCancelDialog, window, StockDlgProcPrintCancel);
+    HWNDPRINTDLG = CreateDialog(core::kPrintCancelDialog, window, StockDlgProcPrintCancel);
     EnableWindow(window, false);
     if (StartDoc(dc, "ZEVU Input/Output") > 0) {
         if (printLines(window, dc, first, last, std::max(1, chosen.copies), lineStep, perPage)) {

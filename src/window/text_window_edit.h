@@ -43,14 +43,13 @@ int ChooseBitmapSaveFile(std::string& path, std::string& title);
 // written; 1 on success, else 0 after the box "ZEVU".
 int WriteTextWindowFile(const std::string& fileName, platform::Handle window);
 
+// The print dialog of a print job (pages 1 to 32767 offered); false on
+// cancel. PRINTCONTINUE is set to 1 first.
+bool ChoosePrinter(platform::Handle owner, platform::PrintDialogResult& chosen);
 // The print-cancel dialog of every print job and its continue flag
 // PRINTCONTINUE: the abort procedure pumps waiting messages and returns the
 // flag; the dialog procedure clears it on any command. Two equal pairs: the
 // stock one for text windows and the plot, the other for the printed pages.
-inline constexpr int kPrintCancelDialog = 200;
-// The print dialog of a print job (pages 1 to 32767 offered); false on
-// cancel. PRINTCONTINUE is set to 1 first.
-bool ChoosePrinter(platform::Handle owner, platform::PrintDialogResult& chosen);
 bool StockPrintAbortProc(platform::Handle dc, int error);
 platform::LResult StockDlgProcPrintCancel(platform::Handle dialog, unsigned message, platform::WParam wParam,
                                           platform::LParam lParam);

@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "driver_support.h"
 #include "indexing/index_runs.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include "indexing/state.h"
 #include "lib/laue.h"
 #include "lib/state.h"
-#include "patternfit/commands.h"
+#include "patternfit/pattern_fit_runs.h"
 
 namespace patternfittest {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(FitAction, TheOutcomeTellsTheCommandWhatToShow) {
         pf::LSMIN2TH = c.lo;
         pf::LSMAX2TH = c.hi;
         pf::NBKGPAR = c.nBkg;
-        const pf::FitOutcome outcome = pf::RunFitAction();
+        const pf::PatternFitOutcome outcome = pf::RunFitAction();
         EXPECT_EQ(outcome.done, c.done) << c.name;
         EXPECT_EQ(outcome.automaticBackground, c.automatic) << c.name;
         const std::string box = outcome.caption.empty() ? std::string() : outcome.caption + ": " + outcome.text;
@@ -99,7 +99,7 @@ TEST_F(FitAction, ASystemBeyondTheEngineIsRefusedAfterThePreliminarySteps) {
     pf::LSMIN2TH = 10.0f;
     peaks::BKGPAR(1) = 3.0f;
     pf::FITACTION = 1;
-    const pf::FitOutcome outcome = pf::RunFitAction();
+    const pf::PatternFitOutcome outcome = pf::RunFitAction();
     EXPECT_TRUE(outcome.done) << "the calculated pattern of the preliminary steps is shown";
     EXPECT_EQ(outcome.caption, "Error");
     EXPECT_EQ(outcome.text, "Too many parameters (max 1030)");

@@ -14,7 +14,7 @@
 #include "fit_fixture.h"
 #include "indexing/state.h"
 #include "lib/keyword_records.h"
-#include "patternfit/commands.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "support/paths.h"
@@ -566,7 +566,7 @@ TEST_F(FitFileByPath, SavedFitLoadsBackAndNamesTheFile) {
     const float peak[] = {28.447f, 1234.0f, 0.1f, 0.5f, 0.1f, 0.5f, 4020100.0f + 1 + 200 + 40000, 8.0f};
     for (int r = 1; r <= 8; ++r) PEAKS(r, 1) = peak[r - 1];
     core::DIR = "/elsewhere/";
-    const pf::FitOutcome saved = pf::SavePatternFitFile(dir, "quartz.fit");
+    const pf::PatternFitOutcome saved = pf::SavePatternFitFile(dir, "quartz.fit");
     EXPECT_TRUE(saved.done);
     EXPECT_EQ(saved.caption, "");
     EXPECT_EQ(core::DIR, dir);
@@ -587,7 +587,7 @@ TEST_F(FitFileByPath, SavedFitLoadsBackAndNamesTheFile) {
     core::DIR = "/elsewhere/";
     pf::FITFILE = "other.fit";
     pf::FITFILEPATH.clear();
-    const pf::FitOutcome loaded = pf::LoadPatternFitFile(dir, "quartz.fit");
+    const pf::PatternFitOutcome loaded = pf::LoadPatternFitFile(dir, "quartz.fit");
     EXPECT_TRUE(loaded.done);
     EXPECT_EQ(loaded.caption, "");
     EXPECT_EQ(LAUECLASS, 16);
@@ -625,7 +625,7 @@ TEST_F(FitFileByPath, RefusedFilesAndTheNameTheyLeave) {
         core::DIR = "/elsewhere/";
         pf::FITFILE = "kept.fit";
         pf::FITFILEPATH = "/elsewhere/kept.fit";
-        const pf::FitOutcome outcome = pf::LoadPatternFitFile(dir, c.file);
+        const pf::PatternFitOutcome outcome = pf::LoadPatternFitFile(dir, c.file);
         EXPECT_FALSE(outcome.done) << c.file;
         EXPECT_EQ(outcome.caption, c.caption) << c.file;
         EXPECT_EQ(outcome.text, c.text) << c.file;

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "display/state.h"
 #include "fit_fixture.h"
-#include "patternfit/commands.h"
+#include "patternfit/pattern_fit_runs.h"
 #include "platform/dialogs.h"
 #include "support/paths.h"
 #include "window/graphics_window.h"
@@ -239,7 +239,7 @@ TEST_F(ProfileFileByPath, WritesTheRangeIntoTheNamedFile) {
     const fs::path& folder = scratch.path;
     const std::string& dir = scratch.dir;
     core::DIR = "/elsewhere/";
-    const pf::FitOutcome outcome = pf::SaveIndividualProfiles(dir, "run", 25.97f, 26.12f);
+    const pf::PatternFitOutcome outcome = pf::SaveIndividualProfiles(dir, "run", 25.97f, 26.12f);
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.caption, "");
     EXPECT_EQ(core::DIR, dir);
@@ -253,7 +253,7 @@ TEST_F(ProfileFileByPath, WritesTheRangeIntoTheNamedFile) {
                                                "  26.050       0       0      50    3298",
                                                "  26.100       0       0      50    2020"}));
 
-    const pf::FitOutcome none = pf::SaveIndividualProfiles(dir, "none.pro", 27.0f, 28.0f);
+    const pf::PatternFitOutcome none = pf::SaveIndividualProfiles(dir, "none.pro", 27.0f, 28.0f);
     EXPECT_FALSE(none.done);
     EXPECT_EQ(none.caption + ": " + none.text, "Profile Error: No peak profiles in this interval");
     EXPECT_FALSE(fs::exists(folder / "none.pro"));

@@ -12,9 +12,9 @@
 
 #include "core/state.h"
 #include "display/state.h"
-#include "peaks/commands.h"
 #include "peaks/model_pattern.h"
 #include "peaks/one_by_one_fit.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
 #include "peaks/wavelength_guard.h"
@@ -81,7 +81,7 @@ TEST_F(FitOutcome, EachFitReportsItsEndToItsCommand) {
         PEAKS.fill(0.0f);
         peaks::NPEAKS = static_cast<int>(c.list.size());
         for (int j = 1; j <= peaks::NPEAKS; ++j) PEAKS(1, j) = c.list[j - 1];
-        const peaks::FitOutcome o =
+        const peaks::PeakFitOutcome o =
             c.fit == 1 ? peaks::FitPeaksOneByOne(c.shown) : peaks::FitMultiplePeaks(c.shown);
         EXPECT_EQ(o.written, c.written) << c.name;
         EXPECT_EQ(o.error, c.error) << c.name;
@@ -113,7 +113,7 @@ TEST_F(FitOutcome, FitsThatMakeNoFitChangeNothing) {
     EXPECT_EQ(peaks::NPEAKS, 0);
 
     float marked = std::numeric_limits<float>::quiet_NaN();
-    const peaks::FitOutcome none = peaks::FitManualPeak(kAroundThePeak, marked);
+    const peaks::PeakFitOutcome none = peaks::FitManualPeak(kAroundThePeak, marked);
     EXPECT_FALSE(none.written);
     EXPECT_EQ(none.error, "Peak fit error");
     EXPECT_TRUE(std::isnan(marked));
@@ -121,7 +121,7 @@ TEST_F(FitOutcome, FitsThatMakeNoFitChangeNothing) {
 
 TEST_F(FitOutcome, MarkedPeakGetsItsFittedPosition) {
     float marked = 30.02f;
-    const peaks::FitOutcome o = peaks::FitManualPeak(kAroundThePeak, marked);
+    const peaks::PeakFitOutcome o = peaks::FitManualPeak(kAroundThePeak, marked);
     EXPECT_TRUE(o.written);
     EXPECT_EQ(o.error, "");
     EXPECT_NEAR(marked, kPosition, 2e-3);

@@ -18,7 +18,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "lib/laue.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 #include "platform/intercept.h"
 #include "support/console_capture.h"

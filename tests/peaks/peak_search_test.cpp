@@ -16,7 +16,7 @@
 #include "display/state.h"
 #include "lib/smoothing.h"
 #include "commands/peaks.h"
-#include "peaks/commands.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 #include "window/program_fixture.h"
 

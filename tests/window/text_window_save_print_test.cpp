@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/dialog_ids.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -194,7 +195,7 @@ platform::LResult clickerProc(Handle w, unsigned m, platform::WParam wp, platfor
 TEST_F(SaveAndPrint, CancelInPrintingStopsAtTheNextLine) {
     const Handle io = window::HWNDIO;
     fill(30);
-    ASSERT_NE(platform::FindDialogTemplate(window::kPrintCancelDialog), nullptr);
+    ASSERT_NE(platform::FindDialogTemplate(core::kPrintCancelDialog), nullptr);
     platform::RegisterWindowClass({"PrintClicker", clickerProc, 0, platform::Cursor::Arrow, platform::Background::White});
     const Handle clicker = platform::CreateFrameWindow("PrintClicker", "clicker", 0);
     ASSERT_NE(clicker, 0);

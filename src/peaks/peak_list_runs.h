@@ -1,6 +1,8 @@
-// The computations behind the peak menu's commands; the commands (namespace
-// commands) show the box that ends a fit, set the menus and redraw. The fits
-// work on the points of the shown two-theta range the command passes in.
+// The runs over the peak list as a whole that the peak menu's commands call:
+// the search that makes a new list, the list's file, clearing it, and the
+// fits of the listed peaks. The commands (namespace commands) show the box
+// that ends a fit, set the menus and redraw. The fits work on the points of
+// the shown two-theta range the command passes in.
 #pragma once
 
 #include <string>
@@ -26,9 +28,9 @@ void ClearPeakList();
 // Every listed peak strictly inside the shown range fitted in its own window,
 // in list order, one listing line each; the first that fails ends the run
 // with "Error in peak n".
-FitOutcome FitPeaksOneByOne(const ShownRange& shown);
+PeakFitOutcome FitPeaksOneByOne(const ShownRange& shown);
 // The listed peaks strictly inside the shown range fitted together; a
 // status other than 0 ends it with "Error code n".
-FitOutcome FitMultiplePeaks(const ShownRange& shown);
+PeakFitOutcome FitMultiplePeaks(const ShownRange& shown);
 
 }  // namespace peaks

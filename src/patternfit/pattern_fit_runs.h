@@ -10,20 +10,20 @@ namespace patternfit {
 
 // How a computation or a file command of the fit ended. An empty caption:
 // no box to show.
-struct FitOutcome {
+struct PatternFitOutcome {
     bool done = false;  // computed (the calculated pattern to plot), written, read
     std::string caption;
     std::string text;
     bool automaticBackground = false;  // the automatic subtraction left its background in column 2
 };
 
-inline FitOutcome Done() {
-    FitOutcome outcome;
+inline PatternFitOutcome Done() {
+    PatternFitOutcome outcome;
     outcome.done = true;
     return outcome;
 }
-inline FitOutcome Refused(const std::string& caption, const std::string& text) {
-    FitOutcome outcome;
+inline PatternFitOutcome Refused(const std::string& caption, const std::string& text) {
+    PatternFitOutcome outcome;
     outcome.caption = caption;
     outcome.text = text;
     return outcome;
@@ -36,20 +36,20 @@ void PrepareFitSettings();
 // Refine over the fit steps. Not done when an empty range refuses it at the
 // start; a system beyond the engine is refused after the preliminary steps,
 // whose calculated pattern is then shown.
-FitOutcome RunFitAction();
+PatternFitOutcome RunFitAction();
 
 // The fit and the peak list into the ".fit" file `name` in the folder `dir`
 // (ending in its separator), which become FITFILE and DIR.
-FitOutcome SavePatternFitFile(const std::string& dir, const std::string& name);
+PatternFitOutcome SavePatternFitFile(const std::string& dir, const std::string& name);
 // The pattern fit file `name` in `dir` into the fit; not done when nothing
 // was read.
-FitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name);
+PatternFitOutcome LoadPatternFitFile(const std::string& dir, const std::string& name);
 // The file the editor shows for a remembered name (FITFILE, FITOUTFILE) and
 // the full path remembered with it.
 std::string FileToShow(const std::string& file, const std::string& path);
 // The profile file `name` in `dir` (which becomes DIR; ".pro" added to a
 // name without extension) of the individual profiles over the two-theta
 // range lo..hi; both 0 (nothing zoomed or plotted yet) is the whole pattern.
-FitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi);
+PatternFitOutcome SaveIndividualProfiles(const std::string& dir, std::string name, float lo, float hi);
 
 }  // namespace patternfit
