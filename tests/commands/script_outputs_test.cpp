@@ -48,6 +48,16 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     static std::string box(const std::string& caption, const std::string& text) { return caption + "/" + text; }
+    // The menu command with OK to `boxes` boxes; the boxes it showed.
+    static Boxes command(int id, int boxes) {
+        for (int k = 0; k < boxes; ++k) intercept::AnswerBox(platform::IDOK);
+        const std::size_t before = intercept::Boxes().size();
+        app::DispatchMenuCommand(id);
+        Boxes shown;
+        for (std::size_t k = before; k < intercept::Boxes().size(); ++k)
+            shown.push_back(box(intercept::Boxes()[k].caption, intercept::Boxes()[k].text));
+        return shown;
+    }
 };
 
 // Values that cannot work on any pattern: the read box names the keyword and
@@ -173,14 +183,11 @@ TEST_F(ScriptOutputs, SummaryTableRowLimit) {
 // Add to sum file before any pattern is open writes nothing.
 TEST_F(ScriptOutputs, AddWithoutAPatternIsRefused) {
     intercept::AnswerOpenFile(path("q.sum"));
-    int open = kOpenSum;
-    app::DispatchMenuCommand(open);
-    intercept::AnswerBox(platform::IDOK);
-    int add = kAddSum;
-    app::DispatchMenuCommand(add);
-    EXPECT_EQ(box(intercept::Boxes().back().caption, intercept::Boxes().back().text), "Pattern Error/No pattern to add");
-    EXPECT_EQ(read("q.sum"), "");
+    EXPECT_EQ(command(kOpenSum, 0), Boxes{});
+    EXPECT_EQ(command(kAddSum, 1), (Boxes{"Pattern Error/No pattern to add"}));
+    EXPECT_EQ(read("q.sum").size(), 0u);
     EXPECT_EQ(script::NSUMFILES, 0);
+    command(kCloseSum, 0);
 }
 
 // A text file chosen as the summary file is refused and kept; the summary
@@ -188,17 +195,11 @@ TEST_F(ScriptOutputs, AddWithoutAPatternIsRefused) {
 TEST_F(ScriptOutputs, OpenRefusesAFileThatIsNoSummaryFile) {
     write("notes.sum", "hello\nworld\n");
     intercept::AnswerOpenFile(path("notes.sum"));
-    intercept::AnswerBox(platform::IDOK);
-    int open = kOpenSum;
-    app::DispatchMenuCommand(open);
-    EXPECT_EQ(box(intercept::Boxes().back().caption, intercept::Boxes().back().text),
-              "File Error/notes.sum is not a summary file");
+    EXPECT_EQ(command(kOpenSum, 1), (Boxes{"File Error/notes.sum is not a summary file"}));
     EXPECT_EQ(script::SUMOPEN, 0);
     EXPECT_EQ(read("notes.sum"), "hello\nworld\n");
     const unsigned addState = platform::GetMenuState(window::HMENUMAIN, kAddSum, platform::MF_BYCOMMAND);
     EXPECT_NE(addState & platform::MF_GRAYED, 0u);
-    int close = kCloseSum;
-    app::DispatchMenuCommand(close);
 }
 
 }  // namespace
