@@ -4,24 +4,31 @@
 // result to the next name of the output list or into one summary table.
 #include "commands/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "commands/corrections.h"
+#include "core/axis_tables.h"
 #include "core/busy.h"
 #include "core/command_ids.h"
 #include "core/redraw_request.h"
 #include "core/state.h"
+#include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "dialogs/script_dialog.h"
 #include "display/state.h"
 #include "files/other_formats.h"
+#include "files/output_grid.h"
 #include "files/pattern_files.h"
 #include "files/pattern_formats.h"
 #include "files/state.h"
 #include "fourier/state.h"
+#include "lib/convert.h"
 #include "lib/files.h"
 #include "lib/message_boxes.h"
 #include "lib/paths.h"
@@ -94,6 +101,24 @@ void noteIgnoredLine(int number, const std::string& line) {
     fmt::Write(fmt::Console, "(a,i0,a,a)", {"Line ", number, " ignored: ", lib::fieldText(shown)});
 }
 
+// A real as the globals hold it: finite in single precision.
+bool finiteReal(double v) { return std::isfinite(static_cast<float>(v)); }
+
+// A zero-point error is a fraction of a degree; a shift of 180 degrees or more
+// leaves no angle of a measured pattern (0 to 180) where diffraction is.
+constexpr float kMaxZeroShift = 180.0f;
+
+// Old and new wavelength, start, stop and step of a CONV line that some
+// pattern can give: both wavelengths above 0, a grid from 0 up to below 180
+// degrees (no converted angle lies beyond) with a step above 0 and at least
+// two points. Whether the data reach the grid is seen file by file.
+bool conversionPossible(const std::vector<double>& v) {
+    if (!std::all_of(v.begin(), v.end(), finiteReal)) return false;
+    const float start = static_cast<float>(v[2]), stop = static_cast<float>(v[3]), step = static_cast<float>(v[4]);
+    return v[0] > 0 && v[1] > 0 && start >= 0.0f && start < kMaxZeroShift && step > 0.0f &&
+           lib::SaturatingNint((stop - start) / step) >= 1;
+}
+
 std::string inputOfScript(const std::string& name) {
     return "Output file " + name + " is an input of this script";
 }
@@ -109,17 +134,17 @@ bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
         core::FTYPE = INFM - 1;
         return true;
     case Key::Zero:
-        if (!readFields(line, "f", v)) return false;
+        if (!readFields(line, "f", v) || !(std::fabs(static_cast<float>(v[0])) < kMaxZeroShift)) return false;
         corrections::ZEROADD = static_cast<float>(v[0]);
         return true;
     case Key::Trun:
         // An empty or reversed interval would cut every point away.
-        if (!readFields(line, "ff", v) || !(v[0] < v[1])) return false;
+        if (!readFields(line, "ff", v) || !finiteReal(v[0]) || !finiteReal(v[1]) || !(v[0] < v[1])) return false;
         corrections::TRUNCLOW = static_cast<float>(v[0]);
         corrections::TRUNCHIGH = static_cast<float>(v[1]);
         return true;
     case Key::Scal:
-        if (!readFields(line, "fiii", v)) return false;
+        if (!readFields(line, "fiii", v) || !finiteReal(v[0])) return false;
         corrections::SCALEFACTOR = static_cast<float>(v[0]);
         corrections::SCALEMODE = static_cast<int>(v[1]);
         corrections::SCALEFROM = static_cast<int>(v[2]);
@@ -134,7 +159,7 @@ bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
         corrections::SGWINDOW = static_cast<int>(v[0]);
         return true;
     case Key::Conv:
-        if (!readFields(line, "fffff", v)) return false;
+        if (!readFields(line, "fffff", v) || !conversionPossible(v)) return false;
         core::CWAV(1) = static_cast<float>(v[0]);
         corrections::CONVWAV = static_cast<float>(v[1]);
         for (int k = 0; k < 3; ++k) conv[k] = static_cast<float>(v[2 + k]);
@@ -226,7 +251,7 @@ public:
     // The summary table; false after its box.
     bool writeTable() {
         if (UTFM != 5) return true;
-        const int n = std::min(count_, kTableFiles);
+        const int n = columns_;
         std::vector<std::string> names(n);
         std::vector<fmt::Out> header{fmt::Padded("2theta", kNameLength)};
         for (int k = 0; k < n; ++k) names[k] = names_[k];
@@ -249,6 +274,13 @@ public:
         return true;
     }
 
+    // The closing box: done, or done with the outputs that failed counted.
+    std::string doneText() const {
+        if (outputs_failed_ == 0) return "Script done";
+        return "Script done: " + std::to_string(outputs_failed_) + " of " + std::to_string(outputs_tried_) +
+               " outputs failed, see the Input/Output window";
+    }
+
     void abandon() const {
         if (UTFM == 5) fmt::Abandon(kSumUnit);
     }
@@ -268,7 +300,12 @@ private:
 
     // One pass over the entries; false at the early end.
     bool runPass() {
+        lost_.clear();
+        cut_.clear();
         for (std::size_t e = 0; e < commands_.size(); ++e) {
+            // A pattern that is lost stays so until the next file is read:
+            // the rest of the chain would work on what the script did not mean.
+            if (keys_[e] != Key::Infm && keys_[e] != Key::Utfm && keys_[e] != Key::None && !lost_.empty()) continue;
             switch (keys_[e]) {
             case Key::Infm:
                 if (!readInput()) return skipPass(e);
@@ -279,25 +316,69 @@ private:
             case Key::Smoo: commands::CmdSmoothPattern(); break;
             case Key::Sago: commands::CmdSavitzkyGolayFilter(); break;
             case Key::Bkgr: commands::AutoSubtractBackground(); break;
-            case Key::Conv:
-                files::GRIDSTART = conv_[0];
-                files::GRIDSTOP = conv_[1];
-                files::GRIDSTEP = conv_[2];
-                commands::CmdConvertPattern();
-                break;
+            case Key::Conv: convert(); break;
             case Key::Utfm:
+                if (UTFM == 5 && count_ == 0) break;  // nothing read yet: no output
+                ++outputs_tried_;
                 if (UTFM == 5) {
-                    if (!addToTable()) return true;
+                    if (!addToTable()) return endPass(e);
                     break;
                 }
                 if (next_ >= outputs_.size()) return earlyEnd();
-                if (!writeOutput(lib::fieldText(outputs_[next_++]))) return true;
+                if (!writeOutput(lib::fieldText(outputs_[next_++]))) return endPass(e);
                 break;
             case Key::None: break;
             }
+            if (lost_.empty() && core::MSTEP(core::ICUR) < 1 && keys_[e] != Key::Utfm && keys_[e] != Key::None)
+                lost_ = std::string(keyName(keys_[e])) + " leaves no points";
             SCRIPTMODE = 1;
         }
         return true;
+    }
+
+    // The console line of an output that failed, came out empty or was cut,
+    // which the closing box counts.
+    void failOutput(const std::string& what) {
+        ++outputs_failed_;
+        fmt::Write(fmt::Console, "(a,i0,a,a,a,a)", {"Input ", pass_, " (", entry_, "): ", what});
+    }
+
+    // The failed output ends its pass; the later outputs of the pass fail
+    // with it and take their names, so every later result keeps its own.
+    bool endPass(std::size_t from) {
+        for (std::size_t e = from + 1; e < commands_.size(); ++e) {
+            if (keys_[e] != Key::Utfm) continue;
+            if (UTFM != 5 && next_ < outputs_.size()) ++next_;
+            ++outputs_tried_;
+            ++outputs_failed_;
+        }
+        return true;
+    }
+
+    // The conversion the script asks for, file by file: data that do not
+    // reach the grid lose the pattern; a grid of more points than the work
+    // arrays hold is given a coarser step, which cuts the output.
+    void convert() {
+        files::GRIDSTART = conv_[0];
+        files::GRIDSTOP = conv_[1];
+        files::GRIDSTEP = conv_[2];
+        const std::optional<corrections::Conversion> result =
+            corrections::ConversionParametersValid() ? corrections::ConvertPattern() : std::nullopt;
+        if (!result) {
+            lost_ = "CONV leaves fewer than two points";
+            return;
+        }
+        corrections::ApplyConversion(*result);
+        core::ComputeAxisTables();
+        const int asked = lib::SaturatingNint((result->stop - result->start) / conv_[2]) + 1;
+        if (asked > files::kMaxResampledPoints) {
+            const auto number = [](float v) {
+                const std::string text = fmt::Format("(f14.6)", {v});
+                return text.substr(text.find_first_not_of(' '));
+            };
+            cut_ = "CONV holds " + std::to_string(files::kMaxResampledPoints) + " points: step " +
+                   number(result->step) + " instead of " + number(conv_[2]);
+        }
     }
 
     bool readInput() {
@@ -309,16 +390,19 @@ private:
         files::GRIDSTOP = core::CMAX(1);
         files::GRIDSTEP = core::CDIF(1);
         fourier::FOURIERSTATE = 0;
-        if (count_ <= kTableFiles) names_.push_back(entry_.substr(0, kNameLength));
+        lost_.clear();
+        cut_.clear();
         return true;
     }
 
     // A pass without a pattern writes nothing but takes its output names, so
     // every later result keeps its own name.
     bool skipPass(std::size_t from) {
+        fmt::Write(fmt::Console, "(a,i0,a)", {"Input ", pass_, " skipped"});
+        // A blank entry names no file, so it has no outputs to fail.
+        if (!entry_.empty()) return endPass(from);
         for (std::size_t e = from + 1; e < commands_.size(); ++e)
             if (keys_[e] == Key::Utfm && UTFM != 5 && next_ < outputs_.size()) ++next_;
-        fmt::Write(fmt::Console, "(a,i0,a)", {"Input ", pass_, " skipped"});
         return true;
     }
 
@@ -341,26 +425,62 @@ private:
         for (const std::string& guarded : protected_) {
             if (guarded == id && id != own) {
                 box("File error", inputOfScript(name));
+                failOutput(name + " not written: it is an input of this script");
                 return false;
             }
         }
+        if (!lost_.empty()) {
+            failOutput(name + " not written: " + lost_);
+            return true;  // nothing was written; the pass has nothing more to do
+        }
         core::OUTFILE(core::ICUR) = target;
         files::SHOWNCURVE = display::PLOTSELECT;
-        return kWriters[UTFM - 1]() == 1;
+        if (kWriters[UTFM - 1]() != 1) {
+            failOutput(name + " not written");
+            return false;
+        }
+        if (!cut_.empty()) failOutput(name + " written cut: " + cut_);
+        return true;
     }
 
+    // The current column as a column of the table; false when it is refused.
+    // The first file fixes the rows: its points, at most 10,000, at its
+    // angles; a later file must lie on them.
     bool addToTable() {
-        if (count_ > kTableFiles || count_ == 0) return count_ == 0;
+        if (!lost_.empty()) {
+            failOutput("not in the summary table: " + lost_);
+            return false;
+        }
         const int icur = core::ICUR;
-        if (count_ == 1) {
+        const bool again = tableFile_ == count_;  // a second UTFM entry of the same file
+        if (!again && columns_ == kTableFiles) {
+            failOutput("not in the summary table, which holds 100 files");
+            return false;
+        }
+        if (columns_ == 0) {
             rows_ = std::max(core::MSTEP(icur), 0);
             if (rows_ > kTableRows) {
                 box("Pattern Error", "More than 10000 data points");
                 rows_ = kTableRows;
+                cut_ = "the summary table holds 10000 rows";
             }
             for (int i = 1; i <= rows_; ++i) at(1, i) = core::CMIN(icur) + static_cast<float>(i - 1) * core::CDIF(icur);
+        } else if (!again) {
+            const std::string refusal = TableRefusal(std::span<const float>(&at(1, 1), static_cast<std::size_t>(rows_)),
+                                                     core::MSTEP(icur), core::CMIN(icur), core::CDIF(icur));
+            if (!refusal.empty()) {
+                box("Pattern Error", refusal);
+                failOutput("not in the summary table: " + refusal);
+                return false;
+            }
         }
-        for (int i = 1; i <= rows_; ++i) at(count_ + 1, i) = core::PATTERN(icur, i);
+        if (!again) {
+            ++columns_;
+            tableFile_ = count_;
+            names_.push_back(entry_.substr(0, kNameLength));
+        }
+        for (int i = 1; i <= rows_; ++i) at(columns_ + 1, i) = TableValue(icur, i);
+        if (!cut_.empty()) failOutput("in the summary table cut: " + cut_);
         return true;
     }
 
@@ -392,7 +512,13 @@ private:
     int pass_ = 0;
     std::string entry_;
     int count_ = 0;
+    int columns_ = 0;    // files in the summary table
+    int tableFile_ = 0;  // the count of the file its last column holds
     int rows_ = 0;
+    std::string lost_;   // why the pass's pattern cannot be an output; empty while it can
+    std::string cut_;    // how its outputs are cut; empty while they are whole
+    int outputs_tried_ = 0;
+    int outputs_failed_ = 0;
     std::vector<std::string> names_;
     std::vector<float> matrix_;
 };
@@ -445,7 +571,7 @@ void CmdRunScript() {
     }
     core::requestPatternPlot();
     SCRIPTMODE = 0;
-    box("Script", "Script done");
+    box("Script", run.doneText());
 }
 
 void CmdCreateScript() {
@@ -505,7 +631,11 @@ void CmdOpenSummaryFile() {
     // full path is kept, so a later change of the current directory cannot
     // move the file.
     lib::SetCurrentDirectoryName(core::DIR);
-    OpenSummaryFile(lib::fieldText(core::DIR) + lib::fieldText(name));
+    const SummaryRefusal refusal = OpenSummaryFile(lib::fieldText(core::DIR) + lib::fieldText(name));
+    if (!refusal.caption.empty()) {
+        lib::ShowWarningBox(window::HWNDFRAME, refusal.caption, refusal.text);
+        return;
+    }
     setSummaryMenus(true);
 }
 

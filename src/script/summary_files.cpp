@@ -38,37 +38,64 @@ int columnsOf(const std::string& line) {
 
 std::string rowFormat(int n) { return fmt::Format("('(f8.4,',i3,'i9)')", {n}); }
 
+SummaryRefusal notSummaryFile(const std::string& path) {
+    return {"File Error", std::filesystem::path(path).filename().string() + " is not a summary file"};
+}
+
 }  // namespace
 
-void OpenSummaryFile(const std::string& path) {
-    // The file's folder becomes current, as File > Open makes a pattern's; the
-    // full path is kept, so a later change of the current directory cannot
-    // move the file.
+std::string TableRefusal(std::span<const float> angles, int points, float start, float step) {
+    if (points > static_cast<int>(angles.size())) return "Pattern has more points than the summary table";
+    for (int i = 1; i <= points; ++i) {
+        const float x = start + static_cast<float>(i - 1) * step;
+        if (!(std::fabs(x - angles[static_cast<std::size_t>(i - 1)]) <= kAngleTolerance))
+            return "Pattern grid differs from the summary table";
+    }
+    return {};
+}
+
+float TableValue(int column, int row) {
+    return row <= std::min(core::MSTEP(column), core::kPoints) ? core::PATTERN(column, row) : 0.0f;
+}
+
+bool IsSummaryText(const std::vector<std::string>& lines) {
+    const auto blankLine = [](const std::string& line) { return lib::fieldText(line).empty(); };
+    if (std::all_of(lines.begin(), lines.end(), blankLine)) return true;
+    return columnsOf(lines.size() >= 2 ? lines[1] : lines.front()) >= 1;
+}
+
+SummaryRefusal OpenSummaryFile(const std::string& path) {
+    std::vector<std::string> lines;
+    if (std::filesystem::exists(path) && readListFile(path, lines) && !IsSummaryText(lines))
+        return notSummaryFile(path);
     SUMFILE = path;
     NSUMFILES = 0;
     SUMOPEN = 1;
     if (!std::filesystem::exists(SUMFILE) && fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Write) == fmt::Ok)
         fmt::Close(kSumFileUnit);
-    std::vector<std::string> lines;
-    if (readListFile(SUMFILE, lines) && !lines.empty()) {
+    if (!lines.empty()) {
         const int c = columnsOf(lines.front());
         if (c >= 1) NSUMFILES = c;
     }
+    return {};
 }
 
 SummaryRefusal AddToSummaryFile() {
     const auto fileError = [](const char* text) { return SummaryRefusal{"File error", text}; };
     const auto patternError = [](const char* text) { return SummaryRefusal{"Pattern Error", text}; };
+    // Without a pattern the table would get 20,000 rows of zeros.
+    if (core::MSTEP(1) < 1) return patternError("No pattern to add");
     std::vector<std::string> lines;
     int n = NSUMFILES;
-    if (n >= 1) {
-        if (!readListFile(SUMFILE, lines)) {
-            return fileError("Error copying summary file");
-        }
-        // The data rows tell how many columns there are: a left-justified short
-        // last name in the header would count one column less.
-        if (lines.size() >= 2) n = columnsOf(lines[1]);
+    const bool read = readListFile(SUMFILE, lines);
+    if (n >= 1 && !read) {
+        return fileError("Error copying summary file");
     }
+    // Text put in its place after Open would be replaced by a new table.
+    if (!IsSummaryText(lines)) return notSummaryFile(SUMFILE);
+    // The data rows tell how many columns there are: a left-justified short
+    // last name in the header would count one column less.
+    if (lines.size() >= 2) n = columnsOf(lines[1]);
     if (n >= kSumColumns) {
         return fileError("Too many files in summary file");
     }
@@ -91,11 +118,9 @@ SummaryRefusal AddToSummaryFile() {
     };
     std::vector<Row> rows;
     if (n == 0) {
-        for (int i = 1; i <= kSumRows; ++i) {
-            const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-            if (x > core::CMAX(1)) break;
-            rows.push_back({x, {}});
-        }
+        // One row per point of the first pattern.
+        const int points = std::min(core::MSTEP(1), kSumRows);
+        for (int i = 1; i <= points; ++i) rows.push_back({core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1), {}});
     } else {
         // Rows beyond the table, points beyond its rows and points at other
         // angles would be lost or paired with the wrong two-theta.
@@ -113,16 +138,11 @@ SummaryRefusal AddToSummaryFile() {
             }
             rows.push_back(std::move(row));
         }
-        const int points = std::clamp(core::MSTEP(1), 0, core::kPoints);
-        if (static_cast<std::size_t>(points) > rows.size()) {
-            return patternError("Pattern has more points than the summary table");
-        }
-        for (int i = 1; i <= points; ++i) {
-            const float x = core::CMIN(1) + static_cast<float>(i - 1) * core::CDIF(1);
-            if (std::fabs(x - rows[static_cast<std::size_t>(i - 1)].x) > kAngleTolerance) {
-                return patternError("Pattern grid differs from the summary table");
-            }
-        }
+        std::vector<float> angles;
+        for (const Row& row : rows) angles.push_back(row.x);
+        const std::string refusal =
+            TableRefusal(angles, std::clamp(core::MSTEP(1), 0, core::kPoints), core::CMIN(1), core::CDIF(1));
+        if (!refusal.empty()) return {"Pattern Error", refusal};
     }
 
     if (fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Replace) != fmt::Ok) {
@@ -138,8 +158,7 @@ SummaryRefusal AddToSummaryFile() {
         out.clear();
         out.emplace_back(rows[i - 1].x);
         for (const int v : rows[i - 1].values) out.emplace_back(v);
-        out.emplace_back(tableCount(i <= static_cast<std::size_t>(core::kPoints) ? core::PATTERN(1, static_cast<int>(i))
-                                                                               : 0.0f));
+        out.emplace_back(tableCount(TableValue(1, static_cast<int>(i))));
         fmt::Write(kSumFileUnit, format, out);
     }
     if (fmt::Close(kSumFileUnit) != fmt::Ok) {

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "script/text_files.h"
 
 namespace scripttest {
 
@@ -33,15 +34,8 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& name, const std::string& text) const { writeText(path(name), text); }
+    std::string read(const std::string& name) const { return readText(path(name)); }
     bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
     // A header-free xy file of n points from start at step, counts f(i), i from 1.
     void writeXy(const std::string& name, int n, double start, double step,

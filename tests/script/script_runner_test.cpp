@@ -57,11 +57,11 @@ TEST_F(ScriptRun, ThreeFilesShiftedTwiceByTheLastZeroValue) {
 }
 
 // UTFM 5: the table of the two-theta of the first file and the rounded counts
-// of each file by point number (a shorter file gives zeros), names as listed.
+// of each file (a shorter file on the same grid gives zeros), names as listed.
 // Expected text written by hand: f8.4 then i9 per file, CR LF line ends.
 TEST_F(ScriptRun, SummaryTableByteExact) {
     writeXy("a.xy", 3, 10.0, 0.02, [](int i) { return i == 1 ? 100.4 : i == 2 ? 100.5 : -2.5; });
-    writeXy("bb.xy", 2, 20.0, 0.05, [](int i) { return i == 1 ? 200 : 199.5; });
+    writeXy("bb.xy", 2, 10.0, 0.02, [](int i) { return i == 1 ? 200 : 199.5; });
     write("in.mlt", "a.xy\nbb.xy\n");
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
@@ -76,7 +76,9 @@ TEST_F(ScriptRun, SummaryTableKeepsTenThousandRows) {
     writeXy("a.xy", 12000, 5.0, 0.01, [](int) { return 7; });
     write("in.mlt", "a.xy\n");
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
-    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points", "Script/Script done"}));
+    // The cut table is counted as an output that failed.
+    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points",
+                             "Script/Script done: 1 of 1 outputs failed, see the Input/Output window"}));
     const std::string table = read("sum.txt");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 10001);
     EXPECT_NE(table.find("\n104.9900        7\r\n"), std::string::npos);  // row 10000: 5 + 9999 * 0.01
@@ -117,7 +119,8 @@ TEST_F(ScriptRun, SkippedAndRefusedPassesKeepTheOtherNames) {
     const Boxes shown = run(3);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], "File error/Output file b.xy is an input of this script");
-    EXPECT_EQ(shown[2], "Script/Script done");
+    // The unreadable file and the refused output fail; the blank entry has no output.
+    EXPECT_EQ(shown[2], "Script/Script done: 2 of 4 outputs failed, see the Input/Output window");
     EXPECT_EQ(read("b.xy"), bBefore);
     EXPECT_FALSE(exists("m_o.xy"));
     EXPECT_FALSE(exists("blank_o.xy"));
@@ -226,13 +229,15 @@ TEST_F(ScriptRun, OutputsNamingAnInputSayWhy) {
     const std::string outList = read("out.mlt");
     EXPECT_EQ(run(4), (Boxes{"File error/Output file c.xy is an input of this script",
                              "File error/Output file run.scr is an input of this script",
-                             "File error/Output file in.mlt is an input of this script", "Script/Script done"}));
+                             "File error/Output file in.mlt is an input of this script",
+                             "Script/Script done: 3 of 3 outputs failed, see the Input/Output window"}));
     EXPECT_EQ(read("c.xy"), before[0]);
     EXPECT_EQ(read("run.scr"), before[1]);
     EXPECT_EQ(read("in.mlt"), before[2]);
 
     write("out.mlt", "a_o.xy\nout.mlt\nc_o.xy\n");
-    EXPECT_EQ(run(2), (Boxes{"File error/Output file out.mlt is an input of this script", "Script/Script done"}));
+    EXPECT_EQ(run(2), (Boxes{"File error/Output file out.mlt is an input of this script",
+                             "Script/Script done: 1 of 3 outputs failed, see the Input/Output window"}));
     EXPECT_EQ(read("out.mlt"), "a_o.xy\nout.mlt\nc_o.xy\n");
     expectXy("c_o.xy", 10.0, [](int i) { return 50 + i % 7; });
 }
