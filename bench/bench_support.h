@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +15,51 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "core/state.h"
 
 namespace benchsupport {
+
+// A folder of this run's own under the temporary folder (mkdtemp), removed
+// with everything in it at the end of the scope: two benches, or two runs of
+// one, never share a file.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvane_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The folder of this whole run, made at its first use and removed at exit.
+inline const std::filesystem::path& runFolder() {
+    static const TempFolder folder;
+    return folder.path();
+}
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
 
 // MORVANE_BENCH_SMOKE set: CI runs every benchmark once, to catch a hang or an
 // abort; the outside anchors (python3, fityk, xyconv) are not started.
@@ -83,7 +125,8 @@ inline std::string blasOf(const std::vector<std::filesystem::path>& files) {
 inline const NumpyBlas& numpyBlas() {
     static const NumpyBlas blas = [] {
         NumpyBlas b;
-        const std::filesystem::path script = std::filesystem::temp_directory_path() / "morvane_numpy_blas.py";
+        const TempFolder folder;
+        const std::filesystem::path script = folder / "numpy_blas.py";
         std::ofstream(script) << "import ctypes, sys, numpy\n"
                                  "numpy.show_config()\n"
                                  "libs = []\n"
@@ -120,7 +163,6 @@ inline const NumpyBlas& numpyBlas() {
             b.optimised = optimisedBlas(b.library);
         }
         pclose(pipe);
-        std::filesystem::remove(script);
         std::printf("%s\n", b.label().c_str());
         std::fflush(stdout);
         return b;
@@ -150,6 +192,61 @@ inline double printedSeconds(const std::string& command) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
     pclose(pipe);
     return seconds;
+}
+
+// What became of an outside anchor: its time, or why there is none. The
+// table (tools/bench_table.sh) prints the reason from the counter that
+// report() sets.
+struct AnchorTime {
+    enum class Outcome { Timed, NotInstalled, RunFailed, NotRun };
+    Outcome outcome = Outcome::NotRun;
+    double seconds = 0.0;
+    bool timed() const { return outcome == Outcome::Timed; }
+    // Counters `key` (the anchor's milliseconds) and "ratio" (ours over the
+    // anchor's time), or the counter that names why there is none.
+    void report(benchmark::State& state, const std::string& key, double oursSeconds) const {
+        switch (outcome) {
+        case Outcome::Timed:
+            state.counters[key] = seconds * 1e3;
+            state.counters["ratio"] = oursSeconds / seconds;
+            break;
+        case Outcome::NotInstalled: state.counters["anchor_not_installed"] = 1; break;
+        case Outcome::RunFailed: state.counters["anchor_failed"] = 1; break;
+        case Outcome::NotRun: break;
+        }
+    }
+};
+
+inline bool installed(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// fityk's time for the work of `fitScript`: the median over `pairs` runs of
+// cfityk on it less a run, straight after, of `loadScript`, which loads the
+// same data and model without the work (start-up and loading cancel). A pair
+// at or below zero is a run lost in the machine's noise and counts as
+// failed; so does a run that ends with an error.
+inline AnchorTime fitykPairedSeconds(const std::filesystem::path& fitScript,
+                                     const std::filesystem::path& loadScript, int pairs = 5) {
+    AnchorTime anchor;
+    if (smoke()) return anchor;
+    if (!installed("cfityk")) {
+        anchor.outcome = AnchorTime::Outcome::NotInstalled;
+        return anchor;
+    }
+    anchor.outcome = AnchorTime::Outcome::RunFailed;
+    std::vector<double> differences;
+    for (int k = 0; k < pairs; ++k) {
+        const double fit = runSeconds("cfityk -q '" + fitScript.string() + "' > /dev/null 2>&1");
+        const double bare = runSeconds("cfityk -q '" + loadScript.string() + "' > /dev/null 2>&1");
+        if (fit < 0.0 || bare < 0.0) return anchor;
+        differences.push_back(fit - bare);
+    }
+    const double m = median(differences);
+    if (m <= 0.0) return anchor;
+    anchor.outcome = AnchorTime::Outcome::Timed;
+    anchor.seconds = m;
+    return anchor;
 }
 
 // Writes column 1 (n points of the given step) as dir/pattern.dat and returns

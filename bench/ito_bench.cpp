@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "ito/routines.h"
 #include "ito/state.h"
 #include "platform/fmtio.h"
@@ -28,14 +29,7 @@ const std::vector<double> kLowAlbite = {13.8531, 13.8899, 13.9590, 14.0497, 14.9
                                         24.4421, 25.3906, 25.5865, 25.8968, 26.4096, 26.7046, 27.7258,
                                         27.9240, 27.9639, 28.1459, 28.2962};
 
-std::filesystem::path folder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("morvane_ito_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+const std::filesystem::path& folder() { return benchsupport::runFolder(); }
 
 // The cards as the front end writes them: title, two parameter cards, one
 // two-theta per card, the blank card and the end card.

@@ -16,8 +16,9 @@
 //   pseudo-Voigt peaks whose two half-widths and two shapes are shared by all
 //   peaks (the separate W and g1 of modes 3 and 3), a background polynomial
 //   of the same degree, sigma = max(sqrt(y), 1), the same points and starting
-//   peaks, no K-alpha2 copy. fityk's time is its run with the fit less the
-//   same run without it. Both final curves go through one Rw routine here.
+//   peaks, no K-alpha2 copy. fityk's time is the median over five pairs of
+//   its run with the fit less the same run without it. Both final curves go
+//   through one Rw routine here.
 //   (fityk has no 20-FWHM cut-off; its shape is the Lorentzian fraction of
 //   the height, the same family of curves as the fit's eta.)
 //
@@ -51,16 +52,11 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-fs::path scratch() {
-    const fs::path dir = fs::temp_directory_path() / "morvane_bench_multi_peak";
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Runs a python3 script that prints one number (seconds); 0 when it fails
 // (and in smoke mode).
 double pythonSeconds(const std::string& script) {
-    const fs::path file = scratch() / "anchor.py";
+    const benchsupport::TempFolder dir;
+    const fs::path file = dir / "anchor.py";
     std::ofstream(file) << script;
     return std::max(0.0, benchsupport::printedSeconds(benchsupport::kPython + " " + file.string() + " 2>/dev/null"));
 }
@@ -234,14 +230,14 @@ double rwOf(const std::vector<float>& y, const std::vector<double>& c) {
 }
 
 struct FitykRun {
-    double seconds = 0.0;  // 0 when fityk is not there
-    double rw = 0.0;
+    benchsupport::AnchorTime time;
+    double rw = 0.0;  // of fityk's final curve, 0 without one
 };
 
 // fityk's fit from the start values the fit takes: half-widths sqrt(STARTW) / 2,
 // shapes 0.5, a constant background of 0.5 (y_1 + y_n), heights y_k - b1.
 FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vector<float>& y) {
-    const fs::path dir = scratch();
+    const benchsupport::TempFolder dir;
     {
         std::ofstream data(dir / "window.dat");
         data.precision(9);
@@ -267,20 +263,16 @@ FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vect
     std::ofstream(dir / "load.fit") << load << "print all: x, y, F(x) > '" << (dir / "start.txt").string()
                                     << "'\n";
     FitykRun run;
-    double best = 1e30;
-    for (int k = 0; k < 3; ++k) {
-        const double fit = benchsupport::runSeconds("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1");
-        const double bare =
-            benchsupport::runSeconds("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1");
-        if (fit < 0.0 || bare < 0.0) return {};
-        best = std::min(best, fit - bare);
-    }
+    run.time = benchsupport::fitykPairedSeconds(dir / "fit.fit", dir / "load.fit");
+    if (!run.time.timed()) return run;
     std::ifstream curve(dir / "curve.txt");
     std::vector<double> c;
     double a = 0, b = 0, f = 0;
     while (curve >> a >> b >> f) c.push_back(f);
-    if (c.size() != y.size()) return {};
-    run.seconds = best;
+    if (c.size() != y.size()) {
+        run.time = {benchsupport::AnchorTime::Outcome::RunFailed};
+        return run;
+    }
     run.rw = rwOf(y, c);
     return run;
 }
@@ -320,11 +312,8 @@ void fitRealWindow(benchmark::State& state, const RealWindow& w) {
     state.counters["points"] = n;
     state.counters["peaks"] = np;
     state.counters["rw"] = rwOf(y, curve);
-    if (anchor.seconds > 0.0) {
-        state.counters["fityk_ms"] = anchor.seconds * 1e3;
-        state.counters["fityk_rw"] = anchor.rw;
-        state.counters["ratio"] = ours / anchor.seconds;
-    }
+    anchor.time.report(state, "fityk_ms", ours);
+    if (anchor.time.timed()) state.counters["fityk_rw"] = anchor.rw;
 }
 
 void BM_FitRockSalt(benchmark::State& state) {

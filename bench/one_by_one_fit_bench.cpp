@@ -46,7 +46,7 @@ constexpr float kStep = 0.005f;
 constexpr double kSpacing = 0.1;   // degrees between peaks
 constexpr double kHwhm = 0.01;     // Lorentzian half width
 
-double fitykSeconds = 0.0;  // 0 when fityk is not there
+benchsupport::AnchorTime fityk;
 
 double peakPosition(int p) { return kFirst + kSpacing * (p - 0.5); }
 
@@ -84,12 +84,10 @@ void fillList() {
     }
 }
 
-using benchsupport::runSeconds;
-
 // fityk's fits of the same points, one range of +-0.06 degrees per peak, as our windows.
-double measureFityk() {
-    const fs::path dir = fs::temp_directory_path() / "morvane_bench_one_by_one";
-    const std::string load = benchsupport::fitykLoad(dir, kPoints, kStep);
+benchsupport::AnchorTime measureFityk() {
+    const benchsupport::TempFolder dir;
+    const std::string load = benchsupport::fitykLoad(dir.path(), kPoints, kStep);
     std::ofstream fits(dir / "fit.fit");
     fits << load;
     for (int p = 1; p <= kPeaks; ++p) {
@@ -100,15 +98,7 @@ double measureFityk() {
     }
     fits.close();
     std::ofstream(dir / "load.fit") << load;
-    double best = 1e30;
-    for (int k = 0; k < 3; ++k) {
-        const double fit = runSeconds("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1");
-        const double bare = runSeconds("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1");
-        if (fit < 0.0 || bare < 0.0) return 0.0;
-        best = std::min(best, fit - bare);
-    }
-    fs::remove_all(dir);
-    return best;
+    return benchsupport::fitykPairedSeconds(dir / "fit.fit", dir / "load.fit");
 }
 
 void BM_FitPeaksOneByOne(benchmark::State& state) {
@@ -120,10 +110,7 @@ void BM_FitPeaksOneByOne(benchmark::State& state) {
         commands::FitPeaksOneByOne();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    if (fitykSeconds > 0.0) {
-        state.counters["fityk_ms"] = fitykSeconds * 1e3;
-        state.counters["ratio"] = seconds / state.iterations() / fitykSeconds;
-    }
+    fityk.report(state, "fityk_ms", seconds / static_cast<double>(state.iterations()));
     int fitted = 0;
     for (int p = 1; p <= kPeaks; ++p) fitted += peaks::PEAKS(3, p) > 0.0f ? 1 : 0;
     state.counters["fitted"] = fitted;
@@ -140,8 +127,7 @@ int main(int argc, char** argv) {
     if (app::StartWindowEnvironment() != window::kStarted) return 1;
     window::HookPumpMessages();
     fillPattern();
-    fitykSeconds = measureFityk();
-    if (fitykSeconds <= 0.0) std::fprintf(stderr, "cfityk not found: no anchor\n");
+    fityk = measureFityk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -145,8 +145,8 @@ void writeBinary(const std::filesystem::path& file, const std::vector<T>& v) {
 // Our two timings and numpy's in one run, with the ratios (ours / numpy).
 void BM_AgainstNumpy(benchmark::State& state) {
     Cycle& c = cycle();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "morvane_pattern_fit_bench";
-    std::filesystem::create_directories(dir);
+    const benchsupport::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     for (auto _ : state) {
         const double ours = bestSeconds(5, [&] { accumulate(c); });
         core::Matrix64 damped, work;
@@ -208,7 +208,6 @@ void BM_AgainstNumpy(benchmark::State& state) {
         }
         benchsupport::labelNumpyRatio(state);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

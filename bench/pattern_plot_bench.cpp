@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/axis_tables.h"
 #include "core/start_values.h"
 #include "core/state.h"
@@ -170,7 +171,8 @@ BENCHMARK(BM_QPainterPolyline)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosec
 
 void BM_OpenAndFirstPaint(benchmark::State& state) {
     makePlotWindow();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvane_bench_19998.xy";
+    const benchsupport::TempFolder folder;
+    const std::filesystem::path file = folder / "19998.xy";
     {
         std::ofstream out(file);
         char line[64];
@@ -192,7 +194,6 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
         paintOnce(bitmap);
     }
     platform::DeleteDC(bitmap);
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
 

@@ -15,17 +15,25 @@
 // millisecond or more, that alone separates plain_ratio from
 // plain_safe_ratio.
 //
+// Each contestant runs several times, the order rotated from round to round
+// (the first run after the input files are written meets a different page
+// cache and disk queue than the later ones), and each figure is the median of
+// its rounds.
+//
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON -DMORVANE_BUILD_TESTS=OFF
 //   cmake --build build-bench --target bench_script_bench && build-bench/bench_script_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 #include "bench_support.h"
@@ -43,9 +51,25 @@ constexpr int kPoints = 4000;
 // Files of the read-write run; a handful in the smoke run of CI.
 int readWriteFiles() { return benchsupport::smoke() ? 20 : 2000; }
 constexpr int kReadWritePoints = 5000;
+// Rounds of each contestant; one in the smoke run of CI.
+int rounds() { return benchsupport::smoke() ? 1 : 5; }
 
-std::filesystem::path makeReadWriteFolder() {
-    const auto dir = std::filesystem::temp_directory_path() / ("morvane_script_rw_bench_" + std::to_string(::getpid()));
+// Median seconds of each contestant over rounds(), contestant k running in
+// place (k + round) mod n of its round.
+std::vector<double> rotatedMedians(const std::vector<std::function<double()>>& contestants) {
+    const std::size_t n = contestants.size();
+    std::vector<std::vector<double>> seconds(n);
+    for (int r = 0; r < rounds(); ++r)
+        for (std::size_t place = 0; place < n; ++place) {
+            const std::size_t k = (place + n - static_cast<std::size_t>(r) % n) % n;
+            seconds[k].push_back(contestants[k]());
+        }
+    std::vector<double> medians;
+    for (const auto& s : seconds) medians.push_back(benchsupport::median(s));
+    return medians;
+}
+
+void makeReadWriteFolder(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "xyconv");
     std::ofstream in(dir / "in.mlt"), out(dir / "out.mlt");
     char line[64];
@@ -63,7 +87,6 @@ std::filesystem::path makeReadWriteFolder() {
         std::fclose(p);
     }
     std::ofstream(dir / "run.scr") << "in.mlt\nout.mlt\nINFM    2\nUTFM    2\n";
-    return dir;
 }
 
 // The plain read-write loop over the same files: strtod in, snprintf out;
@@ -98,9 +121,7 @@ double plainReadWriteSeconds(const std::filesystem::path& dir, bool safe) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::filesystem::path makeFolder() {
-    const auto dir = std::filesystem::temp_directory_path() / ("morvane_script_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+void makeFolder(const std::filesystem::path& dir) {
     std::ofstream in(dir / "in.mlt"), out(dir / "out.mlt");
     for (int f = 1; f <= kFiles; ++f) {
         std::string name = "p";
@@ -112,7 +133,6 @@ std::filesystem::path makeFolder() {
         for (int i = 1; i <= kPoints; ++i) p << 10 + (i - 1) * 0.02 << " " << 100 + (i * f) % 97 + (i % 200 < 4 ? 3000 : 0) << "\n";
     }
     std::ofstream(dir / "run.scr") << "in.mlt\nout.mlt\nINFM    2\nZERO    0.0500\nSMOO    5\nBKGR  201\nUTFM    2\n";
-    return dir;
 }
 
 double plainSeconds(const std::filesystem::path& dir) {
@@ -128,46 +148,62 @@ double plainSeconds(const std::filesystem::path& dir) {
 }
 
 // Seconds of one Run Script of dir/run.scr, its final box answered.
-double scriptSeconds(benchmark::State& state, const std::filesystem::path& dir) {
+double scriptSeconds(const std::filesystem::path& dir) {
     platform::intercept::On();
     platform::intercept::SetFailureHandler([](const std::string&) {});
     core::DIR = dir.string() + "/";
     script::SCRIPTFILE = "run.scr";
-    double seconds = 0;
-    for (auto _ : state) {
-        platform::intercept::AnswerBox(platform::IDOK);
-        const auto start = std::chrono::steady_clock::now();
-        commands::CmdRunScript();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double ours = seconds / static_cast<double>(state.iterations());
-    return ours;
+    platform::intercept::AnswerBox(platform::IDOK);
+    const auto start = std::chrono::steady_clock::now();
+    commands::CmdRunScript();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The benchmark's one iteration holds all rounds; its time is our median.
 void BM_RunScript(benchmark::State& state) {
-    const auto dir = makeFolder();
-    const double ours = scriptSeconds(state, dir);
-    state.counters["files_per_s"] = kFiles / ours;
-    state.counters["io_ratio"] = ours / plainSeconds(dir);
-    std::filesystem::remove_all(dir);
+    const benchsupport::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
+    makeFolder(dir);
+    std::vector<double> medians;
+    for (auto _ : state) {
+        medians = rotatedMedians({[&] { return scriptSeconds(dir); }, [&] { return plainSeconds(dir); }});
+        state.SetIterationTime(medians[0]);
+    }
+    state.counters["files_per_s"] = kFiles / medians[0];
+    state.counters["io_ratio"] = medians[0] / medians[1];
+    state.counters["rounds"] = rounds();
 }
-BENCHMARK(BM_RunScript)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RunScript)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 void BM_ReadWriteScript(benchmark::State& state) {
-    const auto dir = makeReadWriteFolder();
-    const double ours = scriptSeconds(state, dir);
+    const benchsupport::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
+    makeReadWriteFolder(dir);
     std::string files;
     for (int f = 1; f <= readWriteFiles(); ++f) files += " p" + std::to_string(f) + ".xy";
-    const double xyconv = std::system("command -v xyconv >/dev/null 2>&1") == 0
-                              ? benchsupport::runSeconds("cd '" + dir.string() + "' && xyconv -s -m xyconv" + files)
-                              : -1.0;
+    const bool xyconv = !benchsupport::smoke() && benchsupport::installed("xyconv");
+    std::vector<std::function<double()>> contestants = {
+        [&] { return scriptSeconds(dir); },
+        [&] { return plainReadWriteSeconds(dir, false); },
+        [&] { return plainReadWriteSeconds(dir, true); },
+    };
+    if (xyconv)
+        contestants.push_back(
+            [&] { return benchsupport::runSeconds("cd '" + dir.string() + "' && xyconv -s -m xyconv" + files); });
+    std::vector<double> medians;
+    for (auto _ : state) {
+        medians = rotatedMedians(contestants);
+        state.SetIterationTime(medians[0]);
+    }
+    const double ours = medians[0];
     state.counters["files_per_s"] = readWriteFiles() / ours;
-    state.counters["xyconv_ratio"] = xyconv > 0 ? ours / xyconv : -1.0;
-    state.counters["plain_ratio"] = ours / plainReadWriteSeconds(dir, false);
-    state.counters["plain_safe_ratio"] = ours / plainReadWriteSeconds(dir, true);
-    std::filesystem::remove_all(dir);
+    state.counters["plain_ratio"] = ours / medians[1];
+    state.counters["plain_safe_ratio"] = ours / medians[2];
+    // -1: xyconv is not installed; -2: it is, and its run failed.
+    state.counters["xyconv_ratio"] = !xyconv ? -1.0 : medians[3] > 0.0 ? ours / medians[3] : -2.0;
+    state.counters["rounds"] = rounds();
 }
-BENCHMARK(BM_ReadWriteScript)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReadWriteScript)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

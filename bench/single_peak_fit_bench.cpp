@@ -41,7 +41,7 @@ constexpr int kPoints = 20000;
 constexpr float kFirst = 10.0f;
 constexpr float kStep = 0.005f;
 
-double fitykSeconds = 0.0;  // 0 when fityk is not there
+benchsupport::AnchorTime fityk;
 
 // Lorentzian peak of area 5000 and FWHM 0.2 at 60 degrees on 50 + 0.2 (x - 10).
 float counts(float x) {
@@ -59,31 +59,19 @@ void fillPattern() {
     display::XPLOTHI = core::CMAX(1);
 }
 
-using benchsupport::runSeconds;
-
 // fityk's fit of the same points: the script with the fit less the script without.
-double measureFityk() {
-    const fs::path dir = fs::temp_directory_path() / "morvane_bench_fityk";
-    const std::string load = benchsupport::fitykLoad(dir, kPoints, kStep) +
+benchsupport::AnchorTime measureFityk() {
+    const benchsupport::TempFolder dir;
+    const std::string load = benchsupport::fitykLoad(dir.path(), kPoints, kStep) +
                              "F = Linear(a0=~40, a1=~0) + SplitPseudoVoigt(height=~10000, center=~60.01, "
                              "hwhm1=~0.12, hwhm2=~0.12, shape1=~0.5, shape2=~0.5)\n";
     std::ofstream(dir / "fit.fit") << load << "fit\n";
     std::ofstream(dir / "load.fit") << load;
-    double best = 1e30;
-    for (int k = 0; k < 5; ++k) {
-        const double fit = runSeconds("cfityk -q " + (dir / "fit.fit").string() + " > /dev/null 2>&1");
-        const double bare = runSeconds("cfityk -q " + (dir / "load.fit").string() + " > /dev/null 2>&1");
-        if (fit < 0.0 || bare < 0.0) return 0.0;
-        best = std::min(best, fit - bare);
-    }
-    fs::remove_all(dir);
-    return best;
+    return benchsupport::fitykPairedSeconds(dir / "fit.fit", dir / "load.fit");
 }
 
 void reportAnchor(benchmark::State& state, double seconds) {
-    if (fitykSeconds <= 0.0) return;
-    state.counters["fityk_ms"] = fitykSeconds * 1e3;
-    state.counters["ratio"] = seconds / state.iterations() / fitykSeconds;
+    fityk.report(state, "fityk_ms", seconds / static_cast<double>(state.iterations()));
 }
 
 void BM_RefineSinglePeakProfile(benchmark::State& state) {
@@ -125,8 +113,7 @@ int main(int argc, char** argv) {
     platform::InitPlatform(argc, argv);
     platform::intercept::On();
     fillPattern();
-    fitykSeconds = measureFityk();
-    if (fitykSeconds <= 0.0) std::fprintf(stderr, "cfityk not found: no anchor\n");
+    fityk = measureFityk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,5 @@
-// TREOR90 input files for the benchmarks, in a scratch folder of the process.
+// TREOR90 input files for the benchmarks, in the run's own folder.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace treorbench {
 
-inline std::filesystem::path folder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("morvane_treor_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+inline const std::filesystem::path& folder() { return benchsupport::runFolder(); }
 
 // Title, the two-theta values in columns 1 to 16, an empty record, the cards.
 inline std::string writeInput(const std::vector<double>& lines, const char* name, const char* cards = "END*") {

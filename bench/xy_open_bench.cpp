@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/startup.h"
 #include "core/start_values.h"
 #include "files/pattern_files.h"
@@ -33,7 +34,7 @@ constexpr int kPoints = 19998;
 
 std::filesystem::path xyFile() {
     static const std::filesystem::path file = [] {
-        const auto path = std::filesystem::temp_directory_path() / "morvane_bench_19998.xy";
+        const auto path = benchsupport::runFolder() / "19998.xy";
         std::ofstream out(path);
         char line[64];
         for (int i = 1; i <= kPoints; ++i) {
@@ -94,6 +95,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove(xyFile());
     return 0;
 }

@@ -16,6 +16,11 @@
 # the same run, are what to read. Each bench's own output stays in
 # build-bench/bench-logs/.
 extra_packages=(python3-numpy python3-scipy libopenblas0-pthread libxy-bin fityk)
+# OpenBLAS becomes the system's libblas.so.3 alternative when it is installed:
+# every numpy program on the machine then runs on it, not only the benches.
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' libopenblas0-pthread 2>/dev/null | grep -q 'install ok installed'; then
+  echo "Installing libopenblas0-pthread: it changes the BLAS of every numpy program on this machine to OpenBLAS" >&2
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 cpus=""
@@ -112,6 +117,14 @@ def seconds(b):
 def counter(b, key, scale=1.0):
     v = b.get(key) if b else None
     return None if v is None or v <= 0 else v * scale
+
+def no_anchor(b):
+    """Why a bench has no anchor figure, as its counters say."""
+    if b and b.get("anchor_not_installed"):
+        return "anchor not installed"
+    if b and b.get("anchor_failed"):
+        return "anchor run failed"
+    return "no anchor"
 
 def shown(s):
     if s is None:
@@ -240,7 +253,8 @@ row("script_bench", "Scripts > Run Script, 1,000 xy files of 4,000 points: shift
     ("by_ratio", "BM_RunScript", "io_ratio"), "io_ratio")
 
 def xyconv_note(b):
-    return "xyconv not installed" if b and b.get("xyconv_ratio", 0) < 0 else ""
+    r = b.get("xyconv_ratio", 0) if b else 0
+    return "anchor not installed" if r == -1 else "anchor run failed" if r == -2 else ""
 
 row("script_bench", "Scripts > Run Script, 2,000 xy files of 5,000 points, read and written",
     ("per_rate", "BM_ReadWriteScript", "files_per_s", 2000), "xyconv (xylib) converting the same files",
@@ -283,7 +297,7 @@ def figure(binary, spec):
         return seconds(b), ""
     if kind == "counter":
         v = counter(b, spec[2], spec[3])
-        return v, "" if v else "no anchor (not installed?)"
+        return v, "" if v else no_anchor(b)
     if kind == "per_rate":
         r = counter(b, spec[2])
         return (spec[3] / r, "") if r else (seconds(b), "")
@@ -325,9 +339,12 @@ intro = ("Each figure is our time beside an independent tool or a plain loop doi
          "our code runs on one; a ratio to numpy on a BLAS that is not an optimised one on one "
          "thread is marked \"not comparable\". Regenerate this section with "
          "`bash tools/bench_table.sh --update-readme` (`--cpus 12-14` pins the benches with "
-         "taskset; their own output stays in build-bench/bench-logs/). Each bench runs once: "
-         "the script rows, which write thousands of files, move by up to a third from "
-         "run to run with the state of the file system. Of the script's read-write run, the "
+         "taskset; their own output stays in build-bench/bench-logs/). Each bench runs once, "
+         "in one run. fityk's times are the median of five pairs of runs (the fit less the "
+         "same run without it). The script rows, which write thousands of files, give the "
+         "median of five rounds, the order of ours and the anchors rotated from round to "
+         "round, as the first run after the files are written meets another state of the "
+         "file system than the later ones. Of the script's read-write run, the "
          "sync that makes every saved file safe against a power cut before it replaces the old "
          "one takes about half: the plain loop that saves the same way is the like-for-like "
          "anchor, xyconv saves without it.")

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -118,6 +121,47 @@ constexpr int kIndices[kLines][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {2, 0, 0},
                                      {4, 2, 1}, {3, 3, 2}, {4, 2, 2}, {5, 0, 0}};
 constexpr float kLaB6Cell = 4.15692f;
 
+// A number as the README writes it, with `decimals` decimals.
+std::string asWritten(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// The cubic cell edge that puts the lines' calculated two-theta nearest the
+// observed ones in least squares (no zero shift), by Gauss-Newton in double:
+// two-theta = 2 asin(lambda sqrt(h2 + k2 + l2) / 2a), the README's check on
+// the program's refinement.
+double cubicLeastSquaresEdge(const std::vector<float>& twoTheta, double wavelength) {
+    double a = kLaB6Cell;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        double jj = 0.0, jr = 0.0;
+        for (int j = 0; j < kLines; ++j) {
+            const double s = wavelength *
+                             std::sqrt(double(kIndices[j][0] * kIndices[j][0] + kIndices[j][1] * kIndices[j][1] +
+                                              kIndices[j][2] * kIndices[j][2])) /
+                             2.0;
+            const double calc = 2.0 * std::asin(s / a) * 180.0 / std::numbers::pi;
+            // d(two-theta)/da = -2 s / (a^2 sqrt(1 - (s/a)^2)), in degrees
+            const double slope = -2.0 * s / (a * a * std::sqrt(1.0 - (s / a) * (s / a))) * 180.0 / std::numbers::pi;
+            jj += slope * slope;
+            jr += slope * (twoTheta[static_cast<std::size_t>(j)] - calc);
+        }
+        a += jr / jj;
+    }
+    return a;
+}
+
+// The first number of the line after the first line of `file` that starts
+// with `start`: the standard deviation under a value of the listing.
+double numberBelow(const fs::path& file, const std::string& start) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(start) && std::getline(in, line)) return std::stod(line);
+    return -1.0;
+}
+
 class ReadmeWalk : public coretest::StartedMainProgram {
 protected:
     // A menu choice, then the paint it asks for: the peak fits work on the
@@ -145,12 +189,17 @@ protected:
         ASSERT_GE(peaks::NPEAKS, kLines);
         for (int j = 1; j <= kLines; ++j) EXPECT_NEAR(peaks::PEAKS(1, j), kLaB6[j - 1], tolerance) << j;
     }
-    // The Rwp of the last cycle of the whole-pattern fit's log.
-    float lastRwp() const {
+    // The Rwp of the last cycle of the whole-pattern fit's log, and the
+    // number of its cycles.
+    float lastRwp(int& cycles) const {
         std::ifstream log(folder / "%refine.out");
         std::string line, last;
+        cycles = 0;
         while (std::getline(log, line))
-            if (line.starts_with("Cycle")) last = line;
+            if (line.starts_with("Cycle")) {
+                last = line;
+                ++cycles;
+            }
         const std::size_t at = last.find("Rwp =");
         return at == std::string::npos ? -1.0f : std::stof(last.substr(at + 5));
     }
@@ -185,10 +234,31 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     ASSERT_EQ(peaks::NPEAKS, kLines + 1);
     expectLaB6Lines(0.02f);
     EXPECT_NEAR(peaks::PEAKS(1, kLines + 1), 136.5f, 0.02f);
+    // README step 5: "from 21.36 to 135.80 degrees and one weak line at 136.50".
+    EXPECT_EQ(asWritten(peaks::PEAKS(1, 1), 2), "21.36");
+    EXPECT_EQ(asWritten(peaks::PEAKS(1, kLines), 2), "135.80");
+    EXPECT_EQ(asWritten(peaks::PEAKS(1, kLines + 1), 2), "136.50");
 
     choose(kIdFitAllPeaks);
+    // README step 6: the status bar's "Cycle 13 Rw 0.2062" (the bar pads the
+    // cycle number to three places and puts two blanks before Rw).
+    EXPECT_EQ(platform::StatusBarGetText(window::HWNDSTATUS, 1), "Cycle  13  Rw 0.2062");
     ASSERT_EQ(peaks::NPEAKS, kLines);
-    expectLaB6Lines(0.01f);
+    expectLaB6Lines(0.01f);  // README step 6: "each within 0.01 degrees"
+    // README step 6, the width plot: one FWHM per half for all peaks.
+    for (int j = 2; j <= kLines; ++j) {
+        EXPECT_FLOAT_EQ(peaks::PEAKS(5, j), peaks::PEAKS(5, 1)) << j;
+        EXPECT_FLOAT_EQ(2.0f * peaks::PEAKS(3, j) - peaks::PEAKS(5, j), 2.0f * peaks::PEAKS(3, 1) - peaks::PEAKS(5, 1))
+            << j;
+    }
+    // README step 10: "its fitted lines lie up to 0.007 degrees below the true
+    // positions".
+    float below = 0.0f;
+    for (int j = 1; j <= kLines; ++j) {
+        EXPECT_LT(peaks::PEAKS(1, j), kLaB6[j - 1]) << j;
+        below = std::max(below, kLaB6[j - 1] - peaks::PEAKS(1, j));
+    }
+    EXPECT_EQ(asWritten(below, 3), "0.007");
     if (coretest::readmePicturesAsked()) {
         choose(kIdPlotFwhm);
         coretest::takeReadmePicture("lab6_width_plot.png");
@@ -201,6 +271,15 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
             ind << peaks::PEAKS(1, j) << ' ' << kIndices[j - 1][0] << ' ' << kIndices[j - 1][1] << ' '
                 << kIndices[j - 1][2] << '\n';
     }
+    {
+        // README step 10: "for example `21.3534 1 0 0`".
+        std::ifstream ind(folder / "lab6.ind");
+        std::string first;
+        std::getline(ind, first);
+        EXPECT_EQ(first, "21.3534 1 0 0");
+    }
+    std::vector<float> fitted;
+    for (int j = 1; j <= kLines; ++j) fitted.push_back(peaks::PEAKS(1, j));
     intercept::AnswerSaveFile((folder / "lab6.pks").string());
     choose(kIdSavePeaks);
 
@@ -214,6 +293,9 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(shown, indexing::NSOL);
     expectCubicLaB6(1);
     EXPECT_EQ(indexing::INDEXSOL(9, 1), 0.0f) << "no line unindexed";
+    // README step 8: "the first is cubic, a = 4.157, volume 71.8".
+    EXPECT_EQ(asWritten(indexing::INDEXSOL(1, 1), 3), "4.157");
+    EXPECT_EQ(asWritten(indexing::INDEXSOL(7, 1), 1), "71.8");
     expectLaB6Lines(0.01f);  // the cell's reflections replace the list
 
     press(kItoDialog, kItoRun);
@@ -223,6 +305,31 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     choose(kIdPlotItoSolutions);
     ASSERT_GE(indexing::NSOL, 2);
     expectCubicLaB6(1);
+    // README step 9: "the same cubic cell, a = 4.157, ahead of three smaller
+    // monoclinic and orthorhombic cells", "20 of the first 20".
+    EXPECT_EQ(asWritten(indexing::INDEXSOL(1, 1), 3), "4.157");
+    ASSERT_EQ(indexing::NSOL, 4);
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_LT(indexing::INDEXSOL(7, n), indexing::INDEXSOL(7, 1)) << n;
+        EXPECT_EQ(indexing::INDEXSOL(4, n), 90.0f) << n;  // alpha and gamma right: at most beta is not
+        EXPECT_EQ(indexing::INDEXSOL(6, n), 90.0f) << n;
+        EXPECT_FALSE(indexing::INDEXSOL(1, n) == indexing::INDEXSOL(2, n) &&
+                     indexing::INDEXSOL(2, n) == indexing::INDEXSOL(3, n))
+            << n << " is not cubic";
+    }
+    EXPECT_EQ(indexing::INDEXSOL(9, 1), 20.0f);
+    // README step 8: after ITO, Plot TREOR solutions reads ito.out, finds no
+    // cell and asks for the output file the next time.
+    intercept::AnswerBox(platform::IDOK);
+    choose(kIdPlotTreorSolutions);
+    EXPECT_EQ(intercept::Boxes().back().caption, "Read Error");
+    EXPECT_EQ(intercept::Boxes().back().text, "No indexing solutions found");
+    intercept::AnswerOpenFile("");  // cancelled: an "Invalid file selection" box
+    intercept::AnswerBox(platform::IDOK);
+    const std::size_t requests = intercept::FileRequests().size();
+    choose(kIdPlotTreorSolutions);
+    ASSERT_EQ(intercept::FileRequests().size(), requests + 1);
+    EXPECT_EQ(intercept::FileRequests().back().title, "Open Indexing Output File");
 
     intercept::AnswerDialog(kUnitCellDialog, [](platform::Handle d) {
         platform::SetDlgItemText(d, kCellA, "4.157");
@@ -235,6 +342,11 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     choose(kIdUnitCellRefinement);
     EXPECT_NEAR(indexing::UNITCELL(1), kLaB6Cell, 2e-4f);
     EXPECT_TRUE(fs::exists(folder / "lab6.ind.out"));
+    // README step 10: "a = 4.15704(2) Å (numpy's least squares on the same
+    // lines at the program's 1.5406 Å gives 4.15704 as well".
+    EXPECT_EQ(asWritten(indexing::UNITCELL(1), 5), "4.15704");
+    EXPECT_EQ(asWritten(numberBelow(folder / "lab6.ind.out", "  a ="), 5), "0.00002");
+    EXPECT_EQ(asWritten(cubicLeastSquaresEdge(fitted, 1.5406), 5), "4.15704");
 
     intercept::AnswerDialog(kPeakFitDialog, [](platform::Handle d) {
         platform::CheckRadioButton(d, kIndividualPositions, kCellPositions, kCellPositions);
@@ -243,9 +355,11 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     });
     choose(kIdGeneralPeakFit);
     coretest::takeReadmePicture("lab6_pattern_fit.png");
-    const float rwp = lastRwp();
-    EXPECT_GT(rwp, 0.0f);
-    EXPECT_LT(rwp, 0.3f);
+    // README step 11: "Rwp settles at 0.21 after six cycles".
+    int cycles = 0;
+    const float rwp = lastRwp(cycles);
+    EXPECT_EQ(asWritten(rwp, 2), "0.21");
+    EXPECT_EQ(cycles, 6);
 
     intercept::AnswerPrint((folder / "report.pdf").string());
     choose(kIdPrintReport);
