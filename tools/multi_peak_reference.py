@@ -349,8 +349,7 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sy
 # ---------------------------------------------------------------- broad doublets
 #
 # A laboratory-like pattern of broad, overlapping lines on a coarse grid
-# (argument "broad"), as tests/commands/multi_peak_fit_commands_test.cpp
-# writes it: 3046 points from 20 degrees at 0.026, eleven pairs of lines 0.4
+# (argument "broad"): 3046 points from 20 degrees at 0.026, eleven pairs of lines 0.4
 # degrees apart (at c and c + 0.4 for c = 24, 31, ..., 94), each a
 # pseudo-Voigt of eta 0.5 and FWHM 0.25 + 0.40 (P - 20) / 79.17 degrees
 # (0.25 to 0.65) with area 20 (1 + (5 k mod 7)) for line k = 1..22, and its
