@@ -321,3 +321,70 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sy
                   f"weighted sum of squares {chi2:.6f}")
             print("    {" + f"{fmode}, {smode}, 0.0f, {chi2:.6f}, " + "{" +
                   ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
+
+
+# ---------------------------------------------------------------- the LaB6 window
+#
+# The LaB6 pattern zoomed to 25 - 66 degrees with its twelve lines (K-alpha1
+# and K-alpha2 listed as peaks of their own, ALPHA2RATIO 0), modes 3/3, four
+# background terms, fitted from the program's start values (argument
+# "window" and the folder of the shared patterns). Printed: the weighted
+# sum of squares of the minimum and its vector.
+#   /usr/bin/python3 tools/multi_peak_reference.py window ../shared/data/patterns
+
+LAB6_WINDOW = ("xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0, 66.0, 4,
+               [27.41, 30.40, 37.45, 37.55, 43.51, 43.63, 48.96, 49.10, 53.99, 54.14, 63.22, 63.39])
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sys").argv[1] == "window":
+    import os
+    name, lo, hi, order, listed = LAB6_WINDOW
+    x, y = read_window(os.path.join(__import__("sys").argv[2], name), lo, hi)
+    fit, chi2, se = fit_window(x, y, 3, 3, 0.0, order, listed)
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    print(f"// {name} {lo}-{hi} modes 3/3: status {fit.status}, {len(x)} points, weighted sum of squares {chi2:.6f}")
+    print("    {" + f"3, 3, 0.0f, {chi2:.6f}, " + "{" +
+          ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
+
+
+# ---------------------------------------------------------------- broad doublets
+#
+# A laboratory-like pattern of broad, overlapping lines on a coarse grid
+# (argument "broad"): 3046 points from 20 degrees at 0.026, eleven pairs of lines 0.4
+# degrees apart (at c and c + 0.4 for c = 24, 31, ..., 94), each a
+# pseudo-Voigt of eta 0.5 and FWHM 0.25 + 0.40 (P - 20) / 79.17 degrees
+# (0.25 to 0.65) with area 20 (1 + (5 k mod 7)) for line k = 1..22, and its
+# Cu K-alpha2 line (1.54433 / 1.5406) at half the area, on the background
+# 5 - 2 (x - 20) / 79.17; counts y + sqrt(y) noise(i) rounded to whole
+# counts, none below 0. Fitted with ALPHA2RATIO 0.5 in modes 3/3 with two
+# background terms from the program's start values at the 22 true
+# positions. Printed: the minimum's weighted sum of squares and Rw.
+
+BROAD_CENTRES = [24.0 + 7.0 * j for j in range(11)]
+BROAD_LINES = [p for c in BROAD_CENTRES for p in (c, c + 0.4)]
+
+
+def broad_pattern():
+    x = np.array([np.float32(np.float32(20.0) + np.float32(i) * np.float32(0.026)) for i in range(3046)],
+                 dtype=float)
+    y = 5.0 - 2.0 * (x - 20.0) / 79.17
+    for k, p in enumerate(BROAD_LINES, start=1):
+        f = 0.25 + 0.40 * (p - 20.0) / 79.17
+        a = 20.0 * (1 + (5 * k) % 7)
+        p2 = 114.59156 * np.arcsin(1.54433 / 1.5406 * np.sin(p / 114.59156))
+        for pj, aj in ((p, a), (p2, 0.5 * a)):
+            d = x - pj
+            g = CG / f * np.exp(-4.0 * np.log(2.0) * d * d / (f * f))
+            l = CL / f / (1.0 + 4.0 * d * d / (f * f))
+            y = y + aj * (0.5 * g + 0.5 * l)
+    counts = [max(0.0, float(np.round(v + np.sqrt(v) * noise(i + 1)))) for i, v in enumerate(y)]
+    return x, np.array(counts)
+
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "broad":
+    x, y = broad_pattern()
+    fit, chi2, se = fit_window(x, y, 3, 3, 0.5, 2, BROAD_LINES)
+    w = np.where(y > 0, y, 1.0)
+    rw = np.sqrt(chi2 / np.sum(w))
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    print(f"// broad doublets modes 3/3: status {fit.status}, weighted sum of squares {chi2:.6f}, Rw {rw:.6f}")
+    print("// " + " ".join(f"{v:.6g}" for v in fit.x[:6]))

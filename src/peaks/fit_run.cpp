@@ -21,7 +21,13 @@ std::string peaksText(int count) {
 
 constexpr const char* kHigherText = "Fit ended with a higher Rw than it started with";
 
+constexpr float kRwTolerance = 1.0e-6f;  // relative
+
 }  // namespace
+
+bool EndedHigher(const FitRun& run) {
+    return run.lastRw - run.firstRw > kRwTolerance * run.firstRw;
+}
 
 std::string FitRunWarning(const FitRun& run, int cycles) {
     if (!run.converged && !run.interrupted) {
@@ -29,7 +35,7 @@ std::string FitRunWarning(const FitRun& run, int cycles) {
         lib::RemoveBlanks(rw);
         return notConvergedText(cycles) + " (Rw " + rw + ")";
     }
-    if (run.lastRw > run.firstRw) return kHigherText;
+    if (EndedHigher(run)) return kHigherText;
     return "";
 }
 

@@ -15,9 +15,13 @@ struct FitRun {
     float lastRw = 0.0f;       // of the last cycle
 };
 
+// Whether the run's last Rw lies above its first by more than 1e-6 of it:
+// a run that ends where it began differs from its first Rw by rounding alone.
+bool EndedHigher(const FitRun& run);
+
 // "Fit did not converge in <cycles> cycles (Rw x.xxxx)" for a run that used
 // up its cycles, else "Fit ended with a higher Rw than it started with" when
-// its last Rw is above its first, else "".
+// it ended higher, else "".
 std::string FitRunWarning(const FitRun& run, int cycles);
 
 // The one-by-one fit's warning over all its peaks: how many did not

@@ -32,7 +32,11 @@ constexpr double kZeroDiagonal = 1.0e-30;
 constexpr double kDamping = 1.01;
 constexpr int kDampedCycles = 10;
 constexpr int kBackgroundOnlyCycles = 2;
-constexpr int kFirstTestedFreshCycle = 4;  // the first Rw computed after the peaks have moved
+// Rw is that of the parameters a cycle starts with, so its change measures
+// the previous cycle's step; the steps of the damped cycles are short by
+// design, and a small change there says nothing of the minimum. The first Rw
+// tested follows the first step taken in full.
+constexpr int kFirstTestedCycle = kDampedCycles + 2;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
 constexpr float kLargestWander = 0.5f;     // degrees from the saved start position
@@ -498,7 +502,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         if (cycle % kPullBackEvery == 0) pullBack(v, L, saved);
         if (cycle == 1) run->firstRw = rw;
         run->lastRw = rw;
-        run->converged = (!fresh || cycle >= kFirstTestedFreshCycle) && std::fabs(rw - previousRw) <= kConvergence;
+        run->converged = cycle >= kFirstTestedCycle && std::fabs(rw - previousRw) <= kConvergence;
         if (run->converged) return 0;
         ShowCycleText(cycle, rw);
         previousRw = rw;

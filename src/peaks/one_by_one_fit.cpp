@@ -143,7 +143,7 @@ PeakFitOutcome FitPeaksOneByOne(const ShownRange& range) {
         if (fit == Fit::Failed) return FitFailure(peakErrorText(p));
         if (!run.converged)
             ++notConverged;
-        else if (run.lastRw > run.firstRw)
+        else if (EndedHigher(run))
             ++higher;
         PEAKS(1, p) = P(2);
         PEAKS(2, p) = P(1);

@@ -171,14 +171,20 @@ template <typename T>
 LawDerivatives<T> ThroughPeakLaws(const BasicPreparedPeak<T>& peak, const PeakLawSlopes<T>& laws,
                                   const BasicPeakDerivatives<T>& d) {
     LawDerivatives<T> r;
-    // F = sqrt(H^2): d/dH^2 = d/dF / (2 F); nothing where H^2 sits at its floor.
-    r.squaredFwhm[0] = laws.fwhmFloor[0] ? T(0) : T(0.5) * d.fwhmLow / peak.fwhmLow;
-    r.squaredFwhm[1] = laws.fwhmFloor[1] ? T(0) : T(0.5) * d.fwhmHigh / peak.fwhmHigh;
+    // F = sqrt(H^2): d/dH^2 = d/dF / (2 F). A half whose law gives H^2 at
+    // or below 0 sits at the floor width; its law keeps the slope it has at
+    // that width, so that the fit sees where to lift it off the floor again
+    // instead of a parameter without influence. The position moves no
+    // floored width and gets nothing through it.
+    r.squaredFwhm[0] = T(0.5) * d.fwhmLow / peak.fwhmLow;
+    r.squaredFwhm[1] = T(0.5) * d.fwhmHigh / peak.fwhmHigh;
     r.eta[0] = d.etaLow;
     r.eta[1] = d.etaHigh;
     r.position = d.position;
-    for (int half = 0; half < 2; ++half)
-        r.position += r.squaredFwhm[half] * laws.squaredFwhm[half] + r.eta[half] * laws.eta[half];
+    for (int half = 0; half < 2; ++half) {
+        if (!laws.fwhmFloor[half]) r.position += r.squaredFwhm[half] * laws.squaredFwhm[half];
+        r.position += r.eta[half] * laws.eta[half];
+    }
     return r;
 }
 

@@ -91,8 +91,9 @@ template <typename T>
 T SplitPeakValue(const BasicPreparedPeak<T>& peak, T x, BasicPeakDerivatives<T>& d);
 
 // Where the widths and etas follow laws of the peak position: the slopes of
-// each half's squared FWHM and eta by the position, and whether the squared
-// FWHM sits at its floor (then nothing moves it).
+// each half's squared FWHM and eta by the position, and whether the law's
+// squared FWHM is at or below 0, so that the width sits at its floor (then
+// the position does not move it).
 template <typename T>
 struct PeakLawSlopes {
     T squaredFwhm[2] = {0, 0};  // low, high
@@ -102,7 +103,8 @@ struct PeakLawSlopes {
 
 // The derivatives by the squared FWHMs and the etas of both halves, and the
 // position's including its chain through the laws, from the derivatives by
-// the FWHMs and etas (d.position holds the direct term).
+// the FWHMs and etas (d.position holds the direct term). A half at its floor
+// keeps the squared FWHM's slope at the floor width, 0.5 d.fwhm / fwhm.
 template <typename T>
 struct LawDerivatives {
     T squaredFwhm[2] = {0, 0};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -34,6 +35,14 @@ TEST(FitRunWarning, NamesTheUsedUpCyclesBeforeARisenRw) {
          {false, false, 0.5f, 12.5f},
          3,
          "Fit did not converge in 3 cycles (Rw ******)"},
+        // Rw within 1e-6 of itself above the first is where the run began.
+        {"settled one float step up", {true, false, 0.4f, std::nextafter(0.4f, 1.0f)}, 200, ""},
+        {"settled 5e-7 of Rw up", {true, false, 0.4f, 0.4f * (1.0f + 5e-7f)}, 200, ""},
+        {"settled 2e-6 of Rw up",
+         {true, false, 0.4f, 0.4f * (1.0f + 2e-6f)},
+         200,
+         "Fit ended with a higher Rw than it started with"},
+        {"interrupted one float step up", {false, true, 0.5f, std::nextafter(0.5f, 1.0f)}, 200, ""},
         {"interrupted downhill", {false, true, 0.5f, 0.45f}, 200, ""},
         {"interrupted uphill",
          {false, true, 0.5f, 0.55f},

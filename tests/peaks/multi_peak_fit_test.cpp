@@ -33,6 +33,7 @@
 #include "platform/win.h"
 #include "script/state.h"
 #include "support/paths.h"
+#include "support/status_capture.h"
 #include "window/state.h"
 
 namespace {
@@ -234,7 +235,11 @@ TEST_F(MultiPeakFitTest, NoiseFreeWindowGivesBackItsLawsBackgroundAndPeaks) {
     setPattern(20.0f, 0.01f, 2001, noiseFreeCounts);
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     core::WAITCURSOR = 0;
+    // Noise-free counts: at the exact minimum the float sums swing Rw by
+    // rounding alone by more than 5e-5, and the run uses up its cycles.
+    intercept::AnswerBox(IDOK);
     fitAllPeaks();
+    EXPECT_EQ(intercept::Boxes().back().text.substr(0, 34), "Fit did not converge in 200 cycles");
 
     // W_L, V_L, U_L, W_H, V_H, U_H, g1_L .. g3_H
     const double expected[12] = {0.01, 0, 0, 0.0121, 0, 0, 0.4, 0, 0, 0.6, 0, 0};
@@ -543,6 +548,22 @@ struct RealCase {
     double within[3];
 };
 
+// The points of an xy file from lo to hi, both included.
+bool readWindow(const std::filesystem::path& file, float lo, float hi, std::vector<float>& x, std::vector<float>& y) {
+    std::ifstream in(file);
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        float a = 0.0f, b = 0.0f;
+        if (!(fields >> a >> b)) continue;
+        if (a >= lo && a <= hi) {
+            x.push_back(a);
+            y.push_back(b);
+        }
+    }
+    return !x.empty();
+}
+
 TEST_F(MultiPeakFitTest, RealPatternsEndAtTheMinimumOfScipy) {
     const std::filesystem::path shared = testsupport::sharedData();
     if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
@@ -565,19 +586,7 @@ TEST_F(MultiPeakFitTest, RealPatternsEndAtTheMinimumOfScipy) {
     for (const RealCase& r : cases) {
         SCOPED_TRACE(r.file);
         std::vector<float> x, y;
-        {
-            std::ifstream in(shared / "patterns" / r.file);
-            ASSERT_TRUE(in) << r.file;
-            for (std::string line; std::getline(in, line);) {
-                std::istringstream fields(line);
-                float a = 0.0f, b = 0.0f;
-                if (!(fields >> a >> b)) continue;
-                if (a >= r.lo && a <= r.hi) {
-                    x.push_back(a);
-                    y.push_back(b);
-                }
-            }
-        }
+        ASSERT_TRUE(readWindow(shared / "patterns" / r.file, r.lo, r.hi, x, y)) << r.file;
         const int np = static_cast<int>(r.peaks.size());
         const int n = static_cast<int>(x.size());
         peaks::MPCHEBORDER = r.order;
@@ -618,11 +627,53 @@ TEST_F(MultiPeakFitTest, RealPatternsEndAtTheMinimumOfScipy) {
         ASSERT_EQ(L.N, static_cast<int>(r.quadratic.minimum.size()));
         for (int pass = 0; pass < 2; ++pass) {
             ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, n, w, np), 0);
-            keep(w);
+                keep(w);
         }
         EXPECT_LT(farthestFrom(w, r.quadratic.minimum), r.within[2]) << "modes 7/7";
         EXPECT_NEAR(weightedSquaresOf(w, np, x, y, 0.0), r.quadratic.weightedSquares, 1e-3 * r.quadratic.weightedSquares);
     }
+}
+
+// The LaB6 pattern zoomed to 25 - 66 degrees, its K-alpha2 lines listed as
+// peaks of their own, modes 3/3 and four background terms from the start
+// options: the run goes on down while its damped cycles change Rw by less
+// than 5e-5, and must not stop there.
+TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    std::vector<float> x, y;
+    ASSERT_TRUE(readWindow(shared / "patterns/xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0f, 66.0f, x, y));
+    peakstest::WavelengthGuard wavelengths;
+    const testsupport::StatusCapture status;
+    peaks::IFWHMMODE = peaks::ISHAPEMODE = 3;
+    peaks::MPCHEBORDER = 4;
+    peaks::STARTW = 0.01f;
+    peaks::STARTG1 = 0.5f;
+    peaks::ICONTINUE = 0;
+    const std::vector<float> listed = {27.41f, 30.40f, 37.45f, 37.55f, 43.51f, 43.63f,
+                                       48.96f, 49.10f, 53.99f, 54.14f, 63.22f, 63.39f};
+    const int np = static_cast<int>(listed.size());
+    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(np);
+    peaks::MultiPeakVector v;
+    for (int m = 1; m <= np; ++m) {
+        v(L.position(m)) = listed[static_cast<std::size_t>(m - 1)];
+        v(L.area(m)) = 10.0f;
+    }
+    std::vector<float> u = y, calc(y.size());
+    peaks::FitRun run;
+    ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, static_cast<int>(x.size()), v, np, &run), 0);
+    EXPECT_TRUE(run.converged);
+    EXPECT_EQ(status.last(2).substr(0, 9), "Cycle  11") << "the first Rw tested is cycle 12's";
+    // tools/multi_peak_reference.py window ../shared/data/patterns (scipy
+    // 1.10.1 least_squares lm on the same 4881 points and model). Cycles 11
+    // to 19 crawl along a curved valley (g1 of the high half rising, its W
+    // falling) by less than 5e-5 of Rw each, and the kept threshold ends the
+    // run there, 4.7 % above the minimum; left to go on, the run reaches it
+    // (28463.7) from cycle 30.
+    const double minimum = 28463.607294;
+    const double squares = weightedSquaresOf(v, np, x, y, 0.0);
+    EXPECT_GT(squares, minimum * (1.0 - 1e-3));
+    EXPECT_LT(squares, minimum * 1.05) << status.last(2);
 }
 
 // The exact derivatives of the peaks' share of a point, every entry of the
@@ -908,10 +959,11 @@ TEST_F(MultiPeakFitTest, ContinueStartsFromTheStoredResults) {
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     fitAllPeaks();
     const Snapshot fitted = snapshot();
-    // A continued run from converged values: cycle 1 against Rw 100, cycle 2 converges.
+    // A continued run from converged values: its ten damped cycles and one
+    // full step, then cycle 12 is the first tested and converges.
     peaks::ICONTINUE = 1;
     commands::FitMultiplePeaks();
-    EXPECT_EQ(trimmed(statusPart(2)).substr(0, 9), "Cycle   1");
+    EXPECT_EQ(trimmed(statusPart(2)).substr(0, 9), "Cycle  11");
     // The first run stopped at a change of Rw below 5e-5; the second takes
     // one more step from there.
     for (int k = 1; k <= 12; ++k) EXPECT_NEAR(PEAKPAR(k), fitted.peakpar[k - 1], 2e-4) << k;
@@ -1083,6 +1135,7 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
         display::PLOTSELECT = 1;
         const Snapshot before = snapshot();
         intercept::AnswerDialog(370, [&](Handle d) { PressDlgButton(d, c.button); });
+        if (c.fits) intercept::AnswerBox(IDOK);  // noise-free: the run uses up its cycles
         int id = 684;
         EXPECT_EQ(app::DispatchMenuCommand(id), 1);
         if (c.fits) {
@@ -1131,44 +1184,34 @@ TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
     }
 }
 
-TEST_F(MultiPeakFitTest, FreshRunTestsConvergenceFromTheFourthCycleOn) {
-    // 100 + 1000 L(25.0, FWHM 0.1) from 20 to 30 degrees, the peak listed at
-    // 25.7. Cycles 1 and 2 shift the background alone and leave Rw within
-    // 5e-5; so does cycle 3, whose Rw is still that of the start positions,
-    // while its shifts move the peak. Tested there, the run stopped with the
-    // peak moved, the status bar at "Cycle 2" and no word.
-    setPattern(20.0f, 0.01f, 1001, [](double x) {
-        const double f = 0.1, d = x - 25.0;
-        return 100.0 + 1000.0 * 2.0 / (M_PI * f) / (1.0 + 4.0 * d * d / (f * f));
-    });
-    listPeaks({25.7f});
-    PEAKS(2, 1) = 500.0f;
+TEST_F(MultiPeakFitTest, ConvergenceIsTestedOnlyAfterAFullStep) {
+    // The noisy five-peak window listed near its lines. Rw measures the step
+    // of the cycle before, and the steps of cycles 1 to 10 are damped (1 and
+    // 2 move the background alone): the first Rw tested is that of cycle 12,
+    // from the start and as well in a run continued from the minimum, whose
+    // Rw then changes by rounding alone.
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
+    listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     std::vector<std::string> texts;
     onPumpDuringRun([&] {
         const std::string t = trimmed(statusPart(2));
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     });
-    // Cycle 3, the first to move the peak, re-estimates its area at 25.7 as
-    // about 3 and overshoots: the low half's squared width goes below its
-    // floor, where it has no slope, and the next solve stops with the zero
-    // derivative. The run says so and leaves the list as it was.
-    for (int k = 0; k < 2; ++k) intercept::AnswerBox(IDOK);
-    const std::size_t boxes = intercept::Boxes().size();
-    fitAllPeaks();
-    const std::string last = trimmed(statusPart(2));
-    if (texts.empty() || texts.back() != last) texts.push_back(last);
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[0].substr(0, 9), "Cycle   1");
-    EXPECT_EQ(texts[1].substr(0, 9), "Cycle   2");
-    EXPECT_EQ(texts[2].substr(0, 9), "Cycle   3") << "cycle 3 is not tested for convergence";
-    std::vector<std::string> said;
-    for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) said.push_back(intercept::Boxes()[k].text);
-    ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[0].substr(0, 16), "Zero derivative ") << said[0];
-    EXPECT_EQ(said[1].substr(0, 11), "Error code ") << said[1];
-    ASSERT_EQ(peaks::NPEAKS, 1);
-    EXPECT_EQ(PEAKS(1, 1), 25.7f) << "a failed run leaves the list as it was";
-    EXPECT_EQ(PEAKS(2, 1), 500.0f);
-    intercept::Off();  // the answers the run did not need
-    intercept::On();
+    for (int continued : {0, 1}) {
+        SCOPED_TRACE(continued == 1 ? "continued from the minimum" : "from the start");
+        texts.clear();
+        const std::size_t boxes = intercept::Boxes().size();
+        peaks::ICONTINUE = continued;
+        commands::FitMultiplePeaks();  // as dialog 370's Fit and Continue run it
+        EXPECT_EQ(intercept::Boxes().size(), boxes) << "no box";
+        const std::string last = trimmed(statusPart(2));
+        if (texts.empty() || texts.back() != last) texts.push_back(last);
+        ASSERT_EQ(texts.size(), 11u);
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            EXPECT_EQ(texts[k].substr(0, 9), fmt::Format("('Cycle ',i3)", {static_cast<int>(k + 1)}));
+        ASSERT_EQ(peaks::NPEAKS, 5);
+        for (int j = 1; j <= 5; ++j)
+            EXPECT_NEAR(PEAKS(1, j), kTruePeaks[static_cast<std::size_t>(j - 1)].position, 5e-3) << j;
+    }
 }
+

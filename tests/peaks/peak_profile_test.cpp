@@ -299,3 +299,36 @@ TEST_F(PeakProfile, ExactDerivativesAgreeWithDifferencesOfTheValue) {
 }
 
 }  // namespace
+
+// The chain through the laws, by hand: the low half at its floor (F_L 0.02),
+// the high half not (F_H 0.1), law slopes by the position 0.3 and 0.2 for
+// the squared widths and 0.05 and 0.04 for the etas, derivatives by F_L 5,
+// by F_H 7, by eta_L 2 and eta_H 3, by the position 1. Each half's squared
+// width gets 0.5 d/dF / F: 0.5 5 / 0.02 = 125 at the floor, 0.5 7 / 0.1 = 35;
+// the position 1 + 35 0.2 + 2 0.05 + 3 0.04 = 8.22, nothing through the
+// floored width (with it, 45.72).
+TEST(PeakLaws, FlooredHalfKeepsItsWidthSlopeButMovesNoPosition) {
+    peaks::BasicPreparedPeak<double> peak;
+    peak.fwhmLow = 0.02;
+    peak.fwhmHigh = 0.1;
+    peaks::PeakLawSlopes<double> laws;
+    laws.squaredFwhm[0] = 0.3;
+    laws.squaredFwhm[1] = 0.2;
+    laws.eta[0] = 0.05;
+    laws.eta[1] = 0.04;
+    laws.fwhmFloor[0] = true;
+    peaks::BasicPeakDerivatives<double> d;
+    d.fwhmLow = 5.0;
+    d.fwhmHigh = 7.0;
+    d.etaLow = 2.0;
+    d.etaHigh = 3.0;
+    d.position = 1.0;
+    const peaks::LawDerivatives<double> r = peaks::ThroughPeakLaws(peak, laws, d);
+    EXPECT_NEAR(r.squaredFwhm[0], 125.0, 1e-12);
+    EXPECT_NEAR(r.squaredFwhm[1], 35.0, 1e-12);
+    EXPECT_EQ(r.eta[0], 2.0);
+    EXPECT_EQ(r.eta[1], 3.0);
+    EXPECT_NEAR(r.position, 8.22, 1e-12);
+    laws.fwhmFloor[0] = false;  // off the floor its width follows the position
+    EXPECT_NEAR(peaks::ThroughPeakLaws(peak, laws, d).position, 45.72, 1e-12);
+}
