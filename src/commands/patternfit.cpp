@@ -14,6 +14,7 @@
 #include "patternfit/pattern_fit_runs.h"
 #include "patternfit/state.h"
 #include "peaks/state.h"
+#include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/win.h"
 #include "window/state.h"
@@ -111,7 +112,13 @@ void LoadPatternFitFile() {
             refuseFitFileSelection();
             return;
         }
-        loaded = report(patternfit::LoadPatternFitFile(dir, name));
+        const patternfit::PatternFitOutcome outcome = patternfit::LoadPatternFitFile(dir, name);
+        loaded = report(outcome);
+        // What was lost is said before the fit dialog shows the rest, each
+        // record in full.
+        if (loaded && !outcome.notice.empty())
+            platform::MessageBox(window::HWNDFRAME, outcome.notice, "Warning",
+                                 platform::MB_OK | platform::MB_ICONWARNING);
     }
     if (loaded) RunGeneralPeakFit();
 }

@@ -148,11 +148,13 @@ void LoadPeakList() {
         std::string dir = core::DIR;
         std::string name;
         if (!browsePeakFile(dir, name)) return;
-        const std::string error = peaks::LoadPeakList(dir, name);
-        if (!error.empty()) {
-            fileBox("File error", error);
+        const peaks::PeakFileLoad load = peaks::LoadPeakList(dir, name);
+        if (!load.error.empty()) {
+            fileBox("File error", load.error);
             return;
         }
+        // The lines after the stop are lost: said in full, the line as it stands.
+        if (!load.stop.empty()) MessageBox(window::HWNDFRAME, load.stop, "Warning", MB_OK | MB_ICONWARNING);
     }
     repaintGraphics();
 }

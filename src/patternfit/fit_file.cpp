@@ -16,7 +16,9 @@
 // -100, which fills its 4 columns) is written as 0 0 0.
 // A file without one record of these keys is no fit file: loading it would
 // reset every setting to its default, so it is refused whole. A missing
-// record takes its defaults; so does an unreadable one, counted on the console.
+// record takes its defaults; so does an unreadable one, which the load names
+// (record number and text) with what became of it, as it names REFL records
+// beyond the peak list's capacity.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -229,14 +231,72 @@ bool readItems(const std::string& data, const FixedRecord& r, std::vector<int>& 
     return std::all_of(reals.begin(), reals.end(), [](float v) { return std::isfinite(v); });
 }
 
+// The records of the load as the file holds them, and which of them the
+// finding has handed out, so that a record lost can be named by its line.
+class FileRecords {
+public:
+    FileRecords() {
+        for (long n = 1; n <= lib::kDataStoreRecords && lib::DATDAT(n) != "END"; ++n) {
+            text_.push_back(lib::fieldText(lib::DATDAT(n)));
+            handed_.push_back(lib::DATDAT(n) == kConsumedMark);
+        }
+    }
+    // The next record of key: its data, as FindDataRecord gives it, and its
+    // line number; false when none is left.
+    bool find(const std::string& key, std::string& data, std::size_t& line) {
+        std::string k = key;
+        if (lib::FindDataRecord(k, data) != 1) return false;
+        for (std::size_t n = 0; n < text_.size(); ++n)
+            if (!handed_[n] && lib::DATDAT(static_cast<long>(n) + 1) == kConsumedMark) {
+                handed_[n] = true;
+                line = n + 1;
+                return true;
+            }
+        line = 0;
+        return true;
+    }
+    const std::string& text(std::size_t line) const { return text_[line - 1]; }
+
+private:
+    static constexpr const char* kConsumedMark = "XXXX";  // what the finding leaves of a record handed out
+    std::vector<std::string> text_;
+    std::vector<bool> handed_;
+};
+
+// What the load lost, one line each for the box and the console.
+class LoadNotices {
+public:
+    void unreadable(const FileRecords& file, std::size_t line, const char* consequence) {
+        ++unreadable_;
+        if (line == 0) return;
+        add("Fit file: record " + std::to_string(line) + " cannot be read: " + file.text(line) + "; " +
+            consequence);
+    }
+    void ignored(int count) {
+        if (count > 0)
+            add("Fit file: " + std::to_string(count) + (count == 1 ? " REFL record" : " REFL records") +
+                " beyond the " + std::to_string(peaks::kMaxPeaks) + " peaks ignored");
+    }
+    int unreadableCount() const { return unreadable_; }
+    const std::string& text() const { return text_; }
+
+private:
+    void add(const std::string& line) {
+        fmt::WriteLine(fmt::Console, line);
+        text_ += (text_.empty() ? "" : "\n") + line;
+    }
+    int unreadable_ = 0;
+    std::string text_;
+};
+
 // The next record of the key into its globals, or the record's defaults.
 // False when the record is there but cannot be read.
-bool loadFixedRecord(const FixedRecord& r) {
-    std::string key = r.key;
+bool loadFixedRecord(const FixedRecord& r, FileRecords& file, LoadNotices& notices) {
     std::string data;
     std::vector<int> ints;
     std::vector<float> reals;
-    const bool there = lib::FindDataRecord(key, data) == 1;
+    std::size_t line = 0;
+    const bool there = file.find(r.key, data, line);
     const bool found = there && readItems(data, r, ints, reals);
     for (std::size_t j = 0; j < r.items.size(); ++j) {
         const Item& item = r.items[j];
@@ -245,6 +305,7 @@ bool loadFixedRecord(const FixedRecord& r) {
         else
             *item.real = found ? reals[j] : item.fallback;
     }
+    if (there && !found) notices.unreadable(file, line, "its values take their defaults");
     return found || !there;
 }
 
@@ -264,11 +325,10 @@ bool holdsFitRecord() {
 
 enum class Reflection { Read, None, Unreadable };
 
-// The next REFL record into peak i.
-Reflection loadReflection(int i) {
-    std::string key = kReflectionKey;
+// The next REFL record into peak i; line: the record's line.
+Reflection loadReflection(int i, FileRecords& file, std::size_t& line) {
     std::string data;
-    if (lib::FindDataRecord(key, data) != 1) return Reflection::None;
+    if (!file.find(kReflectionKey, data, line)) return Reflection::None;
     int empty = 0;
     lib::CleanNumberLine(data, empty);
     // The save writes all ten numbers: fewer are a record cut short (a file
@@ -318,10 +378,11 @@ PatternFitOutcome readFitFile(const std::string& dir, const std::string& name) {
     takeFitFile(dir, name);
     rememberFitFile();
     const float oldZero = FITZERO, oldWavelength = core::CWAV(1);
-    int unreadable = 0;
+    FileRecords file;
+    LoadNotices notices;
     for (const FixedRecord& r : fixedRecords()) {
         if (!r.loaded) continue;
-        if (!loadFixedRecord(r)) ++unreadable;
+        loadFixedRecord(r, file, notices);
         if (std::string(r.key) == "ELAM") {
             core::CWAV(1) = core::LAMBDA1;
             if (std::fabs(core::LAMBDA1 - core::LAMBDA2) < 0.001f) core::ALPHA2RATIO = 0.0f;
@@ -329,18 +390,29 @@ PatternFitOutcome readFitFile(const std::string& dir, const std::string& name) {
     }
     clampCodes();
     peaks::SetPeakCount(0);
-    for (int i = 1; i <= peaks::kMaxPeaks; ++i) {
-        const Reflection r = loadReflection(i);
-        if (r == Reflection::Unreadable) ++unreadable;
-        if (r != Reflection::Read) break;
-        peaks::SetPeakCount(i);
+    bool listEnded = false;
+    for (int i = 1; i <= peaks::kMaxPeaks && !listEnded; ++i) {
+        std::size_t line = 0;
+        const Reflection r = loadReflection(i, file, line);
+        if (r == Reflection::Unreadable) notices.unreadable(file, line, "the peak list ends before it");
+        listEnded = r != Reflection::Read;
+        if (!listEnded) peaks::SetPeakCount(i);
     }
+    // Records beyond the list's capacity are counted, not read.
+    int beyond = 0;
+    std::string data;
+    std::size_t line = 0;
+    while (!listEnded && file.find(kReflectionKey, data, line)) ++beyond;
+    notices.ignored(beyond);
     fmt::Write(fmt::Console, "(a,i5)", {"Reflections read: ", NPEAKS});
-    if (unreadable > 0) fmt::Write(fmt::Console, "(a,i5)", {"Unreadable records: ", unreadable});
+    if (notices.unreadableCount() > 0)
+        fmt::Write(fmt::Console, "(a,i5)", {"Unreadable records: ", notices.unreadableCount()});
     // Every x of the axis tables depends on the zero and the wavelength.
     if (FITZERO != 0.0f || FITZERO != oldZero || core::CWAV(1) != oldWavelength) core::ComputeAxisTables();
     LSBKGCYCLES = 0;
-    return Done();
+    PatternFitOutcome outcome = Done();
+    outcome.notice = notices.text();
+    return outcome;
 }
 
 }  // namespace

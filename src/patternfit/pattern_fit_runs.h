@@ -15,6 +15,7 @@ struct PatternFitOutcome {
     std::string caption;
     std::string text;
     bool automaticBackground = false;  // the automatic subtraction left its background in column 2
+    std::string notice;  // read, but with records lost: the lines of a box shown before going on
 };
 
 inline PatternFitOutcome Done() {

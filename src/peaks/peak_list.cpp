@@ -39,6 +39,44 @@ bool indexInRange(int v) {
     return v >= kLowestIndex && v <= kHighestIndex;
 }
 
+// What separates the items of a peak line.
+bool itemSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r' || c == '\n';
+}
+
+// The items of a line, at most `most`, each ended by a run of separators.
+std::vector<std::string> lineItems(const std::string& text, std::size_t most) {
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while (items.size() < most) {
+        while (at < text.size() && itemSeparator(text[at])) ++at;
+        if (at == text.size()) break;
+        const std::size_t start = at;
+        while (at < text.size() && !itemSeparator(text[at])) ++at;
+        items.push_back(text.substr(start, at - start));
+    }
+    return items;
+}
+
+// An item that is one number and nothing else, read whole as a field of its
+// own length (no implied decimals).
+bool numberItem(const std::string& item, double& v) {
+    return !item.empty() && item.find_first_not_of("+-.0123456789Ee") == std::string::npos &&
+           fmt::ReadText(item, "(f" + std::to_string(item.size()) + ".0)", {v}) == fmt::Ok;
+}
+
+// Whether each of the first ten items of a line is a number. The cleaning
+// before the reading blanks letters, so a word or "NaN" among them would
+// shift every value after it into the wrong row; text after the tenth
+// number (a label) is no value and is left to the cleaning.
+bool valuesAreNumbers(const std::string& line) {
+    constexpr std::size_t kLineValues = 10;
+    double v = 0.0;
+    for (const std::string& item : lineItems(line.substr(0, kPeakFileLineLength), kLineValues))
+        if (!numberItem(item, v)) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string PeakFileLine(int i) {
@@ -74,22 +112,13 @@ bool ReadPeakFileLine(const std::string& line, PeakEntry& entry) {
 PeakLineStart ReadPeakLineStart(const std::string& line, float& twoTheta) {
     const std::string text = line.substr(0, kPeakFileLineLength);
     if (lib::fieldText(text).empty()) return PeakLineStart::Blank;
-    const auto separator = [](char c) {
-        return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r' || c == '\n';
-    };
-    std::size_t first = 0;
-    while (first < text.size() && separator(text[first])) ++first;
-    std::size_t last = first;
-    while (last < text.size() && !separator(text[last])) ++last;
-    const std::string item = text.substr(first, last - first);
-    float v = 0.0f;
-    // A whole field of the number's own length: no implied decimals, and
-    // every character of the item must belong to the number.
-    if (item.empty() || item.find_first_not_of("+-.0123456789Ee") != std::string::npos ||
-        fmt::ReadText(item, "(f" + std::to_string(item.size()) + ".0)", {v}) != fmt::Ok || !std::isfinite(v) ||
-        !(v > kLowestTwoTheta && v <= kHighestTwoTheta))
+    const std::vector<std::string> first = lineItems(text, 1);
+    double v = 0.0;
+    if (first.empty() || !numberItem(first.front(), v)) return PeakLineStart::Skipped;
+    const auto value = static_cast<float>(v);
+    if (!std::isfinite(value) || !(value > kLowestTwoTheta && value <= kHighestTwoTheta))
         return PeakLineStart::Skipped;
-    twoTheta = v;
+    twoTheta = value;
     return PeakLineStart::TwoTheta;
 }
 
@@ -117,23 +146,36 @@ std::string SavePeakList(const std::string& dir, const std::string& name) {
 }
 
 // A file that cannot be opened or yields no entry changes nothing: the list,
-// PEAKFILE and DIR stay as they were.
-std::string LoadPeakList(const std::string& dir, const std::string& name) {
+// PEAKFILE and DIR stay as they were. A line that is no peak (a header, a
+// word among the values) is skipped and counted; a blank or unreadable line
+// ends the list, as the format has it, and the console says where when
+// anything but blank lines follows it.
+PeakFileLoad LoadPeakList(const std::string& dir, const std::string& name) {
     if (fmt::Open(kPeakFileUnit, lib::fieldText(dir) + name, fmt::Mode::Read) != fmt::Ok)
-        return "Error opening peak info file";
+        return {"Error opening peak info file", ""};
+    PeakFileLoad load;
     std::vector<PeakEntry> entries;
     std::string line;
     PeakEntry entry{};
     int skipped = 0;
+    int number = 0;
     while (fmt::ReadLine(kPeakFileUnit, line, kPeakFileLineLength) == fmt::Ok) {
+        ++number;
         float twoTheta = 0.0f;
         const PeakLineStart start = ReadPeakLineStart(line, twoTheta);
-        if (start == PeakLineStart::Blank) break;
-        if (start == PeakLineStart::Skipped) {
+        if (start == PeakLineStart::Skipped || (start == PeakLineStart::TwoTheta && !valuesAreNumbers(line))) {
             ++skipped;
             continue;
         }
-        if (!ReadPeakFileLine(line, entry)) break;
+        if (start == PeakLineStart::Blank || !ReadPeakFileLine(line, entry)) {
+            bool more = start != PeakLineStart::Blank;
+            std::string rest;
+            while (!more && fmt::ReadLine(kPeakFileUnit, rest, kPeakFileLineLength) == fmt::Ok)
+                more = !lib::fieldText(rest).empty();
+            if (more) load.stop = "Peak file: reading stopped at line " + std::to_string(number) + ": " +
+                                  lib::fieldText(line);
+            break;
+        }
         if (entries.size() == static_cast<std::size_t>(kMaxPeaks)) {
             fmt::WriteLine(fmt::Console, " Peak file holds more than 1000 peaks: the first 1000 are read");
             break;
@@ -142,13 +184,17 @@ std::string LoadPeakList(const std::string& dir, const std::string& name) {
     }
     fmt::Close(kPeakFileUnit);
     ReportSkippedPeakLines(skipped);
-    if (entries.empty()) return "No peaks read from peak file";
+    if (!load.stop.empty()) fmt::WriteLine(fmt::Console, load.stop);
+    if (entries.empty()) {
+        load.error = "No peaks read from peak file";
+        return load;
+    }
     core::DIR = dir;
     PEAKFILE = name;
     SetPeakCount(static_cast<int>(entries.size()));
     for (int i = 1; i <= NPEAKS; ++i)
         for (int r = 1; r <= kPeakRows; ++r) PEAKS(r, i) = entries[i - 1][r - 1];
-    return "";
+    return load;
 }
 
 void ClearPeakList() {

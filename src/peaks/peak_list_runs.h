@@ -20,10 +20,16 @@ int SearchPeaks();
 // separator), which become DIR and PEAKFILE: "" when written, else the text
 // of the box. The old file is replaced only once the new one is whole.
 std::string SavePeakList(const std::string& dir, const std::string& name);
-// The list from the peak file `name` in `dir`: "" when read, and DIR and
-// PEAKFILE name it; else the text of the box, and the list, DIR and PEAKFILE
-// stay as they were.
-std::string LoadPeakList(const std::string& dir, const std::string& name);
+// How a load of the peak file ended: error "" when entries were read (DIR
+// and PEAKFILE then name the file), else the text of the box, and the list,
+// DIR and PEAKFILE stay as they were. stop: when a blank or unreadable line
+// ended the reading before the end of the file, the text that says where.
+struct PeakFileLoad {
+    std::string error;
+    std::string stop;
+};
+// The list from the peak file `name` in `dir`.
+PeakFileLoad LoadPeakList(const std::string& dir, const std::string& name);
 void ClearPeakList();
 // Every listed peak strictly inside the shown range fitted in its own window,
 // in list order, one listing line each; the first that fails ends the run

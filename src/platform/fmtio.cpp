@@ -77,14 +77,19 @@ std::shared_ptr<Unit> findUnit(int unit) {
     return it == units().end() ? nullptr : it->second;
 }
 
-// The next line of a file read: up to LF, a CR before it dropped.
+// The next line of a file read. A line ends in LF, CR LF or a lone CR (older
+// instrument software writes those), so files of every origin read alike.
 bool nextFileLine(Unit& u, std::string_view& line) {
     if (u.offset >= u.content.size()) return false;
-    std::size_t lf = u.content.find('\n', u.offset);
-    std::size_t end = lf == std::string::npos ? u.content.size() : lf;
+    const std::size_t brk = u.content.find_first_of("\r\n", u.offset);
+    const std::size_t end = brk == std::string::npos ? u.content.size() : brk;
     line = std::string_view(u.content).substr(u.offset, end - u.offset);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    u.offset = lf == std::string::npos ? u.content.size() : lf + 1;
+    std::size_t next = end;
+    if (brk != std::string::npos) {
+        next = brk + 1;
+        if (u.content[brk] == '\r' && next < u.content.size() && u.content[next] == '\n') ++next;
+    }
+    u.offset = next;
     return true;
 }
 

@@ -33,7 +33,6 @@ bool readListFile(const std::string& path, std::vector<std::string>& lines) {
     if (path.empty() || fmt::Open(kListUnit, path, fmt::Mode::Read) != fmt::Ok) return false;
     std::string line;
     while (fmt::ReadLine(kListUnit, line) == fmt::Ok) {
-        while (!line.empty() && line.back() == '\r') line.pop_back();  // a lone CR at the end of the file
         lines.push_back(lib::fieldText(line));
     }
     fmt::Close(kListUnit);

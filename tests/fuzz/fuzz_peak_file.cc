@@ -3,17 +3,17 @@
 // values it writes into the TREOR90 and ITO inputs).
 #include <vector>
 
+#include "commands/peaks.h"
 #include "core/state.h"
 #include "driver_support.h"
 #include "indexing/index_runs.h"
-#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = fuzzdriver::writeScratch("pks", data, size);
     const fuzzdriver::Input input;
     platform::intercept::AnswerOpenFile(file);
-    peaks::LoadPeakList();
+    commands::LoadPeakList();
     peaks::PEAKFILE = file;
     std::vector<float> values;
     indexing::ReadPeakValues(values);

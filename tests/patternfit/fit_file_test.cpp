@@ -72,6 +72,22 @@ protected:
         intercept::AnswerDialog(kPeakFitDialog, [](Handle d) { PressDlgButton(d, IDCANCEL); });
         commands::LoadPatternFitFile();
     }
+    // Loads a file that lost records: its box, answered, comes before the fit
+    // dialog; returns the box's caption and text.
+    std::string loadWithNotice(const std::string& name) {
+        const std::size_t before = intercept::Boxes().size();
+        std::size_t atDialog = 0;
+        intercept::AnswerOpenFile(path(name));
+        intercept::AnswerBox(IDOK);
+        intercept::AnswerDialog(kPeakFitDialog, [&](Handle d) {
+            atDialog = intercept::Boxes().size();
+            PressDlgButton(d, IDCANCEL);
+        });
+        commands::LoadPatternFitFile();
+        EXPECT_EQ(intercept::Boxes().size(), before + 1) << name;
+        EXPECT_EQ(atDialog, before + 1) << name << ": the box before the dialog";
+        return boxes().empty() ? "" : boxes().back();
+    }
     void onePeak(int i, float twoTheta, float intensity, int h, int k, int l) {
         PEAKS(1, i) = twoTheta;
         PEAKS(2, i) = intensity;
@@ -298,7 +314,10 @@ TEST_F(FitFile, MissingOrUnreadableRecordsTakeTheirDefaults) {
                                   "ZETT        0.100000",
                               });
     pf::FITZERO = 0.2f;
-    load("defaults.fit");
+    EXPECT_EQ(loadWithNotice("defaults.fit"),
+              "Warning: Fit file: record 2 cannot be read: LATT         16  5.0; its values take their defaults\n"
+              "Fit file: record 1 cannot be read: LSPR          0.5000    6.0x00    2.0000    0.2000      10.0"
+              "     100.0; its values take their defaults");
     EXPECT_EQ(pf::LSMAXSHIFT, 0.3f);
     EXPECT_EQ(pf::LSNFWHM, 6.0f);
     EXPECT_EQ(pf::LSDAMPING, 1.0f);
@@ -353,7 +372,7 @@ TEST_F(FitFile, TheReflectionListEndsAtAThousandOrAtAnUnreadableRecord) {
         lines.push_back("REFL         0   0   0   100.  " + std::to_string(10 + i / 10) +
                         ".0000  0.1000  0.5000  0.1000  0.5000      0.");
     writeFile("many.fit", lines);
-    load("many.fit");
+    EXPECT_EQ(loadWithNotice("many.fit"), "Warning: Fit file: 1 REFL record beyond the 1000 peaks ignored");
     EXPECT_EQ(NPEAKS, 1000);
     EXPECT_EQ(countLines("Reflections read:  1000"), 1);
 
@@ -361,7 +380,8 @@ TEST_F(FitFile, TheReflectionListEndsAtAThousandOrAtAnUnreadableRecord) {
     lines.push_back("REFL         1   1   1   100.  40.0000  0.1000  0.5000  0.1000  1.2.3.4     0.");
     lines.push_back(lines[0]);
     writeFile("bad.fit", lines);
-    load("bad.fit");
+    EXPECT_EQ(loadWithNotice("bad.fit"), "Warning: Fit file: record 3 cannot be read: " + lines[2] +
+                                             "; the peak list ends before it");
     EXPECT_EQ(NPEAKS, 2);
 }
 
@@ -465,7 +485,7 @@ TEST_F(FitFile, MoreThan1999RecordsAreRefusedInABox) {
     const std::string refl = "REFL         0   0   0   100.  20.0000  0.1000  0.5000  0.1000  0.5000      0.";
     file.resize(1999, refl);
     writeFile("full.fit", file);
-    load("full.fit");
+    EXPECT_EQ(loadWithNotice("full.fit"), "Warning: Fit file: 998 REFL records beyond the 1000 peaks ignored");
     EXPECT_EQ(NPEAKS, 1000) << "1999 records are held";
     EXPECT_EQ(LAUECLASS, 1);
 
@@ -498,7 +518,10 @@ TEST_F(FitFile, ARecordCutShortIsUnreadableAndCountedInOneLine) {
     out.close();
     core::InitProgramDefaults();
     grid(5.0f, 0.02f, 7251);
-    load("cut.fit");
+    EXPECT_EQ(loadWithNotice("cut.fit"), "Warning: Fit file: record 3 cannot be read: " + file[2] +
+                                             "; its values take their defaults\n"
+                                             "Fit file: record 19 cannot be read: " + file[18] +
+                                             "; the peak list ends before it");
     EXPECT_EQ(NPEAKS, 2);
     EXPECT_EQ(PEAKS(1, 2), 47.3f);
     EXPECT_EQ(pf::LSDAMPING, 1.0f) << "the unreadable LSPR takes its defaults";

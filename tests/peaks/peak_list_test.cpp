@@ -226,7 +226,7 @@ TEST_F(PeakFileByPath, SavedListLoadsBackAndNamesTheFile) {
     peaks::NPEAKS = 0;
     core::DIR = "/elsewhere/";
     peaks::PEAKFILE = "other.pks";
-    ASSERT_EQ(peaks::LoadPeakList(dir, "run.pks"), "");
+    ASSERT_EQ(peaks::LoadPeakList(dir, "run.pks").error, "");
     expectTwoPeaks();
     EXPECT_EQ(core::DIR, dir);
     EXPECT_EQ(peaks::PEAKFILE, "run.pks");
@@ -244,7 +244,7 @@ TEST_F(PeakFileByPath, RefusedFilesKeepTheListAndItsName) {
                           Case{"headers.pks", "No peaks read from peak file"}}) {
         core::DIR = "/elsewhere/";
         peaks::PEAKFILE = "kept.pks";
-        EXPECT_EQ(peaks::LoadPeakList(dir, c.file), c.text) << c.file;
+        EXPECT_EQ(peaks::LoadPeakList(dir, c.file).error, c.text) << c.file;
         EXPECT_EQ(peaks::NPEAKS, 2) << c.file;
         EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f) << c.file;
         EXPECT_EQ(core::DIR, "/elsewhere/") << c.file;
@@ -419,7 +419,8 @@ TEST_F(PeakFileCommands, LoadSkipsAndCountsTheLinesThatAreNoPeaks) {
               "\r\n"
               "40 1\r\n");
     const std::size_t before = lines(window::HWNDIO).size();
-    load("mixed.pks", false);
+    load("mixed.pks", true);  // the blank line ends the list before "40 1"
+    EXPECT_EQ(lastBox().text, "Peak file: reading stopped at line 9: ");
     ASSERT_EQ(peaks::NPEAKS, 2);
     EXPECT_FLOAT_EQ(PEAKS(1, 1), 21.358f);
     EXPECT_FLOAT_EQ(PEAKS(2, 1), 812.0f);
@@ -443,11 +444,13 @@ TEST_F(PeakFileCommands, LoadSkipsAndCountsTheLinesThatAreNoPeaks) {
 
 TEST_F(PeakFileCommands, LoadStopsAtTheFirstBlankOrUnreadableLine) {
     write("three.pks", "20 1\r\n25 2\r\n\r\n30 3\r\n");
-    load("three.pks", false);
+    load("three.pks", true);
     EXPECT_EQ(peaks::NPEAKS, 2);
+    EXPECT_EQ(lastBox().text, "Peak file: reading stopped at line 3: ");
     write("bad.pks", "20 1\r\n25 2 0 0 0 0 1.5\r\n30 3\r\n");
-    load("bad.pks", false);
+    load("bad.pks", true);
     EXPECT_EQ(peaks::NPEAKS, 1);
+    EXPECT_EQ(lastBox().text, "Peak file: reading stopped at line 2: 25 2 0 0 0 0 1.5");
 }
 
 TEST_F(PeakFileCommands, FailedLoadChangesNothing) {
