@@ -286,3 +286,13 @@ if __name__ == "__main__":
         line = 1 / (1 + 4 * u**2) if lorentzian else np.exp(-4 * math.log(2) * u**2)
         print("  %s %5.1f %4.1f %2d -> W %d" % ("L" if lorentzian else "G", c, f, L,
                                               measure_width(100.0 + 1000.0 * line, 100, L)))
+    print("lines of FWHM 6 on 1000 + slope (i - centre), 201 points, run 10 (centre, slope -> W)")
+    for c, slope in [(101, 5.0), (4, 5.0), (198, -5.0)]:
+        u = (i - c) / 6.0
+        print("  %3d %4.1f -> W %d" % (c, slope, measure_width(1000.0 + slope * (i - c) + 1000.0 * np.exp(-4 * math.log(2) * u**2),
+                                                          c - 1, 10)))
+    print("FWHM 0.30 at 25 degrees with the largest FWHM 0.29 and 0.28: peaks (two-theta, W)")
+    x = 10.0 + 0.01 * np.arange(3001)
+    for largest in [0.29, 0.28]:
+        print("  %.2f" % largest, [(round(p[0], 3), p[2]) for p in search(x, 100.0 + gaussian(x, 25, 500, 0.30),
+                                                                         15, 0.05, largest, 2.0)])

@@ -266,6 +266,20 @@ TEST(SaturatingInt, ClampsOutOfRangeAndNaN) {
     EXPECT_EQ(lib::SaturatingInt64(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+TEST(SaturatingInt, NaNKnownOnlyAtRunTimeGivesZero) {
+    // A NaN the compiler cannot see: with a constant NaN it folds the
+    // conversion, which C++ leaves undefined, to 0 on its own, and the check
+    // for NaN goes untested. x86 converts a NaN at run time to INT_MIN.
+    volatile float zero = 0.0f;
+    for (const float nan : {zero / zero, -(zero / zero)}) {
+        EXPECT_EQ(lib::SaturatingInt(nan), 0);
+        EXPECT_EQ(lib::SaturatingNint(nan), 0);
+        EXPECT_EQ(lib::SaturatingInt(static_cast<double>(nan)), 0);
+        EXPECT_EQ(lib::SaturatingNint(static_cast<double>(nan)), 0);
+        EXPECT_EQ(lib::SaturatingInt64(static_cast<double>(nan)), 0);
+    }
+}
+
 TEST(CheckedNint, RefusesWhatItsRangeCannotHold) {
     struct Case {
         double value;

@@ -299,6 +299,46 @@ TEST_F(FitModelTest, ExactDerivativesInUnitCellMode) {
     checkAll(kinds);
 }
 
+TEST_F(FitModelTest, PositionDerivativesThroughSteepLaws) {
+    // Widths and shapes that change fast with the position (the low half's
+    // eta from 0.15 at 31 degrees to 0.68 at 54, its squared FWHM by 4 % a
+    // degree), so that the position's slope through tan(theta) in the width
+    // laws and through the shape laws is a large share of it; then the same
+    // with the low half's law below 0 (squared FWHM -0.047 at 31 degrees,
+    // -0.012 at 54), held at its floor, which the position does not move.
+    struct Case {
+        const char* name;
+        float fwhm[6];
+        float shape[6];
+    };
+    const Case cases[] = {
+        {"steep laws", {0.2f, -0.008f, 0.01f, 0.12f, -0.004f, 0.006f}, {-0.9f, 0.04f, -2e-4f, -0.5f, 0.03f, -1.5e-4f}},
+        {"low half at its floor", {0.2f, -0.008f, -0.06f, 0.12f, -0.004f, 0.006f}, {-0.9f, 0.04f, -2e-4f, -0.5f, 0.03f, -1.5e-4f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::FITPOSMODE = 1;
+        core::ALPHA2RATIO = 0.5f;
+        for (int m = 1; m <= 6; ++m) {
+            pf::FITFWHM(m) = c.fwhm[m - 1];
+            pf::FITPS(m) = c.shape[m - 1];
+        }
+        const float at[] = {31.0f, 36.5f, 42.0f, 48.3f, 54.0f};
+        NPEAKS = 5;
+        for (int j = 1; j <= NPEAKS; ++j) {
+            PEAKS(1, j) = at[j - 1];
+            PEAKS(2, j) = 500.0f + 100.0f * static_cast<float>(j);
+            PEAKS(7, j) = static_cast<float>(lib::kPackedHkl000);
+        }
+        number();
+        std::vector<Kind> kinds;
+        for (int j = 1; j <= NPEAKS; ++j)
+            kinds.push_back({"position " + std::to_string(j), pf::POSCODE(j),
+                             [j](Params& q, double h) { q.position[static_cast<std::size_t>(j)] += h; }, 1e-6});
+        checkAll(kinds);
+    }
+}
+
 TEST_F(FitModelTest, ValueIsTheCalculatedPatternAndTheIntensityCarriesAlpha2) {
     pf::FITPOSMODE = 1;
     pf::NBKGPAR = 0;  // the background column instead
