@@ -17,7 +17,8 @@
 // The intensities are the column `_pd_meas_counts_total`,
 // `_pd_meas_intensity_total` or `_pd_proc_intensity_total` (in that order of
 // preference) of the first loop holding one of them, from the first line
-// after the loop's tags: "119(17)" reads 119, "." or "?" reads 0, and in a
+// after the loop's tags: "119(17)" reads 119, "." or "?" reads 0 (as does
+// nan or inf, counted in a console line), and in a
 // loop of that one column a blank line is an intensity of 0. The data end at
 // the end of the file, at a line beginning with "_", "#", ";" or a CIF
 // keyword (loop_, data_, save_, global_, stop_), or at an intensity that is
@@ -40,6 +41,7 @@
 // columns.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -142,10 +144,15 @@ struct ScanRange {
     std::optional<float> min, max, inc;
 };
 
-// An intensity of the loop: "." and "?" (no value) read 0.
+// An intensity of the loop: "." and "?" (no value) read 0; one spelled nan
+// or inf is NaN, which the reader frame stores as 0 and counts.
 std::optional<float> intensityValue(const std::string& word) {
     if (word == "." || word == "?") return 0.0f;
-    return faceValue(withoutEsd(word));
+    float v = 0.0f;
+    const NumberRead read = readWholeNumber(withoutEsd(word), v);
+    if (read == NumberRead::NotFinite) return std::numeric_limits<float>::quiet_NaN();
+    if (read != NumberRead::Number) return std::nullopt;
+    return v;
 }
 
 template <std::size_t N>
