@@ -1,7 +1,8 @@
 // The ini file is a text file of lines, each a key at column 1 in all lower
 // or all upper case, "=" and the value:
 //
-//   DIR=C:\Users\             data directory (a final backslash is added)
+//   DIR=C:\Users\             data directory (a final backslash is added);
+//                             a new file names the user's home folder
 //   EDT=C:\WINDOWS\NOTEPAD.EXE external editor
 //   MINU=0.  MINV=0.  MINW=0.02   minimum Caglioti parameters, "(f10.0)"
 //   DEPARTMENT=  COMPANY=  ADDRESS=   report header lines
@@ -46,12 +47,13 @@ constexpr int kOpenAttempts = 5;
 constexpr int kBlockMarkLength = 11;  // "OLD MORVANE", "END MORVANE"
 constexpr int kMinValueLength = 10;  // "(f10.0)" after the "="
 
+constexpr std::size_t kDirLine = 4;  // index in kDefaultIni of the DIR line
 constexpr std::array<std::string_view, 21> kDefaultIni = {
     "ini-file for MORVANE",
     "",
     "! Starting directory",
     "",
-    "DIR=C:\\Users\\",
+    "",  // the DIR line: defaultDirLine()
     "",
     "! Editor",
     "",
@@ -114,9 +116,19 @@ constexpr std::array<IniKey, 8> kIniKeys = {{
     {"address", "ADDRESS", [](const std::string& v) { ADDRESS = v; }},
 }};
 
+// The first start's data directory is the user's home folder, which exists
+// on every system (a fixed Windows folder does not exist elsewhere).
+std::string defaultDirLine() {
+    const std::string home = platform::HomeDir();
+    return home.empty() ? std::string("DIR=C:\\Users\\") : "DIR=" + withFinalSeparator(home);
+}
+
+// Line i (from 0) of the default file.
+std::string defaultIniLine(std::size_t i) { return i == kDirLine ? defaultDirLine() : std::string(kDefaultIni[i]); }
+
 bool writeDefaultIniFile() {
     if (fmt::Open(kIniUnit, INIFILE, fmt::Mode::Write) != fmt::Ok) return false;
-    for (std::string_view line : kDefaultIni) fmt::WriteLine(kIniUnit, line);
+    for (std::size_t i = 0; i < kDefaultIni.size(); ++i) fmt::WriteLine(kIniUnit, defaultIniLine(i));
     fmt::Close(kIniUnit);
     return true;
 }
@@ -245,8 +257,8 @@ platform::Handle fileMenu() { return window::HMENUMAIN ? platform::GetSubMenu(wi
 
 std::string DefaultIniFileText() {
     std::string text;
-    for (std::string_view line : kDefaultIni) {
-        text += line;
+    for (std::size_t i = 0; i < kDefaultIni.size(); ++i) {
+        text += defaultIniLine(i);
         text += "\r\n";
     }
     return text;

@@ -24,6 +24,8 @@ inline lib::Table<float, core::kColumns> OLDCMAX;
 inline lib::Table<float, core::kColumns> OLDCWAV;
 inline lib::Table<int, core::kColumns> OLDMSTEP;
 inline float OLDALPHA2RATIO = 0.0f;  // ALPHA2RATIO before the last modification
+inline float OLDLAMBDA1 = lib::kCuKAlpha1;  // LAMBDA1 and LAMBDA2 beside it
+inline float OLDLAMBDA2 = lib::kCuKAlpha2;
 
 // ---------------------------------------------------------------- modifications
 inline float TRUNCLOW = 0.0f;   // truncation limits, degrees two-theta

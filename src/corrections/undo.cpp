@@ -25,8 +25,11 @@ void SavePatternForUndo() {
         OLDMSTEP(k) = MSTEP(k);
         for (int j = 1; j <= points(MSTEP(k)); ++j) OLDPATTERN(k, j) = PATTERN(k, j);
     }
-    // The K-alpha2 ratio belongs to the pattern: a stripping sets it to 0.
+    // The K-alpha2 ratio and the two wavelengths belong to the pattern (a
+    // stripping sets the ratio to 0): the fits and the stripping take them.
     OLDALPHA2RATIO = ALPHA2RATIO;
+    OLDLAMBDA1 = LAMBDA1;
+    OLDLAMBDA2 = LAMBDA2;
     UNDOAVAIL = 1;
 }
 
@@ -42,11 +45,13 @@ bool RestorePatternFromUndo() {
     }
     // The reset empties the peak list, clears the fit over the restored
     // MSTEP(1) and sets every wavelength and the K-alpha2 ratio to their start
-    // values; the snapshot's wavelengths belong to its grids and its ratio to
-    // its pattern, so they go back in after it.
+    // values; the snapshot's wavelengths belong to its grids and its pattern,
+    // and its ratio to its pattern, so they go back in after it.
     InitProgramDefaults();
     for (int k = 1; k <= kColumns; ++k) CWAV(k) = OLDCWAV(k);
     ALPHA2RATIO = OLDALPHA2RATIO;
+    LAMBDA1 = OLDLAMBDA1;
+    LAMBDA2 = OLDLAMBDA2;
     UNDOAVAIL = 0;
     ComputeAxisTables();
     return true;

@@ -78,7 +78,7 @@ protected:
             const std::vector<std::string> fields = splitNumberFields(line);
             float twoTheta = 0.0f, count = 0.0f;
             if (!fields.empty() && !readNumberField(fields[0], twoTheta)) return;
-            if (fields.size() > 1 && !readNumberField(fields[1], count)) return;
+            if (fields.size() > 1 && !readCountField(fields[1], count)) return;
             storePoint(count, twoTheta);
         }
     }

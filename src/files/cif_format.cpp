@@ -17,7 +17,8 @@
 // The intensities are the column `_pd_meas_counts_total`,
 // `_pd_meas_intensity_total` or `_pd_proc_intensity_total` (in that order of
 // preference) of the first loop holding one of them, from the first line
-// after the loop's tags: "119(17)" reads 119, "." or "?" reads 0, and in a
+// after the loop's tags: "119(17)" reads 119, "." or "?" reads 0 (as does
+// nan or inf, counted in a console line), and in a
 // loop of that one column a blank line is an intensity of 0. The data end at
 // the end of the file, at a line beginning with "_", "#", ";" or a CIF
 // keyword (loop_, data_, save_, global_, stop_), or at an intensity that is
@@ -34,12 +35,14 @@
 // their tags, "119(17)" counts) and a COD entry (1517474, range tags in
 // alphabetical order, "5540(160)" counts).
 //
-// The writer states the grid of the intensities it writes (first and last
+// The writer names its data block after the file (base name, no extension)
+// and states the grid of the intensities it writes (first and last
 // two-theta, the output step) with 5 decimals, more where 5 would round them,
 // and ends with the point count and an end line; every line is padded to 260
 // columns.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -53,6 +56,7 @@
 #include "files/reader_frame.h"
 #include "files/state.h"
 #include "lib/number_format.h"
+#include "lib/paths.h"
 #include "lib/strings.h"
 #include "platform/fmtio.h"
 
@@ -64,6 +68,7 @@ namespace {
 
 constexpr int kCifPointLimit = 19991;
 constexpr std::size_t kCifRecord = 260;  // written lines are padded to this
+constexpr std::size_t kCifBlockName = 75;  // characters of a data block name after "data_"
 constexpr int kHeaderWidth = 10, kHeaderDecimals = 5;
 
 constexpr ReaderFormat kCifFormat{"Error opening cif", "Nothing read from cif", "File Error",
@@ -142,10 +147,15 @@ struct ScanRange {
     std::optional<float> min, max, inc;
 };
 
-// An intensity of the loop: "." and "?" (no value) read 0.
+// An intensity of the loop: "." and "?" (no value) read 0; one spelled nan
+// or inf is NaN, which the reader frame stores as 0 and counts.
 std::optional<float> intensityValue(const std::string& word) {
     if (word == "." || word == "?") return 0.0f;
-    return faceValue(withoutEsd(word));
+    float v = 0.0f;
+    const NumberRead read = readWholeNumber(withoutEsd(word), v);
+    if (read == NumberRead::NotFinite) return std::numeric_limits<float>::quiet_NaN();
+    if (read != NumberRead::Number) return std::nullopt;
+    return v;
 }
 
 template <std::size_t N>
@@ -327,6 +337,23 @@ private:
 
 std::string headerValue(float v) { return headerNumber(v, kHeaderWidth, kHeaderDecimals); }
 
+// The data block's name: the output file's base name without its extension,
+// a blank (or any byte outside printable ASCII) as "_", cut to the 75
+// characters a CIF 1.1 block name may have, so that every CIF reader takes it.
+std::string dataBlockName(const std::string& path) {
+    std::string name = lib::fieldText(path);
+    const std::size_t sep = lib::lastPathSeparator(name);
+    if (sep != std::string::npos) name.erase(0, sep + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u >= 127) c = '_';
+    }
+    if (name.size() > kCifBlockName) name.resize(kCifBlockName);
+    return name;
+}
+
 }  // namespace
 
 int ReadCifPattern(int slot, const std::string& name) {
@@ -345,7 +372,7 @@ int WritePowderCif() {
     const float last = n > 0 ? p.x.back() : GRIDSTOP;
     const std::array<std::string, 10> head = {
         "# Powder CIF created by SARDELO",
-        "data_" + lib::fieldText(core::OUTFILE(icur)),
+        "data_" + dataBlockName(core::OUTFILE(icur)),
         std::string(kWavelengthTag) + " " + headerValue(core::CWAV(1)),
         "# Scan information data",
         std::string(kMinTag) + " " + headerValue(first),

@@ -237,7 +237,7 @@ PairLine readPairLine(const std::string& line, float& angle, float& intensity, f
     if (!std::isfinite(numbers.values[0])) return PairLine::Skip;
     angle = numbers.values[0];
     resolution = numbers.firstResolution;
-    intensity = numbers.values.size() > 1 && std::isfinite(numbers.values[1]) ? numbers.values[1] : 0.0f;
+    intensity = numbers.values.size() > 1 ? numbers.values[1] : 0.0f;
     return PairLine::Point;
 }
 
@@ -277,6 +277,16 @@ bool readNumberField(std::string_view field, float& value) {
         return true;
     }
     return readWholeNumber(field, value) == NumberRead::Number;
+}
+
+bool readCountField(std::string_view field, float& value) {
+    if (trimmed(field).empty()) {
+        value = 0.0f;
+        return true;
+    }
+    const NumberRead read = readWholeNumber(field, value);
+    if (read == NumberRead::NotFinite) value = std::numeric_limits<float>::quiet_NaN();
+    return read != NumberRead::NotNumber;
 }
 
 std::vector<std::string> splitNumberFields(std::string_view line) {

@@ -41,7 +41,7 @@ LineNumbers lineNumbers(const std::string& line);
 
 // The point of a pair line: its first two numbers, two-theta and intensity.
 enum class PairLine { Point, Text, Skip, End };
-// Point: angle and intensity set (a missing or non-finite intensity 0), and
+// Point: angle and intensity set (a missing intensity 0, a non-finite one NaN), and
 // resolution the last decimal place the angle is printed with. Text: a line
 // without numbers, the point (0, 0). Skip: a non-finite angle, the line is
 // passed over. End: a blank line or a field that does not read.
@@ -73,6 +73,10 @@ NumberRead readFreeValue(std::string_view text, float& value);
 // optional exponent, an empty field 0. False for anything else (letters, a
 // lone sign, a value beyond the float range).
 bool readNumberField(std::string_view field, float& value);
+// A count field: as readNumberField, and a count spelled nan or inf, or
+// beyond the float range, gives NaN (the reader frame stores it as 0 and
+// counts it).
+bool readCountField(std::string_view field, float& value);
 
 // The fields of a data line: a comma ends a field (the blanks around it do not
 // count), and so does a run of blanks between two values. "10.0,  152" and

@@ -99,6 +99,10 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     angleResolution_ = 0.0f;
     angles_.assign(kPoints, 0.0f);
     textPoints_.assign(kPoints, 0);
+    lines_.assign(kPoints, 0);
+    record_ = 0;
+    reversed_ = false;
+    nonFinite_ = 0;
     firstRecord_ = true;
 
     for (int i = 1; i <= kPoints; ++i) core::PATTERN(slot, i) = 0.0f;
@@ -113,10 +117,13 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     }
     closeFile();
     if (!headerRead) return 0;
+    if (nonFinite_ > 0)
+        fmt::WriteLine(fmt::Console, "Counts spelled nan or inf read as 0: " + std::to_string(nonFinite_));
     if (points_ == 0) {
         nothingRead();
         return 0;
     }
+    if (gridFromAngles()) readFallingAnglesInReverse();
 
     core::MSTEP(slot) = lastPassingPoint();
     if (core::MSTEP(slot) < 1) {
@@ -139,9 +146,14 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
         return 0;
     }
     if (gridFromAngles()) {
-        if (evenGrid(cmin, cdif) < 0) {
+        if (cdif < 0.0f || evenGrid(cmin, cdif) < 0) {
             clearColumn();
-            showFileBox(kOpenErrorCaption, format_.openError);
+            const int line = lineOfStepBack();
+            if (line > 0)
+                readError(std::string(reversed_ ? "Two-theta rises at line " : "Two-theta falls at line ") +
+                          std::to_string(line));
+            else
+                showFileBox(kOpenErrorCaption, format_.openError);
             return 0;
         }
         cmax = gridPoint(cmin, cdif, core::MSTEP(slot));
@@ -207,6 +219,7 @@ int ReaderFrame::readRecord(std::string& line) {
     std::string& raw = rawRecord_;
     const int status = fmt::ReadLine(kUnit, raw, 0);
     if (status != fmt::Ok) return status;
+    ++record_;
     if (firstRecord_) {
         firstRecord_ = false;
         if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
@@ -219,9 +232,14 @@ void ReaderFrame::storePoint(float intensity, float angle, float angleResolution
     ++inFile_;
     if (points_ >= format_.pointLimit || points_ >= kPoints) return;
     ++points_;
+    if (!std::isfinite(intensity)) {
+        ++nonFinite_;
+        intensity = 0.0f;
+    }
     core::PATTERN(slot_, points_) = intensity;
     angles_[static_cast<std::size_t>(points_ - 1)] = angle;
     textPoints_[static_cast<std::size_t>(points_ - 1)] = fromText ? 1 : 0;
+    lines_[static_cast<std::size_t>(points_ - 1)] = record_;
     if (!fromText) angleResolution_ = std::max(angleResolution_, angleResolution);
 }
 
@@ -288,7 +306,6 @@ int ReaderFrame::evenGrid(float& cmin, float& cdif) {
     // The points that count, equal angles merged into their mean intensity.
     std::vector<double> x, y;
     std::vector<int> merged;
-    bool up = false, down = false;
     for (int i = 1; i <= m; ++i) {
         if (textPoints_[static_cast<std::size_t>(i - 1)] != 0) continue;
         const double a = angle(i), v = core::PATTERN(slot_, i);
@@ -297,13 +314,12 @@ int ReaderFrame::evenGrid(float& cmin, float& cdif) {
             y.back() += (v - y.back()) / merged.back();
             continue;
         }
-        if (!x.empty()) (a > x.back() ? up : down) = true;
+        if (!x.empty() && a < x.back()) return -1;  // falling angles were reversed before
         x.push_back(a);
         y.push_back(v);
         merged.push_back(1);
     }
-    if (up && down) return -1;
-    if (down || x.size() < 2) return 0;  // a descending column keeps its own grid
+    if (x.size() < 2) return 0;
 
     std::vector<float> steps;
     for (std::size_t j = 1; j < x.size(); ++j) steps.push_back(static_cast<float>(x[j] - x[j - 1]));
@@ -327,6 +343,43 @@ int ReaderFrame::evenGrid(float& cmin, float& cdif) {
     cdif = static_cast<float>(step);
     fmt::WriteLine(fmt::Console, "Angles not equidistant: intensities interpolated onto an even grid");
     return 1;
+}
+
+void ReaderFrame::readFallingAnglesInReverse() {
+    int rises = 0, falls = 0;
+    float previous = 0.0f;
+    bool first = true;
+    for (int i = 1; i <= points_; ++i) {
+        if (textPoints_[static_cast<std::size_t>(i - 1)] != 0) continue;
+        if (!first && angle(i) != previous) ++(angle(i) > previous ? rises : falls);
+        previous = angle(i);
+        first = false;
+    }
+    if (falls <= rises) return;
+    const auto n = static_cast<std::ptrdiff_t>(points_);
+    std::reverse(angles_.begin(), angles_.begin() + n);
+    std::reverse(textPoints_.begin(), textPoints_.begin() + n);
+    std::reverse(lines_.begin(), lines_.begin() + n);
+    for (int i = 1, j = points_; i < j; ++i, --j) std::swap(core::PATTERN(slot_, i), core::PATTERN(slot_, j));
+    reversed_ = true;
+    fmt::WriteLine(fmt::Console, "Two-theta falls in the file: the points are read in reverse order");
+}
+
+int ReaderFrame::lineOfStepBack() const {
+    // In file order: storage order, or backwards from MSTEP when reversed.
+    const int m = core::MSTEP(slot_) > 0 ? core::MSTEP(slot_) : points_;
+    const int from = reversed_ ? m : 1, to = reversed_ ? 1 : m, by = reversed_ ? -1 : 1;
+    bool first = true;
+    float previous = 0.0f;
+    for (int i = from; i != to + by; i += by) {
+        if (textPoints_[static_cast<std::size_t>(i - 1)] != 0) continue;
+        // The file's own direction is upwards in storage order either way.
+        const bool back = reversed_ ? angle(i) > previous : angle(i) < previous;
+        if (!first && back) return lines_[static_cast<std::size_t>(i - 1)];
+        previous = angle(i);
+        first = false;
+    }
+    return 0;
 }
 
 void ReaderFrame::warnPointsLeftOut() const {

@@ -12,6 +12,13 @@
 // never stored past the column's 20,000. A file holding more data points than
 // the format takes says so in a warning. A failed read leaves the slot's
 // column cleared; the open command restores the rest.
+//
+// Where the grid comes from the angles read, a file whose two-theta falls
+// (most instruments scan upwards, some write the scan the other way) is read
+// in reverse, so that the column rises and keeps every point; a file whose
+// two-theta goes both ways is refused with a box naming the line where it
+// turns back. A count spelled nan or inf is stored as 0 and counted in a
+// console line.
 #pragma once
 
 #include <cstddef>
@@ -88,8 +95,9 @@ protected:
     int readRecord(std::string& line);
     // Appends a point up to the format's point limit (and the column's size);
     // past it the point is only counted, for the warning that the file held
-    // more. angleResolution: the last decimal place the angle is printed with
-    // (0 where unknown); fromText: the point (0, 0) of a line without numbers.
+    // more. A non-finite intensity is stored as 0 and counted.
+    // angleResolution: the last decimal place the angle is printed with (0
+    // where unknown); fromText: the point (0, 0) of a line without numbers.
     void storePoint(float intensity, float angle = 0.0f, float angleResolution = 0.0f, bool fromText = false);
     // For formats that fill the column by position: the data points the file
     // holds, the kept ones included.
@@ -113,8 +121,13 @@ private:
     int lastPassingPoint() const;
     void nothingRead() const;
     // 0: the angles lie on the grid; 1: the points were put on an even grid;
-    // -1: the angles go both ways.
+    // -1: an angle falls back (falling files were turned to rise before).
     int evenGrid(float& cmin, float& cdif);
+    // Reverses the points read when most steps of their angles fall.
+    void readFallingAnglesInReverse();
+    // The file's line of the first point, in file order among points
+    // 1..MSTEP, whose angle goes back against the file's direction; 0 for none.
+    int lineOfStepBack() const;
     void warnPointsLeftOut() const;
 
     const ReaderFormat format_;
@@ -123,6 +136,10 @@ private:
     int points_ = 0;
     std::vector<float> angles_;
     std::vector<char> textPoints_;
+    std::vector<int> lines_;        // the file's line of each point (0 where not read as lines)
+    int record_ = 0;                // lines read so far
+    bool reversed_ = false;         // the points stand in reverse file order
+    int nonFinite_ = 0;             // intensities spelled nan or inf, stored as 0
     float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
     int inFile_ = 0;                // data points of the file
     bool firstRecord_ = true;

@@ -18,7 +18,7 @@
 // one, one spelled nan or inf refuses the file. Header lines count 80
 // columns, pair lines 40, a number at the cut kept whole; the first two
 // numbers of a pair line are the angle and the value (a nan or inf angle
-// skips the line, a non-finite value reads 0); a blank line, the end of the file or a line beginning ";" or "_" (the
+// skips the line, a non-finite value reads 0 and is counted); a blank line, the end of the file or a line beginning ";" or "_" (the
 // header of the next range) ends the data, so only the first range is read.
 // The grid is _START and _STEPSIZE; without _START, a pair block's first
 // angle is the start, and without _STEPSIZE its mean step. The values are

@@ -19,7 +19,7 @@ protected:
     // ends the data; otherwise the line is cleaned to comma-separated numbers
     // and its first two numbers, read whole, are the angle and the intensity
     // (a missing one reads 0). A line whose angle is nan or inf is skipped, a
-    // non-finite intensity reads 0. An unreadable field ends the data without
+    // non-finite intensity reads 0 and is counted. An unreadable field ends the data without
     // a message.
     void readData() override;
 

@@ -1,5 +1,6 @@
 // Files, folders, local time and the external editor.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -100,6 +101,12 @@ std::string GetCurrentDir() {
     }
     std::string s = p.string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string HomeDir() {
+    std::string s = QFile::encodeName(QDir::toNativeSeparators(QDir::homePath())).toStdString();
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
     return s;
 }
 

@@ -7,6 +7,7 @@
 namespace platform {
 
 std::string GetCurrentDir();  // without a trailing separator
+std::string HomeDir();        // the user's home folder, native separators, without a trailing one
 bool SetCurrentDir(const std::string& dir);
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& dir);

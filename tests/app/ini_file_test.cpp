@@ -22,6 +22,8 @@
 
 namespace {
 
+using testsupport::homeFolder;
+
 namespace fs = std::filesystem;
 namespace fmt = platform::fmt;
 
@@ -108,7 +110,7 @@ TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     app::ReadIniFile();
 
     const std::string expected =
-        "ini-file for MORVANE\r\n\r\n! Starting directory\r\n\r\nDIR=C:\\Users\\\r\n\r\n! Editor\r\n\r\n"
+        "ini-file for MORVANE\r\n\r\n! Starting directory\r\n\r\nDIR=" + homeFolder() + "\r\n\r\n! Editor\r\n\r\n"
         "EDT=C:\\WINDOWS\\NOTEPAD.EXE\r\n\r\n! Minimum Cagliotti parameters\r\n\r\nMINU=0.\r\nMINV=0.\r\n"
         "MINW=0.02\r\n! Your coordinates\r\n\r\nOPERATOR=\r\nDEPARTMENT=\r\nCOMPANY=\r\nADDRESS=\r\n";
     EXPECT_EQ(readFile(ini()), expected);
@@ -116,7 +118,7 @@ TEST_F(IniFileTest, FirstStartWritesDefaultAndReadsItBack) {
     EXPECT_EQ(core::INIFILE, (dir_ / "morvane.ini").string());
     EXPECT_NE(console_.find(core::INIFILE + "\r\n"), std::string::npos);
 
-    EXPECT_EQ(core::DIR, "C:\\Users\\");
+    EXPECT_EQ(core::DIR, homeFolder());
     EXPECT_EQ(core::EDITOR, "C:\\WINDOWS\\NOTEPAD.EXE");
     EXPECT_EQ(core::MINU, 0.0f);
     EXPECT_EQ(core::MINV, 0.0f);

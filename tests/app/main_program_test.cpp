@@ -31,6 +31,8 @@
 
 namespace {
 
+using testsupport::homeFolder;
+
 using namespace platform;
 
 constexpr unsigned kPatternPopups[] = {637, 616, 924, 590, 625, 680, 670};
@@ -65,11 +67,11 @@ using MainProgramTest = coretest::StartedMainProgram;
 
 TEST_F(MainProgramTest, FirstStartWritesTheDefaultIniFileAndReadsItBack) {
     const std::string expected =
-        "ini-file for MORVANE\r\n\r\n! Starting directory\r\n\r\nDIR=C:\\Users\\\r\n\r\n! Editor\r\n\r\n"
+        "ini-file for MORVANE\r\n\r\n! Starting directory\r\n\r\nDIR=" + homeFolder() + "\r\n\r\n! Editor\r\n\r\n"
         "EDT=C:\\WINDOWS\\NOTEPAD.EXE\r\n\r\n! Minimum Cagliotti parameters\r\n\r\nMINU=0.\r\nMINV=0.\r\n"
         "MINW=0.02\r\n! Your coordinates\r\n\r\nOPERATOR=\r\nDEPARTMENT=\r\nCOMPANY=\r\nADDRESS=\r\n";
     EXPECT_EQ(readFile(folder / "morvane.ini"), expected);
-    EXPECT_EQ(core::DIR, "C:\\Users\\");
+    EXPECT_EQ(core::DIR, homeFolder());
     EXPECT_EQ(core::EDITOR, "C:\\WINDOWS\\NOTEPAD.EXE");
     EXPECT_EQ(core::MINU, 0.0f);
     EXPECT_EQ(core::MINV, 0.0f);

@@ -91,7 +91,8 @@ TEST_F(Undo, TwoModificationsAndUndoGiveTheStateAfterTheFirst) {
     EXPECT_EQ(core::MSTEP(6), 3);
     EXPECT_EQ(core::CMIN(6), 20.0f);
     EXPECT_EQ(core::PATTERN(6, 1), -1.0f);
-    // The snapshot's wavelengths stay; the profile wavelengths take their start values.
+    // The snapshot's wavelengths stay: the columns' and LAMBDA1 and LAMBDA2 as
+    // they were when it was taken (their start values here).
     EXPECT_EQ(core::CWAV(1), 1.78897f);
     EXPECT_EQ(core::CWAV(6), 0.7093f);
     EXPECT_EQ(core::LAMBDA1, 1.5406f);
@@ -129,7 +130,7 @@ TEST_F(Undo, KAlpha2RatioComesBackWithTheSnapshot) {
         core::ALPHA2RATIO = 0.25f;
         commands::CmdUndoModification();
         EXPECT_EQ(core::ALPHA2RATIO, ratio);
-        EXPECT_EQ(core::LAMBDA2, 1.54433f) << "the other profile wavelengths take their start values";
+        EXPECT_EQ(core::LAMBDA2, 1.54433f) << "LAMBDA2 as the snapshot holds it";
     }
 }
 

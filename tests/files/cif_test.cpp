@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -199,7 +200,7 @@ TEST_F(CifWriterTest, OwnGridWritesEveryPointAndReadsBackWithTheSameGrid) {
     std::vector<std::string> text;
     for (const std::string& l : out) text.push_back(trimmed(l));
     const std::vector<std::string> expected = {"# Powder CIF created by SARDELO",
-                                               "data_" + path("out.cif"),
+                                               "data_out",
                                                "_diffrn_radiation_wavelength    1.54060",
                                                "# Scan information data",
                                                "_pd_meas_2theta_range_min   10.00000",
@@ -268,6 +269,38 @@ TEST_F(CifWriterTest, EmptyRangeWritesTheFrameWithACountOfZero) {
     ASSERT_EQ(out.size(), 12u);
     EXPECT_EQ(trimmed(out[9]), "  _pd_meas_intensity_total");
     EXPECT_EQ(trimmed(out[10]), "_pd_meas_number_of_points          0");
+}
+
+// A CIF reader of its own (gemmi's parser) must take the file: its data
+// block is the base name, blanks as "_", at most 75 characters. Skipped where
+// python3 or its gemmi module is missing.
+TEST_F(CifWriterTest, TheDataBlockIsTheBaseNameAndGemmiReadsTheFile) {
+    std::string python;
+    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+        if (std::system((std::string(candidate) + " -c 'import gemmi' >/dev/null 2>&1").c_str()) == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.empty()) GTEST_SKIP() << "python3 with gemmi missing";
+    setColumn(1, 10.0f, 0.02f, {5, 6, 7});
+    ownGrid(1);
+    const std::string longName(80, 'l');
+    const struct {
+        std::string file, block;
+    } cases[] = {{"my scan 1.cif", "my_scan_1"}, {longName + ".cif", longName.substr(0, 75)}, {"run.2.cif", "run.2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        core::OUTFILE(1) = path(c.file);
+        ASSERT_EQ(files::WritePowderCif(), 1);
+        EXPECT_EQ(trimmed(lines(core::OUTFILE(1))[1]), "data_" + c.block);
+        const std::string out = path("gemmi.txt");
+        const std::string command = python + " -c 'import gemmi, sys; b = gemmi.cif.read(sys.argv[1]).sole_block(); "
+                                    "print(b.name); print(len(b.find_values(\"_pd_meas_intensity_total\")))' '" +
+                                    core::OUTFILE(1) + "' > '" + out + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << lines(out).front();
+        EXPECT_EQ(lines(out), (std::vector<std::string>{c.block, "3"}));
+    }
 }
 
 TEST_F(CifWriterTest, UnopenableFile) {

@@ -176,7 +176,7 @@ TEST_F(NumbersAsWrittenTest, AnglesWithinTheirPrintedResolutionStay) {
 TEST_F(NumbersAsWrittenTest, AColumnGoingBothWaysIsRefused) {
     expectBox();
     EXPECT_EQ(files::ReadXyPattern(1, file("b.xy", {"1 10", "5 50", "2 20", "6 60"})), 0);
-    checkOneBox("File error", "Error opening xy file");
+    checkOneBox("File error", "Two-theta falls at line 3");
     EXPECT_EQ(PATTERN(1, 1), 0.0f);
 }
 

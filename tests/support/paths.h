@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,15 @@ inline std::string fixture(const std::string& name) { return std::string(MORVANE
 inline std::filesystem::path sharedData() {
     std::filesystem::path p(MORVANE_SHARED_DATA);
     return std::filesystem::is_directory(p) ? p : std::filesystem::path();
+}
+
+// The user's home folder as the environment names it, with its final "/" (as
+// DIR holds a folder): the data folder of a first start.
+inline std::string homeFolder() {
+    const char* h = std::getenv("HOME");
+    std::string s = h ? h : "";
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
 }
 
 // A scratch path of the running test in the temporary folder: the prefix, the
