@@ -36,6 +36,8 @@ void strip(int choice) {
 class Alpha2Engine : public ::testing::Test {
 protected:
     void SetUp() override { core::InitProgramDefaults(); }
+    // The pattern table outlives the test: no count of it is left for the next.
+    void TearDown() override { PATTERN.fill(0.0f); }
 };
 
 TEST_F(Alpha2Engine, FifteenStepRowOnASharpLineAtHighAngle) {

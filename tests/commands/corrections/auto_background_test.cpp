@@ -9,7 +9,7 @@
 #include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/auto_background.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/state.h"

@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "corrections/state.h"
-#include "script/script_fixture.h"
+#include "commands/script/script_fixture.h"
 #include "script/state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "files/state.h"
 #include "peaks/state.h"

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/win.h"
-#include "script/script_fixture.h"
+#include "commands/script/script_fixture.h"
 #include "script/state.h"
 #include "window/state.h"
 

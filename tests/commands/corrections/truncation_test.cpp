@@ -5,7 +5,7 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "dialogs/truncate_dialog.h"

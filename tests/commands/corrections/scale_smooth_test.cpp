@@ -10,7 +10,7 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/modification_fixture.h"
+#include "commands/corrections/modification_fixture.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "platform/dialogs.h"

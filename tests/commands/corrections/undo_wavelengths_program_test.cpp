@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"

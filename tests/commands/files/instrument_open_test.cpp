@@ -12,7 +12,7 @@
 
 #include "app/ini_file.h"
 #include "core/state.h"
-#include "instrument_reference.h"
+#include "files/instrument_reference.h"
 #include "multi/state.h"
 #include "platform/intercept.h"
 #include "platform/system.h"

@@ -13,7 +13,7 @@
 
 #include "app/ini_file.h"
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "platform/win.h"
 #include "window/state.h"
 

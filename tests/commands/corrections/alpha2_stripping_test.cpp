@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "files/pattern_files.h"

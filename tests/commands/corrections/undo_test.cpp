@@ -8,7 +8,7 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "display/state.h"
 #include "fourier/state.h"
 #include "multi/state.h"

@@ -14,7 +14,7 @@
 #include "commands/script.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
-#include "script/script_fixture.h"
+#include "commands/script/script_fixture.h"
 #include "script/state.h"
 #include "support/small_filesystem.h"
 #include "window/state.h"

@@ -13,7 +13,7 @@
 
 #include "core/state.h"
 #include "commands/corrections.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "platform/dialogs.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "platform/intercept.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "display/state.h"

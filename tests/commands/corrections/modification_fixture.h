@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "dialogs/modification_dialogs.h"

@@ -9,7 +9,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/dialog_frame.h"

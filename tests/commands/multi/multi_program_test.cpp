@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/dialogs.h"

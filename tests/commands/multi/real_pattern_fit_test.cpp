@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "corrections/program_fixture.h"
+#include "commands/corrections/program_fixture.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/dialogs.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "script/script_fixture.h"
+#include "commands/script/script_fixture.h"
 #include "support/paths.h"
 
 namespace {

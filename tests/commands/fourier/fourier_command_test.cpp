@@ -11,7 +11,7 @@
 #include "app/dispatcher.h"
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/corrections_fixture.h"
+#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "files/pattern_files.h"

@@ -9,7 +9,7 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "corrections/modification_fixture.h"
+#include "commands/corrections/modification_fixture.h"
 #include "corrections/state.h"
 #include "files/state.h"
 #include "platform/dialogs.h"
