@@ -11,7 +11,7 @@
 // Longer records are read for their first bytes. A missing or short first or
 // second record gives "Error reading dat file"; a count record that is short,
 // unframed or missing ends the data. A count above 1,000,000 becomes 0, then
-// one below 0.5 (and a NaN) 0. The file holds no angles: the grid is fixed at
+// one below 0.5 0; a NaN or infinite one is 0 and counted in a console line. The file holds no angles: the grid is fixed at
 // 1.0 degrees, step 0.03, wavelength 1.5406 (LAMBDA2 1.5433). Of the trailing
 // points that fill up the last record, up to 65 are dropped while not above 0.
 // The column's 20,000 points end the data.
@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -58,9 +57,9 @@ std::uint32_t littleEndian32(const unsigned char* b) {
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
-// A count within the limits: above 1,000,000 or below 0.5 (or not a number) 0.
+// A count within the limits: above 1,000,000 or below 0.5 0.
 float limitedCount(float count) {
-    if (!std::isfinite(count) || count > kCountCeiling) return 0.0f;
+    if (count > kCountCeiling) return 0.0f;
     return count < kCountFloor ? 0.0f : count;
 }
 
@@ -117,7 +116,7 @@ protected:
             fmt::Write(fmt::Console, "(e15.4)", {count(1)});
             fmt::Write(fmt::Console, "(e15.4)", {count(kCountsPerRecord)});
             fmt::Write(fmt::Console, "(2i5)", {first, first + kCountsPerRecord - 1});
-            for (int k = 1; first + k - 1 <= mstep; ++k) core::PATTERN(s, first + k - 1) = limitedCount(count(k));
+            for (int k = 1; first + k - 1 <= mstep; ++k) core::PATTERN(s, first + k - 1) = limitedCount(finiteCount(count(k)));
         }
         fmt::Write(fmt::Console, "(i5)", {mstep});
         showFileBox(kProgressCaption, "file4");

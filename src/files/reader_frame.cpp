@@ -228,15 +228,17 @@ int ReaderFrame::readRecord(std::string& line) {
     return fmt::Ok;
 }
 
+float ReaderFrame::finiteCount(float intensity) {
+    if (std::isfinite(intensity)) return intensity;
+    ++nonFinite_;
+    return 0.0f;
+}
+
 void ReaderFrame::storePoint(float intensity, float angle, float angleResolution, bool fromText) {
     ++inFile_;
     if (points_ >= format_.pointLimit || points_ >= kPoints) return;
     ++points_;
-    if (!std::isfinite(intensity)) {
-        ++nonFinite_;
-        intensity = 0.0f;
-    }
-    core::PATTERN(slot_, points_) = intensity;
+    core::PATTERN(slot_, points_) = finiteCount(intensity);
     angles_[static_cast<std::size_t>(points_ - 1)] = angle;
     textPoints_[static_cast<std::size_t>(points_ - 1)] = fromText ? 1 : 0;
     lines_[static_cast<std::size_t>(points_ - 1)] = record_;

@@ -99,6 +99,9 @@ protected:
     // angleResolution: the last decimal place the angle is printed with (0
     // where unknown); fromText: the point (0, 0) of a line without numbers.
     void storePoint(float intensity, float angle = 0.0f, float angleResolution = 0.0f, bool fromText = false);
+    // For formats that fill the column by position: the count as stored, a
+    // non-finite one 0 and counted for the console line.
+    float finiteCount(float intensity);
     // For formats that fill the column by position: the data points the file
     // holds, the kept ones included.
     void countPointsInFile(int m) { inFile_ = m; }

@@ -10,7 +10,9 @@
 //   _START=10.000000                 first two-theta, degrees
 //   _2THETACOUNTS or _2THETACPS      data block: one "angle value" pair per
 //                                    line, blank or TAB separated
-//   _COUNTS or _CPS                  data block: values only, several per line
+//   _COUNTS or _CPS                  data block: values only, several per line,
+//                                    blank or comma separated (a count spelled
+//                                    nan or inf reads 0 and is counted)
 // Keys start in column 1, upper case, with or without blanks before "="; a
 // key read twice keeps its last value. Each number runs from the first
 // non-blank character after "=" to the next blank and is read whole, as
@@ -31,7 +33,9 @@
 // ZnCuTi pole-figure file (16 ranges of _2THETACPS, CR LF).
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "core/state.h"
 #include "files/header_fields.h"
@@ -95,15 +99,8 @@ protected:
                 if (pair == PairLine::End) return;
                 if (pair != PairLine::Skip) storePoint(value, twoTheta, resolution, pair == PairLine::Text);
             } else {
-                int empty = 0;
-                lib::CleanNumberLine(line, empty);
-                if (empty != 0) return;
-                for (const std::string& field : splitNumberFields(line)) {
-                    if (field.empty()) continue;
-                    float value = 0.0f;
-                    if (!readNumberField(field, value)) return;
-                    storePoint(value);
-                }
+                if (line.find_first_not_of(' ') == std::string::npos) return;
+                if (!readCountsLine(line)) return;
             }
         }
     }
@@ -153,6 +150,44 @@ private:
             return true;
         }
         return false;
+    }
+
+    // The counts of a values-only line, stored; false where a field is no
+    // number (the data end there). The line is split into words at every
+    // character the number cleaning drops but letters, so that a count
+    // spelled nan or inf is found before the cleaning blanks it and stays a
+    // point in its place (read 0 and counted); every other word is cleaned
+    // and its fields read as numbers. Empty fields (",,", a comma at the end of
+    // the line) are no points.
+    bool readCountsLine(const std::string& line) {
+        const auto inWord = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+                   c == '-' || c == '.' || c == '/';
+        };
+        std::string cleaned;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            if (!inWord(line[i])) {
+                ++i;
+                continue;
+            }
+            const std::size_t begin = i;
+            while (i < line.size() && inWord(line[i])) ++i;
+            const std::string_view word = std::string_view(line).substr(begin, i - begin);
+            if (isNonFiniteWord(word)) {
+                storePoint(std::numeric_limits<float>::quiet_NaN());
+                continue;
+            }
+            int empty = 0;
+            lib::CleanNumberText(word, cleaned, empty);
+            for (const std::string& field : splitNumberFields(cleaned)) {
+                if (field.empty()) continue;
+                float value = 0.0f;
+                if (!readNumberField(field, value)) return false;
+                storePoint(value);
+            }
+        }
+        return true;
     }
 
     // The number from the first non-blank column at or after `at`, read whole.

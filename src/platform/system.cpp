@@ -47,13 +47,18 @@ bool readFile(const std::string& path, std::string& bytes) {
 // this machine: the file in a plain-text field, Save writes it back (with the
 // line ends and the encoding it came with), Close ends the editor. Modal: the
 // program waits, as for an external editor.
+// Lines end as the program's readers take them: CR LF, a lone CR (older
+// instrument software) or LF. A file with any CR LF is written back with
+// CR LF, one whose line ends are all lone CRs with CR, any other with LF.
 void runBuiltInEditor(const std::string& file) {
     std::string bytes;
     readFile(file, bytes);
-    bool crlf = bytes.find("\r\n") != std::string::npos;
+    const bool crlf = bytes.find("\r\n") != std::string::npos;
+    const bool cr = !crlf && bytes.find('\r') != std::string::npos && bytes.find('\n') == std::string::npos;
     QString text = DecodeProgramText(bytes);
     bool utf8 = EncodeProgramText(text) == bytes;
-    text.remove(QLatin1Char('\r'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
     QDialog dlg(internal::DialogParent(0));
     dlg.setWindowTitle(DecodeProgramText(file));
@@ -77,6 +82,7 @@ void runBuiltInEditor(const std::string& file) {
     QObject::connect(save, &QPushButton::clicked, &dlg, [&] {
         QString s = edit->toPlainText();
         if (crlf) s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        else if (cr) s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
         std::string out = utf8 ? EncodeProgramText(s) : EncodeProgramTextAnsi(s);
         // Through a temporary file that replaces the old one only when all
         // of it was written: a failed save keeps the file as it was.

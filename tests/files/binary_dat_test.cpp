@@ -108,12 +108,15 @@ TEST_F(BinaryDatTest, HundredChannelsInTwoRecords) {
 
 TEST_F(BinaryDatTest, CountLimits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> read = {2000000.0f, 0.3f, 0.5f, 1000000.0f, -5.0f, nan, 7.0f};
-    const std::vector<float> stored = {0.0f, 0.0f, 0.5f, 1000000.0f, 0.0f, 0.0f, 7.0f};
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> read = {2000000.0f, 0.3f, 0.5f, 1000000.0f, -5.0f, nan, inf, -inf, 7.0f};
+    const std::vector<float> stored = {0.0f, 0.0f, 0.5f, 1000000.0f, 0.0f, 0.0f, 0.0f, 0.0f, 7.0f};
     answerProgress();
-    ASSERT_EQ(files::ReadBinaryDatPattern(1, RecordFile().channels(7).text("x").counts(read).write(path("l.dat"))), 1);
-    EXPECT_EQ(MSTEP(1), 7);
+    ASSERT_EQ(files::ReadBinaryDatPattern(1, RecordFile().channels(9).text("x").counts(read).write(path("l.dat"))), 1);
+    EXPECT_EQ(MSTEP(1), 9);
     for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(PATTERN(1, static_cast<int>(i + 1)), stored[i]) << i;
+    // Only the non-numbers are counted: the limits take the large and small counts.
+    EXPECT_EQ(console_.count("Counts spelled nan or inf read as 0: 3"), 1);
 }
 
 TEST_F(BinaryDatTest, AtMost65TrailingZerosAreDropped) {

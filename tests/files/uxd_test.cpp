@@ -8,6 +8,7 @@
 #include "files/state.h"
 #include "instrument_reference.h"
 #include "pattern_fixture.h"
+#include "support/console_capture.h"
 
 namespace filestest {
 namespace {
@@ -135,6 +136,38 @@ TEST_F(UxdTest, ValuesOnlyBlocksTakeTheirAnglesFromTheHeader) {
     ASSERT_EQ(files::ReadUxdPattern(1, name), 1);
     EXPECT_EQ(PATTERN(1, 1), 351.67f);
     EXPECT_EQ(PATTERN(1, 2), 345.17f);
+    checkNoBox();
+}
+
+// A count spelled nan or inf in a values-only block is one point in its place,
+// read 0 and counted; empty fields (",,", a trailing comma) stay no points.
+// Points and counts by hand from the lines.
+TEST_F(UxdTest, ValuesOnlyBlocksKeepNonFiniteCountsInPlace) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<float> values;
+        int nonFinite;
+    };
+    const Case cases[] = {
+        {"blank separated", {"100 nan 300", "400"}, {100, 0, 300, 400}, 1},
+        {"comma separated", {"100,NaN,300,", "400,,500"}, {100, 0, 300, 400, 500}, 1},
+        {"signed and long forms", {"-inf 200", "Infinity", "+INF 300"}, {0, 200, 0, 0, 300}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PATTERN.fill(9.0f);
+        testsupport::ConsoleCapture console;
+        std::vector<std::string> lines = {"_STEPSIZE=0.050000", "_START=20.000000", "_COUNTS"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        ASSERT_EQ(files::ReadUxdPattern(1, file("n.uxd", lines)), 1);
+        const int n = static_cast<int>(c.values.size());
+        EXPECT_EQ(MSTEP(1), n);
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(PATTERN(1, i), c.values[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_EQ(PATTERN(1, n + 1), 0.0f);
+        EXPECT_EQ(console.lines(),
+                  std::vector<std::string>{"Counts spelled nan or inf read as 0: " + std::to_string(c.nonFinite)});
+    }
     checkNoBox();
 }
 

@@ -1,6 +1,7 @@
 // Dialogs from templates, answered through the interception point; message
 // boxes; file choosers and the current directory; print dialog; the editor
 // and the file services.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,10 +9,16 @@
 #include <QLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/qt_internal.h"
 #include "platform/system.h"
@@ -304,4 +311,57 @@ TEST_F(DialogTest, FileServicesAndTheEditor) {
     std::ifstream again(a);
     std::getline(again, got);
     EXPECT_EQ(got, "changed");
+}
+
+namespace {
+
+// Works the built-in editor once it is up: keeps the text it shows, adds a
+// line at its end, presses Save, then Close.
+void addLineInBuiltInEditor(std::string& shown, const QString& added) {
+    QTimer::singleShot(0, [&shown, added] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* edit = dlg ? dlg->findChild<QPlainTextEdit*>() : nullptr;
+        if (!edit) {  // not shown yet
+            addLineInBuiltInEditor(shown, added);
+            return;
+        }
+        shown = edit->toPlainText().toStdString();
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(added);
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Save")) b->click();
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Close")) b->click();
+    });
+}
+
+}  // namespace
+
+// The built-in editor (no editor program named) shows each line of a file on
+// a line of its own, whichever line ends it has, and saves with those ends.
+TEST_F(DialogTest, TheBuiltInEditorKeepsTheLineEndsOfTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes, shown, saved;
+    };
+    const Case cases[] = {
+        {"lone CR", "a\rb\rc\r", "a\nb\nc\n", "a\rb\rc\rd\r"},
+        {"CR LF", "a\r\nb\r\nc\r\n", "a\nb\nc\n", "a\r\nb\r\nc\r\nd\r\n"},
+        {"LF", "a\nb\nc\n", "a\nb\nc\n", "a\nb\nc\nd\n"},
+        {"CR LF with a lone CR", "a\r\nb\rc\r\n", "a\nb\nc\n", "a\r\nb\r\nc\r\nd\r\n"},
+    };
+    const std::string file = (dir / "e.txt").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(file, std::ios::binary) << c.bytes; }
+        std::string shown;
+        addLineInBuiltInEditor(shown, QStringLiteral("d\n"));
+        intercept::Off();  // the editor itself, not an answer for it
+        EXPECT_TRUE(RunEditor("", file));
+        intercept::On();
+        installFailureHandler();
+        EXPECT_EQ(shown, c.shown);
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.saved);
+    }
 }
