@@ -349,27 +349,38 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sy
 # ---------------------------------------------------------------- broad doublets
 #
 # A laboratory-like pattern of broad, overlapping lines on a coarse grid
-# (argument "broad"): 3046 points from 20 degrees at 0.026, eleven pairs of lines 0.4
-# degrees apart (at c and c + 0.4 for c = 24, 31, ..., 94), each a
-# pseudo-Voigt of eta 0.5 and FWHM 0.25 + 0.40 (P - 20) / 79.17 degrees
-# (0.25 to 0.65) with area 20 (1 + (5 k mod 7)) for line k = 1..22, and its
-# Cu K-alpha2 line (1.54433 / 1.5406) at half the area, on the background
-# 5 - 2 (x - 20) / 79.17; counts y + sqrt(y) noise(i) rounded to whole
-# counts, none below 0. Fitted with ALPHA2RATIO 0.5 in modes 3/3 with two
-# background terms from the program's start values at the 22 true
-# positions. Printed: the minimum's weighted sum of squares and Rw.
+# (argument "broad", optionally followed by the background level B and the
+# area unit A; 5 and 20 when left out): 3046 points from 20 degrees at 0.026,
+# eleven pairs of lines 0.4 degrees apart (at c and c + 0.4 for c = 24, 31,
+# ..., 94), each a pseudo-Voigt of eta 0.5 and FWHM 0.25 + 0.40 (P - 20) /
+# 79.17 degrees (0.25 to 0.65) with area A (1 + (5 k mod 7)) for line k =
+# 1..22, and its Cu K-alpha2 line (1.54433 / 1.5406) at half the area, on the
+# background B - 2 (x - 20) / 79.17; counts y + sqrt(y) noise(i) rounded to
+# whole counts, none below 0. Fitted with ALPHA2RATIO 0.5 in modes 3/3 with
+# two background terms at the 22 true positions, from the program's start
+# values and from a start near the lines (W 0.13, g1 0.6 on both halves, the
+# true background and areas); the lower end is kept. From the program's start
+# Levenberg-Marquardt ends in a minimum of etas near 2 and FWHMs near 0.12;
+# the one near the lines (FWHMs near 0.36, etas near 0.6) is far lower.
+# Printed: the minimum's weighted sum of squares, Rw and the laws.
+#   /usr/bin/python3 tools/multi_peak_reference.py broad 5 20
+#   /usr/bin/python3 tools/multi_peak_reference.py broad 100 250
 
 BROAD_CENTRES = [24.0 + 7.0 * j for j in range(11)]
 BROAD_LINES = [p for c in BROAD_CENTRES for p in (c, c + 0.4)]
 
 
-def broad_pattern():
+def broad_area(k, unit):
+    return unit * (1 + (5 * k) % 7)
+
+
+def broad_pattern(level=5.0, unit=20.0):
     x = np.array([np.float32(np.float32(20.0) + np.float32(i) * np.float32(0.026)) for i in range(3046)],
                  dtype=float)
-    y = 5.0 - 2.0 * (x - 20.0) / 79.17
+    y = level - 2.0 * (x - 20.0) / 79.17
     for k, p in enumerate(BROAD_LINES, start=1):
         f = 0.25 + 0.40 * (p - 20.0) / 79.17
-        a = 20.0 * (1 + (5 * k) % 7)
+        a = broad_area(k, unit)
         p2 = 114.59156 * np.arcsin(1.54433 / 1.5406 * np.sin(p / 114.59156))
         for pj, aj in ((p, a), (p2, 0.5 * a)):
             d = x - pj
@@ -381,10 +392,17 @@ def broad_pattern():
 
 
 if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "broad":
-    x, y = broad_pattern()
-    fit, chi2, se = fit_window(x, y, 3, 3, 0.5, 2, BROAD_LINES)
+    args = [float(v) for v in __import__("sys").argv[2:4]]
+    level, unit = (args + [5.0, 20.0][len(args):])[:2]
+    x, y = broad_pattern(level, unit)
+    # The background over the window is level - 1 - u, u = -1 .. 1.
+    near = [0.13, 0.13, 0.6, 0.6, level - 1.0, -1.0]
+    for k, p in enumerate(BROAD_LINES, start=1):
+        near += [p, broad_area(k, unit)]
+    fit, chi2, se = fit_window(x, y, 3, 3, 0.5, 2, BROAD_LINES, other=near)
     w = np.where(y > 0, y, 1.0)
     rw = np.sqrt(chi2 / np.sum(w))
     print(f"// scipy {__import__('scipy').__version__} least_squares lm")
-    print(f"// broad doublets modes 3/3: status {fit.status}, weighted sum of squares {chi2:.6f}, Rw {rw:.6f}")
+    print(f"// broad doublets background {level:g}, areas {unit:g}, modes 3/3, start {fit.start}: "
+          f"status {fit.status}, weighted sum of squares {chi2:.6f}, Rw {rw:.6f}")
     print("// " + " ".join(f"{v:.6g}" for v in fit.x[:6]))

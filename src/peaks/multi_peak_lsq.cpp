@@ -207,7 +207,7 @@ std::vector<PassPeak<T>> passPeaks(const Vector& v, const MultiPeakLayout& L) {
 // to touched (when given) in ascending order.
 template <typename T>
 T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, T x, T* d,
-               std::vector<int>* touched) {
+               std::vector<int>* touched, PeakTerms terms) {
     const std::span<const LawTerm> fwhmTerms = lawTerms(IFWHMMODE);
     const std::span<const LawTerm> shapeTerms = lawTerms(ISHAPEMODE);
     T c = 0;
@@ -220,16 +220,29 @@ T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, 
         for (int j = 0; j < pp.components; ++j) {
             if (std::fabs(x - pp.position[j]) > cut) continue;
             contributes = true;
+            if (terms == PeakTerms::WithoutJoinSlopes) {
+                const BasicComponentTerms<T> t = SplitPeakComponentWithoutJoinSlopes(pp, j, x);
+                c += t.value;
+                d[L.area(m) - 1] += t.area;
+                d[L.position(m) - 1] += t.position;
+                // By the squared FWHMs: d/dH^2 = d/dF / (2 F), at the floor width too.
+                addLawDerivatives(d, fwhmTerms, T(0.5) * t.fwhmLow / pp.fwhmLow, T(0.5) * t.fwhmHigh / pp.fwhmHigh,
+                                  p.tant);
+                addLawDerivatives(d + L.nF, shapeTerms, t.etaLow, t.etaHigh, pp.position[j]);
+                continue;
+            }
             const BasicComponentTerms<T> t = SplitPeakComponent(pp, j, x);
             c += t.value;
             AddComponentTerms(pp, j, t, pd);
         }
         if (!contributes) continue;
-        const LawDerivatives<T> r = ThroughPeakLaws(pp, p.laws, pd);
-        d[L.area(m) - 1] += pd.area;
-        d[L.position(m) - 1] += r.position;
-        addLawDerivatives(d, fwhmTerms, r.squaredFwhm[kLow], r.squaredFwhm[kHigh], p.tant);
-        addLawDerivatives(d + L.nF, shapeTerms, r.eta[kLow], r.eta[kHigh], p.position);
+        if (terms == PeakTerms::Exact) {
+            const LawDerivatives<T> r = ThroughPeakLaws(pp, p.laws, pd);
+            d[L.area(m) - 1] += pd.area;
+            d[L.position(m) - 1] += r.position;
+            addLawDerivatives(d, fwhmTerms, r.squaredFwhm[kLow], r.squaredFwhm[kHigh], p.tant);
+            addLawDerivatives(d + L.nF, shapeTerms, r.eta[kLow], r.eta[kHigh], p.position);
+        }
         if (touched) {
             touched->push_back(L.position(m) - 1);
             touched->push_back(L.area(m) - 1);
@@ -241,9 +254,9 @@ T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, 
 // Value of point x with its derivatives added into d (0-based, cleared by
 // the caller); the entries touched are appended to touched in ascending order.
 float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
-                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched) {
+                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched, PeakTerms terms) {
     for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
-    float c = addPeakTerms(peaks, L, x, d, &touched);
+    float c = addPeakTerms(peaks, L, x, d, &touched, terms);
     std::array<float, kBackgroundTerms + 1> cheb{};
     lib::ChebyshevPolynomials(cheb.data(), x, L.M, xFirst, xLast);
     for (int i = 1; i <= L.M; ++i) {
@@ -371,12 +384,13 @@ PeakHalves LawsAtPosition(const MultiPeakVector& v, float position) {
 }
 
 template <typename T, typename Vector>
-T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d) {
+T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d, PeakTerms terms) {
     const MultiPeakLayout L = CurrentMultiPeakLayout(np);
-    return addPeakTerms(passPeaks<T>(v, L), L, x, d, nullptr);
+    return addPeakTerms(passPeaks<T>(v, L), L, x, d, nullptr, terms);
 }
-template float MultiPeakPeaksAt<float, MultiPeakVector>(const MultiPeakVector&, int, float, float*);
-template double MultiPeakPeaksAt<double, MultiPeakVectorView>(const MultiPeakVectorView&, int, double, double*);
+template float MultiPeakPeaksAt<float, MultiPeakVector>(const MultiPeakVector&, int, float, float*, PeakTerms);
+template double MultiPeakPeaksAt<double, MultiPeakVectorView>(const MultiPeakVectorView&, int, double, double*,
+                                                              PeakTerms);
 
 void StoreProfileLaws(const MultiPeakVector& v) {
     const PassLaws<float> laws = passLaws<float>(v, CurrentMultiPeakLayout(0));
@@ -390,7 +404,7 @@ void StoreProfileLaws(const MultiPeakVector& v) {
 
 PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
                                  int n, const MultiPeakVector& v, int np, double* normal,
-                                 std::span<float> rhs, Accumulation how) {
+                                 std::span<float> rhs, Accumulation how, PeakTerms terms) {
     const MultiPeakLayout L = CurrentMultiPeakLayout(np);
     const int N = L.N;
     for (int j = 1; j <= N; ++j) std::fill_n(&element(normal, 1, j), N, 0.0);
@@ -405,7 +419,7 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
     PassSums sums;
     for (int k = 0; k < n; ++k) {
         touched.clear();
-        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched);
+        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched, terms);
         cplot[k] = c;
         if (uplot[k] <= 0.0f) uplot[k] = 1.0f;
         const float y = uplot[k];
@@ -465,7 +479,18 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     float previousRw = kFirstPreviousRw;
     int zeroDerivatives = 0;
     for (;;) {
-        const PassSums sums = AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs);
+        // A run that starts anew travels in its damped cycles from the start
+        // width, which can be far below the lines'. The first step that
+        // moves the peaks then sends the etas where a half's unit height
+        // nears 0 and the join factor has its pole; the exact derivatives
+        // grow without bound there, and the next step jumps past the pole or
+        // lands in a minimum of wrong etas and widths. The terms without the
+        // join factor's slopes carry the run through; the exact ones take it
+        // from the first undamped cycle to the minimum. A continued run
+        // starts from the stored laws and takes the exact terms throughout.
+        const PeakTerms terms = fresh && cycle <= kDampedCycles ? PeakTerms::WithoutJoinSlopes : PeakTerms::Exact;
+        const PassSums sums =
+            AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
         int zero = 0;
         for (int i = 1; i <= N && zero == 0; ++i)
             if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;

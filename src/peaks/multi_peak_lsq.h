@@ -51,7 +51,13 @@ struct PeakHalves {
 };
 PeakHalves LawsAtPosition(const MultiPeakVector& v, float position);
 
-// The peaks' share of the model at two-theta x with its exact derivatives
+// The derivatives a pass takes: the exact ones, or the simpler ones without
+// the join factor's slopes (SplitPeakComponentWithoutJoinSlopes), the shape
+// law taken at the component's own position and no position term through
+// the laws.
+enum class PeakTerms { Exact, WithoutJoinSlopes };
+
+// The peaks' share of the model at two-theta x with its derivatives
 // by the law, position and area entries added into d (entry i at d[i - 1],
 // cleared by the caller), for the vector v(1..N) in the precision T; the
 // fits use float, the tests also double (through the view below).
@@ -60,7 +66,7 @@ struct MultiPeakVectorView {
     double operator()(int i) const { return entry[i - 1]; }
 };
 template <typename T, typename Vector>
-T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d);
+T MultiPeakPeaksAt(const Vector& v, int np, T x, T* d, PeakTerms terms = PeakTerms::Exact);
 
 // PEAKPAR from the laws in v: W_L, V_L, U_L, W_H, V_H, U_H, g1_L .. g3_H,
 // tied coefficients in both halves, unrefined ones 0 (mode 1: STARTW and
@@ -74,6 +80,7 @@ void StoreProfileLaws(const MultiPeakVector& v);
 // set to 1 in uplot. Returns the sums of w (y - c)^2 and w y^2, w = 1 / y.
 // Full accumulates every pair of derivatives, NonZero only the pairs of the
 // entries a point touches (the others are exact zeros): the same numbers.
+// terms says which derivatives the pass takes.
 enum class Accumulation { NonZero, Full };
 struct PassSums {
     float residual = 0.0f;
@@ -81,7 +88,8 @@ struct PassSums {
 };
 PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
                                  int n, const MultiPeakVector& v, int np, double* normal,
-                                 std::span<float> rhs, Accumulation how = Accumulation::NonZero);
+                                 std::span<float> rhs, Accumulation how = Accumulation::NonZero,
+                                 PeakTerms terms = PeakTerms::Exact);
 
 // Refines v (positions and areas of the np peaks filled in by the caller;
 // the rest, and the areas of a fit that starts anew, from start values of

@@ -145,6 +145,28 @@ BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int 
 }
 
 template <typename T>
+BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes(const BasicPreparedPeak<T>& peak, int j, T x) {
+    const HalfPoint<T> h = evaluateHalf(peak, j, x);
+    const T a = peak.area[j];
+    const T q = T(2) * (T(1) - h.eta) * h.g + c<T>(kLorentzSlope) * h.eta * h.l * h.l / c<T>(kLorentzHeight);
+    BasicComponentTerms<T> t;
+    t.value = h.y;
+    t.low = h.low;
+    t.area = h.join * ((T(1) - h.eta) * h.g + h.eta * h.l) / h.fwhm;
+    t.position = a * h.u * q / (h.fwhm * h.fwhm * c<T>(kGaussScale));
+    const T fwhm = (a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
+    const T eta = a * (h.l - h.g) / h.fwhm;
+    if (h.low) {
+        t.fwhmLow = fwhm;
+        t.etaLow = eta;
+    } else {
+        t.fwhmHigh = fwhm;
+        t.etaHigh = eta;
+    }
+    return t;
+}
+
+template <typename T>
 void AddComponentTerms(const BasicPreparedPeak<T>& peak, int j, const BasicComponentTerms<T>& t,
                        BasicPeakDerivatives<T>& d) {
     d.area += t.area;
@@ -193,6 +215,7 @@ LawDerivatives<T> ThroughPeakLaws(const BasicPreparedPeak<T>& peak, const PeakLa
     template BasicPreparedPeak<T> PrepareSplitPeak<T>(const BasicSplitPeak<T>&);                            \
     template T SplitPeakValue<T>(const BasicPreparedPeak<T>&, T);                                           \
     template BasicComponentTerms<T> SplitPeakComponent<T>(const BasicPreparedPeak<T>&, int, T);             \
+    template BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes<T>(const BasicPreparedPeak<T>&, int, T); \
     template void AddComponentTerms<T>(const BasicPreparedPeak<T>&, int, const BasicComponentTerms<T>&,     \
                                        BasicPeakDerivatives<T>&);                                           \
     template T SplitPeakValue<T>(const BasicPreparedPeak<T>&, T, BasicPeakDerivatives<T>&);                 \

@@ -76,6 +76,17 @@ using ComponentTerms = BasicComponentTerms<float>;
 template <typename T>
 BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int j, T x);
 
+// The simpler terms of component j that the multiple-peak fit takes while it
+// travels from its start: the join factor is left out of the position term,
+// the eta term and the first part of the FWHM term, and is not itself
+// differentiated; only the half the point lies on gets its FWHM and eta
+// terms. The area term is the component's own value per its own area (the
+// K-alpha2 copy's not scaled by ALPHA2RATIO), and the position term counts
+// for the peak's position one for one. Where a half's unit height nears 0 the
+// join factor has a pole and the exact terms grow without bound; these do not.
+template <typename T>
+BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes(const BasicPreparedPeak<T>& peak, int j, T x);
+
 // Adds a component's terms into the peak's derivatives.
 template <typename T>
 void AddComponentTerms(const BasicPreparedPeak<T>& peak, int j, const BasicComponentTerms<T>& t,

@@ -18,6 +18,9 @@ using peaks::PrepareSplitPeak;
 using peaks::SplitPeak;
 using peaks::SplitPeakValue;
 
+constexpr double kGaussHeightD = 0.9394372786996513;    // 2 sqrt(ln 2 / pi)
+constexpr double kLorentzHeightD = 0.6366197723675814;  // 2 / pi
+
 class PeakProfile : public ::testing::Test {
 protected:
     peakstest::WavelengthGuard wavelengths;
@@ -293,6 +296,56 @@ TEST_F(PeakProfile, ExactDerivativesAgreeWithDifferencesOfTheValue) {
                     << kNames[k] << " at " << xs[n] << ", peak at " << c.position;
                 EXPECT_NEAR(fromFloat[n], exact[n], 1e-4 * largest)
                     << kNames[k] << " (float) at " << xs[n] << ", peak at " << c.position;
+            }
+        }
+    }
+}
+
+// The simpler terms at the same peaks, component by component: those of a
+// half without its join factor f = 2 N_other / (N_L + N_H) (written here as
+// the unit-area pseudo-Voigt A_j ((1 - eta) G_F + eta L_F)), by central
+// differences: the position and eta terms are its slopes, the FWHM term its
+// slope plus (1 - f) times it over F, the area term f times it over A_j (the
+// K-alpha2 copy's own area); the other half gets nothing.
+double joinFreeHalf(double x, double position, double fwhm, double eta, double area) {
+    const double d = x - position;
+    const double g = kGaussHeightD / fwhm * std::exp(-4.0 * std::log(2.0) * d * d / (fwhm * fwhm));
+    const double l = kLorentzHeightD / fwhm / (1.0 + 4.0 * d * d / (fwhm * fwhm));
+    return area * ((1.0 - eta) * g + eta * l);
+}
+
+TEST_F(PeakProfile, TermsWithoutJoinSlopesAreThoseOfTheHalfWithoutItsJoinFactor) {
+    for (const AsymmetricCase& c : kAsymmetric) {
+        core::ALPHA2RATIO = c.ratio;
+        const DoublePeak peak{c.area, c.position, c.fwhmLow, c.etaLow, c.fwhmHigh, c.etaHigh};
+        const peaks::BasicPreparedPeak<double> prepared = peaks::PrepareSplitPeak(peak);
+        const double nLow = ((1 - c.etaLow) * kGaussHeightD + c.etaLow * kLorentzHeightD) / c.fwhmLow;
+        const double nHigh = ((1 - c.etaHigh) * kGaussHeightD + c.etaHigh * kLorentzHeightD) / c.fwhmHigh;
+        for (int j = 0; j < prepared.components; ++j) {
+            const double p = prepared.position[j];
+            const double area = j == 0 ? c.area : c.ratio * c.area;
+            for (double x = p - 4.0 * c.fwhmLow; x <= p + 4.0 * c.fwhmHigh; x += c.fwhmHigh / 3.1) {
+                const bool low = x < p;
+                const double fwhm = low ? c.fwhmLow : c.fwhmHigh, eta = low ? c.etaLow : c.etaHigh;
+                const double join = 2.0 * (low ? nHigh : nLow) / (nLow + nHigh);
+                const double y = joinFreeHalf(x, p, fwhm, eta, area);
+                auto slope = [&](double dp, double dF, double dEta) {
+                    return (joinFreeHalf(x, p + dp, fwhm + dF, eta + dEta, area) -
+                            joinFreeHalf(x, p - dp, fwhm - dF, eta - dEta, area)) /
+                           (2.0 * (dp + dF + dEta));
+                };
+                const peaks::BasicComponentTerms<double> t = peaks::SplitPeakComponentWithoutJoinSlopes(prepared, j, x);
+                const double scale = std::fabs(y) / fwhm + 1e-9;
+                SCOPED_TRACE("component " + std::to_string(j) + " at " + std::to_string(x));
+                EXPECT_EQ(t.low, low);
+                EXPECT_NEAR(t.value, join * y, 1e-6 * y);
+                EXPECT_NEAR(t.area, join * y / area, 1e-6 * y / area);
+                EXPECT_NEAR(t.position, slope(1e-6, 0, 0), 1e-6 * scale / fwhm);
+                EXPECT_NEAR(low ? t.etaLow : t.etaHigh, slope(0, 0, 1e-6), 1e-6 * scale);
+                EXPECT_NEAR(low ? t.fwhmLow : t.fwhmHigh, slope(0, 1e-7, 0) + (1.0 - join) * y / fwhm,
+                            1e-6 * scale / fwhm);
+                EXPECT_EQ(low ? t.fwhmHigh : t.fwhmLow, 0.0);
+                EXPECT_EQ(low ? t.etaHigh : t.etaLow, 0.0);
             }
         }
     }

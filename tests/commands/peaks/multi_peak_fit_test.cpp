@@ -534,9 +534,9 @@ double farthestFrom(const peaks::MultiPeakVector& v, const std::vector<std::pair
 // program's start, its continuation, then two runs in 7/7 continued from it.
 // The weighted sums of squares come within 1e-3 of the minimum's everywhere.
 // The parameters come within 0.2 standard errors where the fit converges
-// fast (rock salt in 3/3); elsewhere the stop at a change of Rw of 5e-5 falls
-// in the damped cycles and leaves them short along strongly correlated
-// directions (the quadratic laws of 7/7 most), by the distances listed.
+// fast (rock salt in 3/3); elsewhere the stop at a change of Rw of 5e-5
+// leaves them short along strongly correlated directions (the quadratic laws
+// of 7/7 most), by the distances listed.
 struct RealCase {
     const char* file;
     float lo, hi;
@@ -581,7 +581,7 @@ TEST_F(MultiPeakFitTest, RealPatternsEndAtTheMinimumOfScipy) {
           87.80f, 88.07f, 95.68f, 96.00f, 99.65f, 100.00f, 103.68f, 104.03f, 107.76f, 108.15f},
     {3, 3, 0.0f, 42728.351916, {{0.00348761099, 5.26e-05}, {0.0083144309, 0.000128}, {0.734895368, 0.0109}, {0.519472912, 0.0111}, {269.120817, 0.411}, {-267.075205, 0.732}, {127.488094, 0.553}, {-36.2818684, 0.481}, {21.3657356, 0.000385}, {816.664094, 6.13}, {27.3930776, 0.00555}, {16.6836107, 1.98}, {30.3936298, 0.000311}, {1435.24587, 7.82}, {37.4425864, 0.000486}, {507.474807, 5.64}, {37.5391711, 0.000931}, {202.442885, 4.46}, {43.5059383, 0.000626}, {261.49703, 3.85}, {43.621287, 0.00117}, {107.832647, 2.96}, {48.9562571, 0.000418}, {592.84133, 5.38}, {49.0877954, 0.000655}, {257.635355, 4.01}, {53.9877798, 0.000537}, {315.926861, 3.91}, {54.1341004, 0.000855}, {145.497852, 2.96}, {63.218108, 0.000853}, {121.277492, 2.48}, {63.3945699, 0.00138}, {59.4766924, 1.93}, {67.5456608, 0.000509}, {331.42328, 3.8}, {67.7384177, 0.000775}, {156.623329, 2.81}, {71.7425038, 0.000597}, {232.886463, 3.21}, {71.9503894, 0.00092}, {110.586539, 2.38}, {75.8412305, 0.000731}, {154.989163, 2.66}, {76.0635699, 0.00116}, {74.1529245, 2}, {79.8661963, 0.00213}, {27.6749403, 1.35}, {83.8417444, 0.000962}, {94.8805373, 2.14}, {84.098753, 0.00153}, {47.1005077, 1.65}, {87.7899423, 0.000637}, {203.463782, 2.96}, {88.0644281, 0.000978}, {97.3007544, 2.18}, {95.6703497, 0.0019}, {32.4322176, 1.43}, {95.9861416, 0.00337}, {15.2669911, 1.15}, {99.6417373, 0.000695}, {173.415882, 2.73}, {99.9807094, 0.00109}, {81.0888409, 1.99}, {103.660386, 0.000763}, {145.875186, 2.52}, {104.024469, 0.00119}, {69.7875805, 1.86}, {107.747976, 0.00123}, {62.9053448, 1.77}, {108.141223, 0.00193}, {32.0555676, 1.38}}},
     {7, 7, 0.0f, 29408.791643, {{0.00280719712, 1.26e-05}, {0.0336417753, 0.000476}, {-0.0102433927, 3.82e-05}, {-0.0650607042, 0.00148}, {0.0115654108, 3.99e-05}, {0.0371340897, 0.0011}, {1.41549014, 0.0343}, {0.321428114, 0.0417}, {0.0125065288, 0.00139}, {-0.00748823782, 0.00169}, {-0.000208447692, 1.21e-05}, {0.000105960814, 1.45e-05}, {269.548913, 0.344}, {-268.668694, 0.623}, {124.709977, 0.472}, {-35.2100858, 0.404}, {21.3505108, 0.000345}, {862.9309, 5.63}, {27.3813712, 0.00488}, {17.4885048, 1.73}, {30.383063, 0.000221}, {1495.0319, 6.71}, {37.4312029, 0.000333}, {509.357049, 4.68}, {37.5302012, 0.000847}, {171.430399, 3.57}, {43.4929267, 0.000432}, {249.602239, 3}, {43.6104863, 0.000835}, {103.159414, 2.29}, {48.9443263, 0.000253}, {566.760493, 4.26}, {49.0769583, 0.000367}, {259.057764, 3.04}, {53.9780454, 0.000358}, {299.737863, 3.05}, {54.1245409, 0.000485}, {146.209811, 2.25}, {63.2133279, 0.000569}, {114.750258, 1.94}, {63.3885029, 0.000877}, {58.3333539, 1.48}, {67.5431748, 0.000348}, {319.002441, 3.05}, {67.735264, 0.000496}, {156.86874, 2.2}, {71.7427045, 0.000428}, {223.685755, 2.57}, {71.9497972, 0.000617}, {110.584246, 1.88}, {75.8432783, 0.000539}, {149.054042, 2.14}, {76.0648974, 0.000804}, {73.1574286, 1.58}, {79.8686954, 0.00157}, {25.9311764, 1.08}, {83.8469207, 0.000754}, {92.4948045, 1.75}, {84.1030232, 0.00114}, {46.5519155, 1.33}, {87.7959745, 0.000558}, {200.729853, 2.45}, {88.0700887, 0.000791}, {98.5324735, 1.81}, {95.6762169, 0.00172}, {33.2830433, 1.22}, {95.9918835, 0.00299}, {16.047746, 0.992}, {99.6473422, 0.000755}, {178.71364, 2.39}, {99.9867235, 0.00111}, {85.3993453, 1.75}, {103.665086, 0.000877}, {153.866927, 2.27}, {104.029359, 0.00132}, {74.9069751, 1.69}, {107.752608, 0.00145}, {69.2584626, 1.66}, {108.144619, 0.00231}, {36.3512019, 1.32}}},
-         {1.3, 0.5, 4.0}},
+         {2.2, 0.5, 4.0}},
     };
     for (const RealCase& r : cases) {
         SCOPED_TRACE(r.file);
@@ -663,17 +663,17 @@ TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
     peaks::FitRun run;
     ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, static_cast<int>(x.size()), v, np, &run), 0);
     EXPECT_TRUE(run.converged);
-    EXPECT_EQ(status.last(2).substr(0, 9), "Cycle  11") << "the first Rw tested is cycle 12's";
+    const std::string last = status.last(2);
+    ASSERT_EQ(last.substr(0, 6), "Cycle ");
+    EXPECT_GE(std::stoi(last.substr(6, 3)), 11) << "the first Rw tested is cycle 12's";
     // tools/multi_peak_reference.py window ../shared/data/patterns (scipy
-    // 1.10.1 least_squares lm on the same 4881 points and model). Cycles 11
-    // to 19 crawl along a curved valley (g1 of the high half rising, its W
-    // falling) by less than 5e-5 of Rw each, and the kept threshold ends the
-    // run there, 4.7 % above the minimum; left to go on, the run reaches it
-    // (28463.7) from cycle 30.
+    // 1.10.1 least_squares lm on the same 4881 points and model). The exact
+    // derivatives taken from the start had the damped cycles end in a
+    // curved valley (g1 of the high half rising, its W falling) that cycles
+    // 11 to 19 crawl along by less than 5e-5 of Rw each, 4.7 % above the
+    // minimum.
     const double minimum = 28463.607294;
-    const double squares = weightedSquaresOf(v, np, x, y, 0.0);
-    EXPECT_GT(squares, minimum * (1.0 - 1e-3));
-    EXPECT_LT(squares, minimum * 1.05) << status.last(2);
+    EXPECT_NEAR(weightedSquaresOf(v, np, x, y, 0.0), minimum, 1e-3 * minimum) << last;
 }
 
 // The exact derivatives of the peaks' share of a point, every entry of the
@@ -1215,3 +1215,79 @@ TEST_F(MultiPeakFitTest, ConvergenceIsTestedOnlyAfterAFullStep) {
     }
 }
 
+// A laboratory-like pattern of broad, overlapping doublets on a coarse grid,
+// as tools/multi_peak_reference.py "broad" writes it: 3046 points from 20
+// degrees at 0.026, lines at c and c + 0.4 (c = 24, 31, ..., 94) of eta 0.5,
+// FWHM 0.25 + 0.40 (P - 20) / 79.17 and area A (1 + (5 k mod 7)), each with
+// its Cu K-alpha2 line at half the area, on the background
+// B - 2 (x - 20) / 79.17, with the fixed noise, in whole counts.
+struct BroadDoublets {
+    double level, unit;
+    double rwBefore;  // Rw the fit reached before its exact derivatives
+    double minimum;   // scipy's weighted sum of squares
+};
+std::vector<float> broadDoubletLines() {
+    std::vector<float> lines;
+    for (int j = 0; j < 11; ++j)
+        for (double offset : {0.0, 0.4}) lines.push_back(static_cast<float>(24.0 + 7.0 * j + offset));
+    return lines;
+}
+double broadDoubletCounts(const BroadDoublets& c, int i, double x) {
+    auto line = [x](double p, double f, double a) {
+        const double d = x - p;
+        const double g = kGaussHeight / f * std::exp(-4.0 * std::log(2.0) * d * d / (f * f));
+        const double l = kLorentzHeight / f / (1.0 + 4.0 * d * d / (f * f));
+        return a * (0.5 * g + 0.5 * l);
+    };
+    double y = c.level - 2.0 * (x - 20.0) / 79.17;
+    int k = 0;
+    for (const float listed : broadDoubletLines()) {
+        ++k;
+        const double p = std::round(listed * 10.0) / 10.0;
+        const double f = 0.25 + 0.40 * (p - 20.0) / 79.17;
+        const double a = c.unit * (1 + (5 * k) % 7);
+        const double p2 = 114.59156 * std::asin(1.54433 / 1.5406 * std::sin(p / 114.59156));
+        y += line(p, f, a) + line(p2, f, 0.5 * a);
+    }
+    return std::max(0.0, std::round(y + std::sqrt(y) * noise(i)));
+}
+
+TEST_F(MultiPeakFitTest, BroadDoubletsFromTheStartOptionsReachTheirMinimum) {
+    // The start width (FWHM 0.1) is far below the lines' (0.25 to 0.65): the
+    // first step that moves the peaks sends the etas near 3, where a half's
+    // unit height nears 0. The run must come back from there to FWHMs near
+    // 0.36 and etas near 0.6, not fail ("Zero derivative") nor settle at etas
+    // near 2 and FWHMs near 0.12. Rw before: the program built with the
+    // simpler derivatives throughout, in modes 3/3 from the same start.
+    // Minimum: tools/multi_peak_reference.py broad 5 20 and broad 100 250
+    // (scipy 1.10.1 least_squares lm, the lower of its ends from the
+    // program's start, 5788.4 and 33341 there, and from a start near the
+    // lines).
+    const BroadDoublets cases[] = {{5.0, 20.0, 0.19881, 4561.048525}, {100.0, 250.0, 0.10785, 18496.212948}};
+    core::ALPHA2RATIO = 0.5f;
+    for (const BroadDoublets& c : cases) {
+        SCOPED_TRACE("background " + std::to_string(c.level) + ", areas " + std::to_string(c.unit));
+        setPattern(20.0f, 0.026f, 3046, [](double) { return 0.0; });
+        for (int i = 1; i <= 3046; ++i)
+            core::PATTERN(1, i) = static_cast<float>(broadDoubletCounts(c, i, gridPoint(20.0f, 0.026f, i)));
+        listPeaks(broadDoubletLines());
+        for (int k = 0; k < 3; ++k) intercept::AnswerBox(IDOK);
+        const std::size_t boxes = intercept::Boxes().size();
+        fitAllPeaks();
+        std::vector<std::string> said;
+        for (std::size_t k = boxes; k < intercept::Boxes().size(); ++k) said.push_back(intercept::Boxes()[k].text);
+        EXPECT_TRUE(said.empty()) << said.front();
+        intercept::Off();  // the answers the run did not need
+        intercept::On();
+        ASSERT_EQ(peaks::NPEAKS, 22);
+        double squares = 0.0, observed = 0.0;
+        for (int i = 1; i <= 3046; ++i) {
+            const double y = std::max(1.0f, core::PATTERN(1, i));
+            const double r = y - core::PATTERN(4, i);
+            squares += r * r / y;
+            observed += y;
+        }
+        EXPECT_LE(std::sqrt(squares / observed), c.rwBefore);
+        EXPECT_NEAR(squares, c.minimum, 1e-3 * c.minimum);
+    }
+}
