@@ -74,7 +74,8 @@ import json, os, re, sys, textwrap
 logs, machine = sys.argv[1], sys.argv[2]
 
 def load(binary):
-    """name -> result of one bench program, the /iterations:N suffix taken off."""
+    """name -> result of one bench program, the /iterations:N and /manual_time
+    suffixes taken off."""
     path = os.path.join(logs, "bench_%s.json" % binary)
     try:
         with open(path) as f:
@@ -85,7 +86,7 @@ def load(binary):
     for b in data.get("benchmarks", []):
         if b.get("run_type", "iteration") != "iteration":
             continue
-        out[re.sub(r"/iterations:\d+$", "", b["name"])] = b
+        out[re.sub(r"/iterations:\d+|/manual_time$|/real_time$", "", b["name"])] = b
     return out
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
