@@ -345,10 +345,11 @@ intro = ("Each figure is our time beside an independent tool or a plain loop doi
          "same run without it). The script rows, which write thousands of files, give the "
          "median of five rounds, the order of ours and the anchors rotated from round to "
          "round, as the first run after the files are written meets another state of the "
-         "file system than the later ones. Of the script's read-write run, the "
-         "sync that makes every saved file safe against a power cut before it replaces the old "
-         "one takes about half: the plain loop that saves the same way is the like-for-like "
-         "anchor, xyconv saves without it.")
+         "file system than the later ones. Of the script's read-write run, the plain "
+         "loop that saves as the program does (a temporary file, synced before it replaces the "
+         "old one, so that a saved file survives a power cut) is the like-for-like anchor; the "
+         "plain loop without the sync and xyconv write in place. What the sync costs moves "
+         "with the state of the file system: compare the two plain loops of the same run.")
 print("## Speed\n")
 print(textwrap.fill(intro, 78, break_on_hyphens=False) + "\n")
 print(textwrap.fill("Measured %s, Release build:" % machine, 78, break_on_hyphens=False) + "\n")
