@@ -1,6 +1,7 @@
 #include "peaks/peak_list.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/state.h"
@@ -114,7 +115,9 @@ PeakLineStart ReadPeakLineStart(const std::string& line, float& twoTheta) {
     if (lib::fieldText(text).empty()) return PeakLineStart::Blank;
     const std::vector<std::string> first = lineItems(text, 1);
     double v = 0.0;
-    if (first.empty() || !numberItem(first.front(), v)) return PeakLineStart::Skipped;
+    // A number beyond the float range is no two-theta (and has no float value).
+    if (first.empty() || !numberItem(first.front(), v) || !(std::fabs(v) <= std::numeric_limits<float>::max()))
+        return PeakLineStart::Skipped;
     const auto value = static_cast<float>(v);
     if (!std::isfinite(value) || !(value > kLowestTwoTheta && value <= kHighestTwoTheta))
         return PeakLineStart::Skipped;
