@@ -406,3 +406,43 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sy
     print(f"// broad doublets background {level:g}, areas {unit:g}, modes 3/3, start {fit.start}: "
           f"status {fit.status}, weighted sum of squares {chi2:.6f}, Rw {rw:.6f}")
     print("// " + " ".join(f"{v:.6g}" for v in fit.x[:6]))
+
+
+# ---------------------------------------------------------------- the zeolite window
+#
+# The shared zeolite pattern (Philips UDF, 0.04 degree steps, Cu with
+# K-alpha2 at 1.54439 and ratio 0.5 as its header states) zoomed to 21.3 -
+# 24.7 degrees: broad, overlapping lines (FWHMs near 0.2 - 0.3 degrees),
+# the listed positions read off the counts, ALPHA2RATIO 0.5, modes 3/3,
+# three background terms (argument "zeolite" and the folder of the shared
+# patterns; the points are those of the independent reader's .xyconv.tsv).
+# Fitted from the program's start values and from a start near the lines
+# (W 0.04, g1 0.5 on both halves, the background at the window's lowest
+# counts, areas from the heights above it); both ends are printed, the
+# lower is the minimum.
+#   /usr/bin/python3 tools/multi_peak_reference.py zeolite ../shared/data/patterns
+
+ZEOLITE_WINDOW = ("udf/xylib_gsoc_ZEOLITE.UDF.xyconv.tsv", 21.3, 24.7, 3,
+                  [22.04, 22.18, 22.32, 22.56, 22.96, 23.52, 24.04, 24.30])
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sys").argv[1] == "zeolite":
+    import os
+    L2 = 1.54439
+    name, lo, hi, order, listed = ZEOLITE_WINDOW
+    x, y = read_window(os.path.join(__import__("sys").argv[2], name), lo, hi)
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    own, own_chi2, own_se = fit_window(x, y, 3, 3, 0.5, order, listed)
+    print(f"// {name} {lo}-{hi} modes 3/3, {len(x)} points, from the program's start: status {own.status}, "
+          f"weighted sum of squares {own_chi2:.6f}")
+    print("    {" + f"3, 3, 0.5f, {own_chi2:.6f}, " + "{" +
+          ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(own.x, own_se)) + "}},")
+    base = float(np.min(y))
+    near = [0.04, 0.04, 0.5, 0.5, base] + [0.0] * (order - 1)
+    for p in listed:
+        k = np.argmax(x >= np.float32(p))
+        near += [float(np.float32(p)), max(y[k] - base, 1.0) * 0.2 / 0.8 / 1.5]
+    fit, chi2, se = fit_window(x, y, 3, 3, 0.5, order, listed, other=near)
+    print(f"// the lower of that end and the one from near the lines (start {fit.start}): status {fit.status}, "
+          f"weighted sum of squares {chi2:.6f}")
+    print("    {" + f"3, 3, 0.5f, {chi2:.6f}, " + "{" +
+          ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")

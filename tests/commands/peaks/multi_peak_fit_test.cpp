@@ -1291,3 +1291,55 @@ TEST_F(MultiPeakFitTest, BroadDoubletsFromTheStartOptionsReachTheirMinimum) {
         EXPECT_NEAR(squares, c.minimum, 1e-3 * c.minimum);
     }
 }
+
+// The shared zeolite pattern (0.04 degree steps, Cu K-alpha2 at 1.54439 and
+// ratio 0.5 as its header states) zoomed to 21.3 - 24.7 degrees: eight broad,
+// overlapping lines, read off the counts, fitted through the menu in modes
+// 3/3 with three background terms from the start options. From that start
+// the fit, like scipy's, ends in the minimum of narrow (FWHMs near 0.08 and
+// 0.10), very Lorentzian (etas near 1.8 and 1.7) halves; a start near the
+// lines finds a far lower one (54.526337) of a broad low half (FWHM 0.33,
+// eta near 0) and a narrow high one, which neither reaches from here.
+TEST_F(MultiPeakFitTest, ZeoliteWindowOfBroadOverlappingLinesEndsWhereScipyDoesFromItsStart) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    std::vector<float> x, y;
+    ASSERT_TRUE(readWindow(shared / "patterns/udf/xylib_gsoc_ZEOLITE.UDF.xyconv.tsv", 0.0f, 180.0f, x, y));
+    const int n = static_cast<int>(x.size());
+    ASSERT_EQ(n, 1700);
+    ASSERT_FLOAT_EQ(x.front(), 2.0f);
+    setPattern(2.0f, 0.04f, n, [](double) { return 0.0; });
+    for (int i = 1; i <= n; ++i) core::PATTERN(1, i) = y[static_cast<std::size_t>(i - 1)];
+    display::XPLOTLO = 21.3f;
+    display::XPLOTHI = 24.7f;
+    core::LAMBDA2 = 1.54439f;
+    core::ALPHA2RATIO = 0.5f;
+    peaks::MPCHEBORDER = 3;
+    const testsupport::StatusCapture status;
+    listPeaks({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
+    const std::vector<std::string> said = fitExpectingBoxes(3);
+    EXPECT_TRUE(said.empty()) << said.front();
+    intercept::Off();  // the answers the run did not need
+    intercept::On();
+    double squares = 0.0;
+    int points = 0;
+    for (int i = 1; i <= n; ++i) {
+        const float at = gridPoint(2.0f, 0.04f, i);
+        if (at < 21.3f || at > 24.7f) continue;
+        const double obs = std::max(1.0f, core::PATTERN(1, i));
+        const double r = obs - core::PATTERN(4, i);
+        squares += r * r / obs;
+        ++points;
+    }
+    ASSERT_EQ(points, 85);
+    // tools/multi_peak_reference.py zeolite ../shared/data/patterns (scipy
+    // 1.10.1 least_squares lm on the same 85 points and model, from the
+    // program's start values): 68.749132, the laws W 0.00645 (0.00123),
+    // 0.0104 (0.0036), g1 1.835 (0.089), 1.702 (0.159), standard errors in
+    // brackets.
+    const double minimum = 68.749132;
+    EXPECT_NEAR(squares, minimum, 1e-3 * minimum) << status.last(2);
+    const double laws[][3] = {{1, 0.00645, 0.00123}, {4, 0.0104, 0.0036}, {7, 1.835, 0.089}, {10, 1.702, 0.159}};
+    for (const auto& law : laws)
+        EXPECT_NEAR(PEAKPAR(static_cast<int>(law[0])), law[1], law[2]) << "PEAKPAR(" << law[0] << ")";
+}
