@@ -446,3 +446,48 @@ if __name__ == "__main__" and len(__import__("sys").argv) > 2 and __import__("sy
           f"weighted sum of squares {chi2:.6f}")
     print("    {" + f"3, 3, 0.5f, {chi2:.6f}, " + "{" +
           ", ".join(f"{{{v:.9g}, {s:.3g}}}" for v, s in zip(fit.x, se)) + "}},")
+
+
+# ---------------------------------------------------------------- a window like the zeolite's
+#
+# Eight broad, overlapping lines like those of the zeolite window, with its
+# Cu K-alpha2 (1.54439, ratio 0.5), made from the lowest minimum found there
+# (a broad, Gaussian low half of FWHM 0.33 and a narrow, Lorentzian high
+# half) on the same 85 points of 0.04 degrees from 21.32, counts
+# y + sqrt(y) noise(i) rounded to whole counts (argument "like-zeolite"; with
+# a file name the pattern is written there as two-theta and counts). Fitted in
+# modes 3/3 with three background terms at the zeolite's listed positions
+# from the program's start values and from the generating vector; printed:
+# the lower end's weighted sum of squares and its vector.
+#   /usr/bin/python3 tools/multi_peak_reference.py like-zeolite tests/fixtures/broad_window.xy
+
+LIKE_ZEOLITE = [0.110353183, 0.00488227235, -0.0302576839, 1.73227811, 79.9965794, 8.8948116, -3.04556119,
+                22.0282377, 34.2193917, 22.1546601, 31.8017516, 22.324902, 62.2618246, 22.5897173, 42.3429256,
+                23.0083814, 5.16816666, 23.6129718, 33.8483248, 24.0563085, 6.71479107, 24.3250717, 7.74645587]
+
+
+def like_zeolite_pattern():
+    global L2
+    q = LIKE_ZEOLITE
+    x = np.array([np.float32(np.float32(21.32) + np.float32(i) * np.float32(0.04)) for i in range(85)], dtype=float)
+    peaks = [(q[7 + 2 * m], q[8 + 2 * m]) for m in range(8)]
+    kept, L2 = L2, 1.54439
+    y = split_model(x, laws_of(3, q[:2]), laws_of(3, q[2:4]), 0.5, q[4:7], peaks)
+    L2 = kept
+    counts = [max(0.0, float(np.round(v + np.sqrt(v) * noise(i + 1)))) for i, v in enumerate(y)]
+    return x, np.array(counts)
+
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "like-zeolite":
+    x, y = like_zeolite_pattern()
+    if len(__import__("sys").argv) > 2:
+        with open(__import__("sys").argv[2], "w") as out:
+            for a, b in zip(x, y):
+                out.write(f"{a:8.4f}{b:10.0f}\n")
+    listed = ZEOLITE_WINDOW[4]
+    L2 = 1.54439
+    print(f"// scipy {__import__('scipy').__version__} least_squares lm")
+    fit, chi2, se = fit_window(x, y, 3, 3, 0.5, 3, listed, other=LIKE_ZEOLITE)
+    print(f"// like-zeolite modes 3/3, the lower of the ends from the program's start and from the generating "
+          f"vector ({fit.start}): status {fit.status}, weighted sum of squares {chi2:.6f}")
+    print("// " + " ".join(f"{v:.6g}" for v in fit.x))

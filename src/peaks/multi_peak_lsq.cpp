@@ -37,6 +37,16 @@ constexpr int kBackgroundOnlyCycles = 2;
 // design, and a small change there says nothing of the minimum. The first Rw
 // tested follows the first step taken in full.
 constexpr int kFirstTestedCycle = kDampedCycles + 2;
+// A full step overshoots where the linearised model fails (a half's width
+// crossing its floor, a shape near the join factor's pole, two peaks drawn
+// together): its Rw rises, and the full steps from there climb on to a
+// zero derivative. From the first tested cycle on, a step that raised Rw is
+// halved back towards where its cycle began, up to 10 times, until it ends
+// below that cycle's Rw; a step no halving brings down ends the run at the
+// parameters that cycle began with. A step of a fraction f changes Rw by
+// about f times what the full one would: the convergence test asks f times
+// the threshold of it.
+constexpr int kMostHalvings = 10;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
 constexpr float kLargestWander = 0.5f;     // degrees from the saved start position
@@ -478,6 +488,12 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     int cycle = 1;
     float previousRw = kFirstPreviousRw;
     int zeroDerivatives = 0;
+    // The vector a cycle's step started from and the step, while v differs
+    // from that vector by the step alone (no pull-back since).
+    std::vector<float> before(static_cast<std::size_t>(N));
+    std::vector<float> step(static_cast<std::size_t>(N));
+    bool halvable = false;
+    int halvings = 0;
     for (;;) {
         // A run that starts anew travels in its damped cycles from the start
         // width, which can be far below the lines'. The first step that
@@ -491,6 +507,26 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         const PeakTerms terms = fresh && cycle <= kDampedCycles ? PeakTerms::WithoutJoinSlopes : PeakTerms::Exact;
         const PassSums sums =
             AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
+        const float rw = std::sqrt(sums.residual / sums.observed);
+        // A full step may end up to the threshold above where it began (the
+        // convergence test takes it from there); a halved one must end below.
+        if (halvable && cycle >= kFirstTestedCycle && !(rw <= previousRw + (halvings == 0 ? kConvergence : 0.0f))) {
+            if (halvings == kMostHalvings) {
+                for (int i = 1; i <= N; ++i) v(i) = before[static_cast<std::size_t>(i - 1)];
+                const PassSums back =
+                    AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
+                run->lastRw = std::sqrt(back.residual / back.observed);
+                run->converged = true;
+                return 0;
+            }
+            ++halvings;
+            for (int i = 1; i <= N; ++i) {
+                float& s = step[static_cast<std::size_t>(i - 1)];
+                s *= 0.5f;
+                v(i) = before[static_cast<std::size_t>(i - 1)] + s;
+            }
+            continue;
+        }
         int zero = 0;
         for (int i = 1; i <= N && zero == 0; ++i)
             if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
@@ -500,9 +536,13 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 return zero;
             }
             pullBack(v, L, saved);
+            halvable = false;
             continue;
         }
         zeroDerivatives = 0;
+        if (!std::isfinite(rw)) return kNormalMatrixFailed;
+        const float stepFraction = std::ldexp(1.0f, -halvings);
+        halvings = 0;
         if (cycle <= kDampedCycles)
             for (int i = 1; i <= N; ++i) element(a, i, i) *= kDamping;
         if (core::InvertNormalMatrix(a, N) < 0) return kNormalMatrixFailed;
@@ -517,17 +557,26 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)]))
                 return kNormalMatrixFailed;
         }
-        const float rw = std::sqrt(sums.residual / sums.observed);
-        if (!std::isfinite(rw)) return kNormalMatrixFailed;
-        for (int i = 1; i <= N; ++i) v(i) = next[static_cast<std::size_t>(i - 1)];
+        for (int i = 1; i <= N; ++i) {
+            const auto e = static_cast<std::size_t>(i - 1);
+            before[e] = v(i);
+            step[e] = next[e] - v(i);
+            v(i) = next[e];
+        }
+        halvable = true;
         if (fresh && cycle == kBackgroundOnlyCycles) {
             reestimateAreas(aplot, uplot, n, v, L, saved);
             if (!allFinite(v, N)) return kNormalMatrixFailed;
+            halvable = false;
         }
-        if (cycle % kPullBackEvery == 0) pullBack(v, L, saved);
+        if (cycle % kPullBackEvery == 0) {
+            pullBack(v, L, saved);
+            halvable = false;
+        }
         if (cycle == 1) run->firstRw = rw;
         run->lastRw = rw;
-        run->converged = cycle >= kFirstTestedCycle && std::fabs(rw - previousRw) <= kConvergence;
+        run->converged =
+            cycle >= kFirstTestedCycle && std::fabs(rw - previousRw) <= kConvergence * stepFraction;
         if (run->converged) return 0;
         ShowCycleText(cycle, rw);
         previousRw = rw;

@@ -197,6 +197,30 @@ protected:
             shown.push_back(intercept::Boxes()[k].caption + "/" + intercept::Boxes()[k].text);
         return shown;
     }
+public:
+    // The points as the pattern (0.04 degree steps from x[0]), shown on the
+    // zeolite's window 21.3 - 24.7 with its Cu K-alpha2 and three background
+    // terms.
+    void zeoliteWindow(const std::vector<float>& x, const std::vector<float>& y) {
+        const int n = static_cast<int>(x.size());
+        setPattern(x.front(), 0.04f, n, [](double) { return 0.0; });
+        for (int i = 1; i <= n; ++i) core::PATTERN(1, i) = y[static_cast<std::size_t>(i - 1)];
+        display::XPLOTLO = std::max(21.3f, x.front());
+        display::XPLOTHI = std::min(24.7f, x.back());
+        core::LAMBDA2 = 1.54439f;
+        core::ALPHA2RATIO = 0.5f;
+        peaks::MPCHEBORDER = 3;
+    }
+    // Fit All Peaks on these listed positions: the boxes it showed.
+    std::vector<std::string> fitListed(const std::vector<float>& positions) {
+        listPeaks(positions);
+        std::vector<std::string> said = fitExpectingBoxes(3);
+        intercept::Off();  // the answers the run did not need
+        intercept::On();
+        return said;
+    }
+
+protected:
     static bool refinedItemEnabled() {
         return (GetMenuState(window::HMENUMAIN, 690, MF_BYCOMMAND) & MF_GRAYED) == 0;
     }
@@ -236,10 +260,14 @@ TEST_F(MultiPeakFitTest, NoiseFreeWindowGivesBackItsLawsBackgroundAndPeaks) {
     listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
     core::WAITCURSOR = 0;
     // Noise-free counts: at the exact minimum the float sums swing Rw by
-    // rounding alone by more than 5e-5, and the run uses up its cycles.
+    // rounding alone by more than 5e-5. A full step that rises so is halved
+    // back, and where no halving helps the run ends there, without a box.
+    const std::size_t boxes = intercept::Boxes().size();
     intercept::AnswerBox(IDOK);
     fitAllPeaks();
-    EXPECT_EQ(intercept::Boxes().back().text.substr(0, 34), "Fit did not converge in 200 cycles");
+    EXPECT_EQ(intercept::Boxes().size(), boxes) << intercept::Boxes().back().text;
+    intercept::Off();  // the answer the run did not need
+    intercept::On();
 
     // W_L, V_L, U_L, W_H, V_H, U_H, g1_L .. g3_H
     const double expected[12] = {0.01, 0, 0, 0.0121, 0, 0, 0.4, 0, 0, 0.6, 0, 0};
@@ -1135,7 +1163,6 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
         display::PLOTSELECT = 1;
         const Snapshot before = snapshot();
         intercept::AnswerDialog(370, [&](Handle d) { PressDlgButton(d, c.button); });
-        if (c.fits) intercept::AnswerBox(IDOK);  // noise-free: the run uses up its cycles
         int id = 684;
         EXPECT_EQ(app::DispatchMenuCommand(id), 1);
         if (c.fits) {
@@ -1150,18 +1177,16 @@ TEST_F(MultiPeakFitTest, OptionsDialogFitButtonRunsTheMultiplePeakFit) {
 }
 
 TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
-    // Two unresolved doublets, each listed as one peak: Gaussian lines of
-    // FWHM 0.16 at 23 and 26 with a fifth as strong a line 0.256 above; one
-    // split pseudo-Voigt over each pair keeps swinging for all 200 cycles.
+    // Pseudo-Voigt lines (FWHM 0.2, eta 0.5) at 23 and 26, the first listed
+    // 0.55 below where it is: each run finds it, and every 10th cycle pulls
+    // it back to its listed start, more than 0.5 from where it went, so the
+    // run never settles and uses its 200 cycles.
     setPattern(20.0f, 0.01f, 1001, [](double x) {
-        const Halves gaussian = {0.16, 0.0, 0.16, 0.0};
-        double y = 100.0;
-        for (double at : {23.0, 26.0})
-            y += splitPeak(x, {at, 100.0}, gaussian) + splitPeak(x, {at + 0.256, 20.0}, gaussian);
-        return y;
+        const Halves shape = {0.2, 0.5, 0.2, 0.5};
+        return 100.0 + splitPeak(x, {23.0, 100.0}, shape) + splitPeak(x, {26.0, 100.0}, shape);
     });
     for (int script : {0, 1}) {
-        listPeaks({23.0f, 26.0f});
+        listPeaks({22.45f, 26.0f});
         script::SCRIPTMODE = script;
         if (script == 0) intercept::AnswerBox(IDOK);
         const std::size_t boxes = intercept::Boxes().size(), before = logLines().size();
@@ -1170,12 +1195,11 @@ TEST_F(MultiPeakFitTest, RunThatUsesUpItsCyclesSaysSoAndWritesItsResults) {
         const std::string status = trimmed(statusPart(2));
         ASSERT_EQ(status.substr(0, 14), "Cycle 200  Rw ") << "the run used up its cycles";
         const std::string text = "Fit did not converge in 200 cycles (Rw " + status.substr(14, 6) + ")";
-        // The results are written back as after a converged run.
+        // The results are written back as after a converged run: the first
+        // peak as cycle 200's pull-back left it, the second on its line.
         ASSERT_EQ(peaks::NPEAKS, 2);
-        for (int j : {1, 2}) {  // on their pairs, not run off
-            EXPECT_GT(PEAKS(1, j), 20.0f + 3.0f * j - 0.05f) << j;
-            EXPECT_LT(PEAKS(1, j), 20.0f + 3.0f * j + 0.31f) << j;
-        }
+        EXPECT_EQ(PEAKS(1, 1), 22.45f);
+        EXPECT_NEAR(PEAKS(1, 2), 26.0, 1e-3);
         EXPECT_EQ(display::PLOTSELECT, 4);
         EXPECT_TRUE(refinedItemEnabled());
         const std::vector<std::string> log = logLines();
@@ -1300,46 +1324,107 @@ TEST_F(MultiPeakFitTest, BroadDoubletsFromTheStartOptionsReachTheirMinimum) {
 // 0.10), very Lorentzian (etas near 1.8 and 1.7) halves; a start near the
 // lines finds a far lower one (54.526337) of a broad low half (FWHM 0.33,
 // eta near 0) and a narrow high one, which neither reaches from here.
-TEST_F(MultiPeakFitTest, ZeoliteWindowOfBroadOverlappingLinesEndsWhereScipyDoesFromItsStart) {
-    const std::filesystem::path shared = testsupport::sharedData();
-    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
-    std::vector<float> x, y;
-    ASSERT_TRUE(readWindow(shared / "patterns/udf/xylib_gsoc_ZEOLITE.UDF.xyconv.tsv", 0.0f, 180.0f, x, y));
-    const int n = static_cast<int>(x.size());
-    ASSERT_EQ(n, 1700);
-    ASSERT_FLOAT_EQ(x.front(), 2.0f);
-    setPattern(2.0f, 0.04f, n, [](double) { return 0.0; });
-    for (int i = 1; i <= n; ++i) core::PATTERN(1, i) = y[static_cast<std::size_t>(i - 1)];
-    display::XPLOTLO = 21.3f;
-    display::XPLOTHI = 24.7f;
-    core::LAMBDA2 = 1.54439f;
-    core::ALPHA2RATIO = 0.5f;
-    peaks::MPCHEBORDER = 3;
-    const testsupport::StatusCapture status;
-    listPeaks({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
-    const std::vector<std::string> said = fitExpectingBoxes(3);
-    EXPECT_TRUE(said.empty()) << said.front();
-    intercept::Off();  // the answers the run did not need
-    intercept::On();
+// The window fitted by Fit All Peaks from the start options at the start
+// width STARTW: the boxes the run showed and the weighted sum of squares
+// over the window's 85 points of the curve it wrote.
+struct ZeoliteFit {
+    std::vector<std::string> said;
     double squares = 0.0;
+};
+ZeoliteFit fitZeoliteWindow(MultiPeakFitTest& test, const std::filesystem::path& shared, float startWidth) {
+    ZeoliteFit fit;
+    std::vector<float> x, y;
+    if (!readWindow(shared / "patterns/udf/xylib_gsoc_ZEOLITE.UDF.xyconv.tsv", 0.0f, 180.0f, x, y)) return fit;
+    const int n = static_cast<int>(x.size());
+    test.zeoliteWindow(x, y);
+    peaks::STARTW = startWidth;
+    fit.said = test.fitListed({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
     int points = 0;
     for (int i = 1; i <= n; ++i) {
-        const float at = gridPoint(2.0f, 0.04f, i);
+        const float at = 2.0f + static_cast<float>(i - 1) * 0.04f;
         if (at < 21.3f || at > 24.7f) continue;
         const double obs = std::max(1.0f, core::PATTERN(1, i));
         const double r = obs - core::PATTERN(4, i);
-        squares += r * r / obs;
+        fit.squares += r * r / obs;
         ++points;
     }
-    ASSERT_EQ(points, 85);
+    EXPECT_EQ(points, 85);
+    return fit;
+}
+
+TEST_F(MultiPeakFitTest, ZeoliteWindowOfBroadOverlappingLinesEndsWhereScipyDoesFromItsStart) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    const testsupport::StatusCapture status;
+    const ZeoliteFit fit = fitZeoliteWindow(*this, shared, 0.01f);
+    EXPECT_TRUE(fit.said.empty()) << fit.said.front();
     // tools/multi_peak_reference.py zeolite ../shared/data/patterns (scipy
     // 1.10.1 least_squares lm on the same 85 points and model, from the
     // program's start values): 68.749132, the laws W 0.00645 (0.00123),
     // 0.0104 (0.0036), g1 1.835 (0.089), 1.702 (0.159), standard errors in
     // brackets.
     const double minimum = 68.749132;
-    EXPECT_NEAR(squares, minimum, 1e-3 * minimum) << status.last(2);
+    EXPECT_NEAR(fit.squares, minimum, 1e-3 * minimum) << status.last(2);
     const double laws[][3] = {{1, 0.00645, 0.00123}, {4, 0.0104, 0.0036}, {7, 1.835, 0.089}, {10, 1.702, 0.159}};
     for (const auto& law : laws)
         EXPECT_NEAR(PEAKPAR(static_cast<int>(law[0])), law[1], law[2]) << "PEAKPAR(" << law[0] << ")";
+}
+
+// The same window started at 0.09, nine times the default width (FWHM 0.3,
+// the broad lines' own): the first full steps cross the high half's floor
+// and climb; halved back they reach the lowest minimum scipy finds there
+// (tools/multi_peak_reference.py zeolite: 54.526337, from near the lines).
+TEST_F(MultiPeakFitTest, ZeoliteWindowStartedAtTheLinesOwnWidthReachesTheLowestMinimum) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    const testsupport::StatusCapture status;
+    const ZeoliteFit fit = fitZeoliteWindow(*this, shared, 0.09f);
+    EXPECT_TRUE(fit.said.empty()) << fit.said.front();
+    const double lowest = 54.526337;
+    EXPECT_NEAR(fit.squares, lowest, 1e-3 * lowest) << status.last(2);
+}
+
+// A window like the zeolite's, made by tools/multi_peak_reference.py
+// like-zeolite from that window's lowest minimum (eight broad, overlapping
+// lines, Cu K-alpha2 at ratio 0.5, a broad Gaussian low half and a narrow
+// Lorentzian high one, 85 points of 0.04 degrees, fixed noise), fitted from
+// start widths at and above the lines' own. Every run ends without a box at
+// the parameters of its last cycle text, never after a step that raised Rw;
+// from 0.09 it reaches the lowest minimum scipy finds (48.426518, from the
+// generating vector), 0.16 % above it where the threshold stops the last
+// halved steps. From 0.16 and 0.25 the runs end in the valley of two peaks
+// drawn onto one another (about 81 and 83), where no shorter step lowers
+// Rw; Continue takes them down to 63.
+TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParametersWithoutABox) {
+    std::vector<float> x, y;
+    ASSERT_TRUE(readWindow(testsupport::fixture("broad_window.xy"), 0.0f, 180.0f, x, y));
+    const int n = static_cast<int>(x.size());
+    ASSERT_EQ(n, 85);
+    const struct {
+        float startWidth;
+        double minimum;  // 0: not checked
+    } cases[] = {{0.09f, 48.426518}, {0.16f, 0.0}, {0.25f, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("STARTW " + std::to_string(c.startWidth));
+        zeoliteWindow(x, y);
+        peaks::STARTW = c.startWidth;
+        peaks::ICONTINUE = 0;
+        const testsupport::StatusCapture status;
+        const std::vector<std::string> said = fitListed({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
+        EXPECT_TRUE(said.empty()) << said.front();
+        double squares = 0.0, observed = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            const double obs = std::max(1.0f, core::PATTERN(1, i));
+            const double r = obs - core::PATTERN(4, i);
+            squares += r * r / obs;
+            observed += obs;
+        }
+        const std::string last = status.last(2);
+        ASSERT_EQ(last.substr(0, 6), "Cycle ") << last;
+        EXPECT_NEAR(std::sqrt(squares / observed), std::strtod(last.c_str() + last.find("Rw") + 2, nullptr), 1e-4)
+            << last;
+        if (c.minimum > 0.0) {
+            EXPECT_NEAR(squares, c.minimum, 2e-3 * c.minimum) << last;
+        }
+    }
 }
