@@ -537,6 +537,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             }
             pullBack(v, L, saved);
             halvable = false;
+            halvings = 0;
             continue;
         }
         zeroDerivatives = 0;

@@ -95,8 +95,9 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
 // the rest, and the areas of a fit that starts anew, from start values of
 // its own, or from PEAKPAR and BKGPAR when ICONTINUE is 1) against the n
 // points, in cycles of at most 200 that Ctrl+I (INTERRUPT) ends after the
-// cycle text. 0 when it ended normally (converged, 200 cycles or
-// interrupted); kNoPeaksToFit; kNormalMatrixFailed when the normal matrix
+// cycle text. 0 when it ended normally (converged, 200 cycles, interrupted,
+// or at the start of a cycle whose step no halving brought below that
+// cycle's Rw, which counts as converged); kNoPeaksToFit; kNormalMatrixFailed when the normal matrix
 // could not be inverted or a cycle gave a value that is not finite;
 // kTooManyParams when N exceeds 1030; i when parameter i had no influence in
 // two passes in a row (after the box "Zero derivative"). run (when given)
