@@ -20,6 +20,7 @@ std::string peaksText(int count) {
 }
 
 constexpr const char* kHigherText = "Fit ended with a higher Rw than it started with";
+constexpr const char* kStuckText = "Fit stopped: no step lowered Rw";
 
 constexpr float kRwTolerance = 1.0e-6f;  // relative
 
@@ -33,7 +34,7 @@ std::string FitRunWarning(const FitRun& run, int cycles) {
     if (!run.converged && !run.interrupted) {
         std::string rw = fmt::Format("(f6.4)", {run.lastRw});
         lib::RemoveBlanks(rw);
-        return notConvergedText(cycles) + " (Rw " + rw + ")";
+        return std::string(run.stuck ? kStuckText : notConvergedText(cycles)) + " (Rw " + rw + ")";
     }
     if (EndedHigher(run)) return kHigherText;
     return "";

@@ -13,12 +13,16 @@ struct FitRun {
     bool interrupted = false;  // Ctrl+I ended it
     float firstRw = 0.0f;      // of the first cycle, for the start values
     float lastRw = 0.0f;       // of the last cycle
+    // Ended short of convergence where no shorter step lowered Rw (the
+    // multiple-peak fit); converged is false then.
+    bool stuck = false;
 };
 
 // Whether the run's last Rw lies above its first by more than 1e-6 of it:
 // a run that ends where it began differs from its first Rw by rounding alone.
 bool EndedHigher(const FitRun& run);
 
+// "Fit stopped: no step lowered Rw (Rw x.xxxx)" for a run that got stuck,
 // "Fit did not converge in <cycles> cycles (Rw x.xxxx)" for a run that used
 // up its cycles, else "Fit ended with a higher Rw than it started with" when
 // it ended higher, else "".

@@ -43,9 +43,10 @@ constexpr int kFirstTestedCycle = kDampedCycles + 2;
 // zero derivative. From the first tested cycle on, a step that raised Rw is
 // halved back towards where its cycle began, up to 10 times, until it ends
 // below that cycle's Rw; a step no halving brings down ends the run at the
-// parameters that cycle began with. A step of a fraction f changes Rw by
-// about f times what the full one would: the convergence test asks f times
-// the threshold of it.
+// parameters that cycle began with: converged when the linearised model
+// promised that step no more than the threshold, else stuck short of the
+// minimum. A step of a fraction f changes Rw by about f times what the full
+// one would: the convergence test asks f times the threshold of it.
 constexpr int kMostHalvings = 10;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
@@ -494,6 +495,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     std::vector<float> step(static_cast<std::size_t>(N));
     bool halvable = false;
     int halvings = 0;
+    float promisedFall = 0.0f;  // of Rw, by the linearised model, for the full step
     for (;;) {
         // A run that starts anew travels in its damped cycles from the start
         // width, which can be far below the lines'. The first step that
@@ -516,7 +518,8 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 const PassSums back =
                     AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
                 run->lastRw = std::sqrt(back.residual / back.observed);
-                run->converged = true;
+                run->converged = promisedFall <= kConvergence;
+                run->stuck = !run->converged;
                 return 0;
             }
             ++halvings;
@@ -558,12 +561,16 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)]))
                 return kNormalMatrixFailed;
         }
+        // The model's sum after the full step d is S - b'd, b the right-hand side.
+        double promised = 0.0;
         for (int i = 1; i <= N; ++i) {
             const auto e = static_cast<std::size_t>(i - 1);
             before[e] = v(i);
             step[e] = next[e] - v(i);
+            promised += static_cast<double>(rhs[e]) * step[e];
             v(i) = next[e];
         }
+        promisedFall = rw - static_cast<float>(std::sqrt(std::max(0.0, sums.residual - promised) / sums.observed));
         halvable = true;
         if (fresh && cycle == kBackgroundOnlyCycles) {
             reestimateAreas(aplot, uplot, n, v, L, saved);

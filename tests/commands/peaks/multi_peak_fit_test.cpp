@@ -666,32 +666,49 @@ TEST_F(MultiPeakFitTest, RealPatternsEndAtTheMinimumOfScipy) {
 // peaks of their own, modes 3/3 and four background terms from the start
 // options: the run goes on down while its damped cycles change Rw by less
 // than 5e-5, and must not stop there.
-TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
-    const std::filesystem::path shared = testsupport::sharedData();
-    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
-    std::vector<float> x, y;
-    ASSERT_TRUE(readWindow(shared / "patterns/xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0f, 66.0f, x, y));
-    peakstest::WavelengthGuard wavelengths;
+// One fit of the LaB6 window 25 - 66 degrees, its K-alpha2 lines listed as
+// peaks of their own, modes 3/3 and four background terms from the start
+// options at the start width STARTW.
+struct LaB6WindowRun {
+    static constexpr int np = 12;
+    std::vector<float> x, y, calc;
+    peaks::MultiPeakVector v;
+    peaks::FitRun run;
+    int status = 1;
+    std::string last;  // the last cycle text
+};
+LaB6WindowRun runLaB6Window(const std::filesystem::path& shared, float startWidth) {
+    LaB6WindowRun r;
+    if (!readWindow(shared / "patterns/xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0f, 66.0f, r.x, r.y)) return r;
     const testsupport::StatusCapture status;
     peaks::IFWHMMODE = peaks::ISHAPEMODE = 3;
     peaks::MPCHEBORDER = 4;
-    peaks::STARTW = 0.01f;
+    peaks::STARTW = startWidth;
     peaks::STARTG1 = 0.5f;
     peaks::ICONTINUE = 0;
-    const std::vector<float> listed = {27.41f, 30.40f, 37.45f, 37.55f, 43.51f, 43.63f,
-                                       48.96f, 49.10f, 53.99f, 54.14f, 63.22f, 63.39f};
-    const int np = static_cast<int>(listed.size());
-    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(np);
-    peaks::MultiPeakVector v;
-    for (int m = 1; m <= np; ++m) {
-        v(L.position(m)) = listed[static_cast<std::size_t>(m - 1)];
-        v(L.area(m)) = 10.0f;
+    const float listed[LaB6WindowRun::np] = {27.41f, 30.40f, 37.45f, 37.55f, 43.51f, 43.63f,
+                                             48.96f, 49.10f, 53.99f, 54.14f, 63.22f, 63.39f};
+    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(r.np);
+    for (int m = 1; m <= r.np; ++m) {
+        r.v(L.position(m)) = listed[m - 1];
+        r.v(L.area(m)) = 10.0f;
     }
-    std::vector<float> u = y, calc(y.size());
-    peaks::FitRun run;
-    ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, static_cast<int>(x.size()), v, np, &run), 0);
+    std::vector<float> u = r.y;
+    r.calc.resize(r.y.size());
+    r.status = peaks::RefineMultiplePeakProfiles(r.x, u, r.calc, static_cast<int>(r.x.size()), r.v, r.np, &r.run);
+    r.last = status.last(2);
+    return r;
+}
+
+TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    peakstest::WavelengthGuard wavelengths;
+    const LaB6WindowRun r = runLaB6Window(shared, 0.01f);
+    const auto& [x, y, calc, v, run, status, last] = r;
+    const int np = r.np;
+    ASSERT_EQ(status, 0);
     EXPECT_TRUE(run.converged);
-    const std::string last = status.last(2);
     ASSERT_EQ(last.substr(0, 6), "Cycle ");
     EXPECT_GE(std::stoi(last.substr(6, 3)), 11) << "the first Rw tested is cycle 12's";
     // tools/multi_peak_reference.py window ../shared/data/patterns (scipy
@@ -702,6 +719,39 @@ TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
     // minimum.
     const double minimum = 28463.607294;
     EXPECT_NEAR(weightedSquaresOf(v, np, x, y, 0.0), minimum, 1e-3 * minimum) << last;
+}
+
+// The same window started at three times the default width: the damped
+// cycles end far from the lines (Rw near 0.26), and from cycle 12 on the
+// full steps, and every halving of them, raise Rw though the linearised model
+// promises a fall. The run stops where its last cycle began and says so;
+// before, its next full steps ran on to "Zero derivative 3". scipy's
+// Levenberg-Marquardt from the same start (W 0.03 on both halves) reaches
+// 29918, near the minimum of 28464: the stop is short of it, not at it.
+TEST(MultiPeakConvergence, LaB6WindowStartedTooWideStopsAndSaysSo) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    peakstest::WavelengthGuard wavelengths;
+    const LaB6WindowRun r = runLaB6Window(shared, 0.03f);
+    const auto& [x, y, calc, v, run, status, last] = r;
+    const int np = r.np;
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(run.stuck);
+    EXPECT_FALSE(run.converged);
+    ASSERT_EQ(last.substr(0, 6), "Cycle ");
+    EXPECT_EQ(peaks::FitRunWarning(run, peaks::kMaxMultiPeakCycles),
+              "Fit stopped: no step lowered Rw (Rw " + last.substr(last.find("Rw") + 3) + ")");
+    // The vector is that of the last cycle text, and the curve is its own.
+    const double squares = weightedSquaresOf(v, np, x, y, 0.0);
+    double observed = 0.0, ofCurve = 0.0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        const double w = std::max(1.0f, y[k]);
+        observed += w;
+        ofCurve += (w - calc[k]) * (w - calc[k]) / w;
+    }
+    EXPECT_NEAR(std::sqrt(squares / observed), run.lastRw, 1e-4);
+    EXPECT_NEAR(ofCurve, squares, 1e-4 * squares);
+    EXPECT_GT(squares, 29918.0);
 }
 
 // The exact derivatives of the peaks' share of a point, every entry of the
@@ -1388,14 +1438,15 @@ TEST_F(MultiPeakFitTest, ZeoliteWindowStartedAtTheLinesOwnWidthReachesTheLowestM
 // like-zeolite from that window's lowest minimum (eight broad, overlapping
 // lines, Cu K-alpha2 at ratio 0.5, a broad Gaussian low half and a narrow
 // Lorentzian high one, 85 points of 0.04 degrees, fixed noise), fitted from
-// start widths at and above the lines' own. Every run ends without a box at
-// the parameters of its last cycle text, never after a step that raised Rw;
-// from 0.09 it reaches the lowest minimum scipy finds (48.426518, from the
-// generating vector), 0.16 % above it where the threshold stops the last
+// start widths at and above the lines' own. Every run writes the parameters
+// of its last cycle text, never those after a step that raised Rw. From 0.09
+// it reaches the lowest minimum scipy finds (48.426518, from the generating
+// vector) without a box, 0.16 % above it where the threshold stops the last
 // halved steps. From 0.16 and 0.25 the runs end in the valley of two peaks
-// drawn onto one another (about 81 and 83), where no shorter step lowers
-// Rw; Continue takes them down to 63.
-TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParametersWithoutABox) {
+// drawn onto one another (about 81 and 83), where no shorter step lowers Rw
+// though the linearised model promises a fall: they say they stopped there
+// (Continue takes them down to 63).
+TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParameters) {
     std::vector<float> x, y;
     ASSERT_TRUE(readWindow(testsupport::fixture("broad_window.xy"), 0.0f, 180.0f, x, y));
     const int n = static_cast<int>(x.size());
@@ -1403,7 +1454,8 @@ TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParametersWithoutABo
     const struct {
         float startWidth;
         double minimum;  // 0: not checked
-    } cases[] = {{0.09f, 48.426518}, {0.16f, 0.0}, {0.25f, 0.0}};
+        bool stuck;      // ends with the box of a run that stopped short
+    } cases[] = {{0.09f, 48.426518, false}, {0.16f, 0.0, true}, {0.25f, 0.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("STARTW " + std::to_string(c.startWidth));
         zeoliteWindow(x, y);
@@ -1411,7 +1463,6 @@ TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParametersWithoutABo
         peaks::ICONTINUE = 0;
         const testsupport::StatusCapture status;
         const std::vector<std::string> said = fitListed({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
-        EXPECT_TRUE(said.empty()) << said.front();
         double squares = 0.0, observed = 0.0;
         for (int i = 1; i <= n; ++i) {
             const double obs = std::max(1.0f, core::PATTERN(1, i));
@@ -1423,8 +1474,12 @@ TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParametersWithoutABo
         ASSERT_EQ(last.substr(0, 6), "Cycle ") << last;
         EXPECT_NEAR(std::sqrt(squares / observed), std::strtod(last.c_str() + last.find("Rw") + 2, nullptr), 1e-4)
             << last;
+        const std::vector<std::string> box = {"Warning/Fit stopped: no step lowered Rw (Rw " +
+                                              last.substr(last.find("Rw") + 3) + ")"};
+        EXPECT_EQ(said, c.stuck ? box : std::vector<std::string>{});
         if (c.minimum > 0.0) {
             EXPECT_NEAR(squares, c.minimum, 2e-3 * c.minimum) << last;
         }
     }
 }
+
