@@ -8,6 +8,7 @@
 #include "files/state.h"
 #include "instrument_reference.h"
 #include "pattern_fixture.h"
+#include "support/console_capture.h"
 
 namespace filestest {
 namespace {
@@ -95,6 +96,24 @@ TEST_F(XrdmlTest, IntensityLists) {
         ASSERT_EQ(MSTEP(1), static_cast<int>(c.values.size()));
         for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(PATTERN(1, static_cast<int>(i + 1)), c.values[i]) << i;
         EXPECT_EQ(CDIF(1), c.cdif);
+    }
+    checkNoBox();
+}
+
+// A value that is not a number ends the list where it stands, the step
+// still that of the whole list; the console names its place (the list is
+// line 23 of the file).
+TEST_F(XrdmlTest, AValueThatIsNotANumberEndsTheListAndIsNamed) {
+    for (const char* value : {"abc", "nan", "3.4e38", "-1e31"}) {
+        SCOPED_TRACE(value);
+        testsupport::ConsoleCapture console;
+        const std::string list = std::string("<intensities>10 20 ") + value + " 40 50</intensities>";
+        ASSERT_EQ(files::ReadXrdmlPattern(1, file("v.xrdml", xrdml(list, "0", "4"))), 1);
+        EXPECT_EQ(MSTEP(1), 2);
+        EXPECT_EQ(PATTERN(1, 3), 0.0f);
+        EXPECT_EQ(CDIF(1), 1.0f);
+        EXPECT_EQ(console.lines(),
+                  std::vector<std::string>{"Count not a number at value 3 of line 23: reading stopped after 2 points"});
     }
     checkNoBox();
 }
