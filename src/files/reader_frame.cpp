@@ -125,8 +125,8 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     if (outOfRange_ > 0)
         fmt::WriteLine(fmt::Console, "Counts beyond 1E30 read as 0: " + std::to_string(outOfRange_));
     if (!stopPlace_.empty())
-        fmt::WriteLine(fmt::Console, "Count not a number " + stopPlace_ + ": reading stopped after " +
-                                         std::to_string(stopPoints_) + (stopPoints_ == 1 ? " point" : " points"));
+        sayCountNotANumber(stopPlace_, "reading stopped after " + std::to_string(stopPoints_) +
+                                           (stopPoints_ == 1 ? " point" : " points"));
     if (points_ == 0) {
         nothingRead();
         return 0;
@@ -258,6 +258,10 @@ float ReaderFrame::finiteCount(float intensity) {
 void ReaderFrame::stopAtNonNumber(const std::string& place, int pointsRead) {
     stopPlace_ = place;
     stopPoints_ = pointsRead;
+}
+
+void ReaderFrame::sayCountNotANumber(const std::string& place, const std::string& outcome) {
+    fmt::WriteLine(fmt::Console, "Count not a number " + place + ": " + outcome);
 }
 
 void ReaderFrame::storePoint(float intensity, float angle, float angleResolution, bool fromText) {

@@ -112,9 +112,12 @@ protected:
     // For formats that fill the column by position: the count as stored, one
     // that is not a number 0 and counted for the console line.
     float finiteCount(float intensity);
-    // The data end at a count that is not a number, at `place` ("line 18"),
-    // after `pointsRead` points: said in a console line.
+    // The data end at a count that is not a number, at `place` ("in line
+    // 18"), after `pointsRead` points: said in a console line.
     void stopAtNonNumber(const std::string& place, int pointsRead);
+    // The console line of a count that is not a number: where it stands and
+    // what became of the data.
+    static void sayCountNotANumber(const std::string& place, const std::string& outcome);
     // The line of the file last read (1 for the first).
     int lineNumber() const { return record_; }
     // For formats that fill the column by position: the data points the file

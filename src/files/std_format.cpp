@@ -100,11 +100,10 @@ protected:
                     break;
                 }
             }
-            if (fields < before) {
-                fmt::WriteLine(fmt::Console, "Count not a number in line " + std::to_string(lineNumber()) +
-                                                 ": counts " + std::to_string(std::max(fields, 0) + 1) +
-                                                 " to 10 of this and every later line read as 0");
-            }
+            if (fields < before)
+                sayCountNotANumber("in line " + std::to_string(lineNumber()),
+                                   "counts " + std::to_string(std::max(fields, 0) + 1) + " to " +
+                                       std::to_string(kFieldsPerLine) + " of this and every later line read as 0");
             inFile = p + std::max(fields, 1) - 1;
             if (inFile >= kStdPointLimit) past = true;
         }
