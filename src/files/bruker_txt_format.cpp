@@ -17,7 +17,8 @@
 // read keeps the previous one, one spelled nan or inf refuses the file.
 // Header lines count 80 columns, data lines 40, a number at the cut kept whole. Angle and count may be separated by a comma,
 // blanks or a TAB; the count may have decimals or an exponent ("1.3418e+006");
-// the angle is not used, the grid is Start and Increment. A blank data line is
+// the angle is not used, the grid is Start and Increment (a negative one
+// read rising from the lowest angle). A blank data line is
 // a point of count 0; a line that does not read ends the data. At most 20,000
 // points; MSTEP is the last count above 0.
 // Read into column 1, the wavelengths become the main pattern's, the date

@@ -27,7 +27,8 @@
 // grid: the first angle and the mean step to MSTEP (angles off that grid put
 // the intensities on an even one). Without them the measured range gives the
 // grid of measured intensities, the processed range that of
-// `_pd_proc_intensity_total`; a missing key leaves the slot's value as it was.
+// `_pd_proc_intensity_total` (a negative increment is read rising from the
+// lowest angle); a missing key leaves the slot's value as it was.
 // Text fields between ";" lines are skipped. At most 19,991 intensities;
 // MSTEP is the last positive one. Read into column 1, the wavelength becomes
 // LAMBDA1 and LAMBDA2 (no alpha2 component); into another column only CWAV.

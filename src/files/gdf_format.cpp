@@ -14,9 +14,11 @@
 //   line 14-16   free text
 //   then         "1234": one count per line, a whole number however wide; a
 //                blank line is a count of 0, anything else ("123.0", text)
-//                ends the data
+//                ends the data, with a console line naming the line
 // Header lines are taken as 80 columns. At most 19,991 counts are read; MSTEP
-// is the last positive one; the grid is line 11 and line 13, never the data.
+// is the last positive one; the grid is line 11 and line 13, never the data
+// (a negative step, a scan written downwards, is read rising from its lowest
+// angle).
 // Wavelength 1.5406 (Cu K-alpha1). Read into column 1, the sixteen lines are
 // kept in GDFINFO, which the plots and the writer use; line 9 and the comment
 // go to the slot's file name and comment for columns 1 to 3.
@@ -112,8 +114,10 @@ protected:
             // A whole number however wide: our writer writes 9 digits.
             int count = 0;
             if (line.find_first_not_of(' ') != std::string::npos &&
-                readFieldValue(line, 1, count) != NumberRead::Number)
+                readFieldValue(line, 1, count) != NumberRead::Number) {
+                stopAtNonNumber("in line " + std::to_string(lineNumber()), pointCount());
                 return;
+            }
             storePoint(static_cast<float>(count));
         }
     }

@@ -103,6 +103,9 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     record_ = 0;
     reversed_ = false;
     nonFinite_ = 0;
+    outOfRange_ = 0;
+    stopPlace_.clear();
+    stopPoints_ = 0;
     firstRecord_ = true;
 
     for (int i = 1; i <= kPoints; ++i) core::PATTERN(slot, i) = 0.0f;
@@ -119,6 +122,11 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     if (!headerRead) return 0;
     if (nonFinite_ > 0)
         fmt::WriteLine(fmt::Console, "Counts spelled nan or inf read as 0: " + std::to_string(nonFinite_));
+    if (outOfRange_ > 0)
+        fmt::WriteLine(fmt::Console, "Counts beyond 1E30 read as 0: " + std::to_string(outOfRange_));
+    if (!stopPlace_.empty())
+        sayCountNotANumber(stopPlace_, "reading stopped after " + std::to_string(stopPoints_) +
+                                           (stopPoints_ == 1 ? " point" : " points"));
     if (points_ == 0) {
         nothingRead();
         return 0;
@@ -144,6 +152,15 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
         core::MSTEP(slot) = 0;
         nothingRead();
         return 0;
+    }
+    if (!gridFromAngles() && cdif < 0.0f) {
+        readFallingGridInReverse(cmin, cdif);
+        if (core::MSTEP(slot) < 2) {
+            core::MSTEP(slot) = 0;
+            nothingRead();
+            return 0;
+        }
+        cmax = gridPoint(cmin, cdif, core::MSTEP(slot));
     }
     if (gridFromAngles()) {
         if (cdif < 0.0f || evenGrid(cmin, cdif) < 0) {
@@ -228,10 +245,23 @@ int ReaderFrame::readRecord(std::string& line) {
     return fmt::Ok;
 }
 
+bool isCountNumber(float count) {
+    return std::isfinite(count) && std::fabs(count) <= kLargestCount;
+}
+
 float ReaderFrame::finiteCount(float intensity) {
-    if (std::isfinite(intensity)) return intensity;
-    ++nonFinite_;
+    if (isCountNumber(intensity)) return intensity;
+    ++(std::isfinite(intensity) ? outOfRange_ : nonFinite_);
     return 0.0f;
+}
+
+void ReaderFrame::stopAtNonNumber(const std::string& place, int pointsRead) {
+    stopPlace_ = place;
+    stopPoints_ = pointsRead;
+}
+
+void ReaderFrame::sayCountNotANumber(const std::string& place, const std::string& outcome) {
+    fmt::WriteLine(fmt::Console, "Count not a number " + place + ": " + outcome);
 }
 
 void ReaderFrame::storePoint(float intensity, float angle, float angleResolution, bool fromText) {
@@ -357,7 +387,10 @@ void ReaderFrame::readFallingAnglesInReverse() {
         previous = angle(i);
         first = false;
     }
-    if (falls <= rises) return;
+    if (falls > rises) reversePointsRead();
+}
+
+void ReaderFrame::reversePointsRead() {
     const auto n = static_cast<std::ptrdiff_t>(points_);
     std::reverse(angles_.begin(), angles_.begin() + n);
     std::reverse(textPoints_.begin(), textPoints_.begin() + n);
@@ -365,6 +398,15 @@ void ReaderFrame::readFallingAnglesInReverse() {
     for (int i = 1, j = points_; i < j; ++i, --j) std::swap(core::PATTERN(slot_, i), core::PATTERN(slot_, j));
     reversed_ = true;
     fmt::WriteLine(fmt::Console, "Two-theta falls in the file: the points are read in reverse order");
+}
+
+// Point i of the file lies at cmin + (i - 1) * cdif; reversed, the first
+// point is the file's last one read, at the lowest angle.
+void ReaderFrame::readFallingGridInReverse(float& cmin, float& cdif) {
+    cmin = gridPoint(cmin, cdif, points_);
+    cdif = -cdif;
+    reversePointsRead();
+    core::MSTEP(slot_) = lastPassingPoint();
 }
 
 int ReaderFrame::lineOfStepBack() const {

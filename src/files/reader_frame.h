@@ -17,8 +17,12 @@
 // (most instruments scan upwards, some write the scan the other way) is read
 // in reverse, so that the column rises and keeps every point; a file whose
 // two-theta goes both ways is refused with a box naming the line where it
-// turns back. A count spelled nan or inf is stored as 0 and counted in a
-// console line.
+// turns back. Where the grid comes from the header, a negative step (a scan
+// written downwards) is read the same way: the points in reverse, from the
+// lowest angle up. A count spelled nan or inf, or of a magnitude beyond 1e30
+// (no counter gives that, and it would overflow every sum it enters), is not
+// a number: the formats that read such a count as 0 count it in a console
+// line, those whose data end at it say where and how many points were read.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +50,12 @@ struct ReaderFormat {
 };
 
 inline constexpr const char* kOpenErrorCaption = "File error";
+
+// The largest magnitude a count may have.
+inline constexpr float kLargestCount = 1.0e30f;
+
+// Whether a count read is a number: finite, of a magnitude up to kLargestCount.
+bool isCountNumber(float count);
 
 class ReaderFrame {
 public:
@@ -99,9 +109,17 @@ protected:
     // angleResolution: the last decimal place the angle is printed with (0
     // where unknown); fromText: the point (0, 0) of a line without numbers.
     void storePoint(float intensity, float angle = 0.0f, float angleResolution = 0.0f, bool fromText = false);
-    // For formats that fill the column by position: the count as stored, a
-    // non-finite one 0 and counted for the console line.
+    // For formats that fill the column by position: the count as stored, one
+    // that is not a number 0 and counted for the console line.
     float finiteCount(float intensity);
+    // The data end at a count that is not a number, at `place` ("in line
+    // 18"), after `pointsRead` points: said in a console line.
+    void stopAtNonNumber(const std::string& place, int pointsRead);
+    // The console line of a count that is not a number: where it stands and
+    // what became of the data.
+    static void sayCountNotANumber(const std::string& place, const std::string& outcome);
+    // The line of the file last read (1 for the first).
+    int lineNumber() const { return record_; }
     // For formats that fill the column by position: the data points the file
     // holds, the kept ones included.
     void countPointsInFile(int m) { inFile_ = m; }
@@ -128,6 +146,11 @@ private:
     int evenGrid(float& cmin, float& cdif);
     // Reverses the points read when most steps of their angles fall.
     void readFallingAnglesInReverse();
+    // The points read, their angles and lines in reverse order, said on the console.
+    void reversePointsRead();
+    // A header grid that falls (cdif below 0): the points reversed, the grid
+    // from the lowest angle read up, MSTEP counted again.
+    void readFallingGridInReverse(float& cmin, float& cdif);
     // The file's line of the first point, in file order among points
     // 1..MSTEP, whose angle goes back against the file's direction; 0 for none.
     int lineOfStepBack() const;
@@ -143,6 +166,9 @@ private:
     int record_ = 0;                // lines read so far
     bool reversed_ = false;         // the points stand in reverse file order
     int nonFinite_ = 0;             // intensities spelled nan or inf, stored as 0
+    int outOfRange_ = 0;            // intensities beyond kLargestCount, stored as 0
+    std::string stopPlace_;         // where a count that is not a number ended the data
+    int stopPoints_ = 0;            // the points read before it
     float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
     int inFile_ = 0;                // data points of the file
     bool firstRecord_ = true;

@@ -9,8 +9,10 @@
 // Lines are taken as 100 columns. A line whose fields cannot all be read
 // gives fewer fields: the count per line is lowered one by one (and stays
 // lowered for the later lines); a line from which not even its first field
-// reads ends the data. At most 19,990 points; MSTEP is the last positive one;
-// the grid is line 1's, never the data. Wavelength 1.5406 (Cu K-alpha1).
+// reads ends the data; a count spelled nan or inf, or beyond 1e30, is no
+// number. Both are said on the console, with the line. At most 19,990
+// points; MSTEP is the last positive one; the grid is line 1's, never the
+// data. Wavelength 1.5406 (Cu K-alpha1).
 // A grid line whose 8-column fields give a step of 0 (a start of 100 degrees
 // fills its 8 columns, so the comma after it empties the step field) is read
 // with the 10-column fields. A grid whose step is not above 0, or whose last
@@ -20,6 +22,7 @@
 // two-theta with 4 decimals (more where 4 would round the value), then ten
 // rounded counts per line; every line is padded to 260 columns. No public
 // original was at hand: checked on files written here from the layout above.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -87,12 +90,20 @@ protected:
         for (int l = 1; readRecord(line) == fmt::Ok; ++l) {
             const int p = kFieldsPerLine * (l - 1) + 1;
             const bool store = !past;
+            const int before = fields;
             bool read = readFields(line, p, fields, filled, store);
             for (int t = 0; t < kRetries && !read; ++t) read = readFields(line, p, --fields, filled, store);
             if (!read) {
                 --fields;
-                if (!readFields(line, p, 1, filled, store)) break;
+                if (!readFields(line, p, 1, filled, store)) {
+                    stopAtNonNumber("in line " + std::to_string(lineNumber()), filled);
+                    break;
+                }
             }
+            if (fields < before)
+                sayCountNotANumber("in line " + std::to_string(lineNumber()),
+                                   "counts " + std::to_string(std::max(fields, 0) + 1) + " to " +
+                                       std::to_string(kFieldsPerLine) + " of this and every later line read as 0");
             inFile = p + std::max(fields, 1) - 1;
             if (inFile >= kStdPointLimit) past = true;
         }
@@ -125,6 +136,8 @@ private:
         for (int i = 0; i < count; ++i) places.emplace_back(values[static_cast<std::size_t>(i)]);
         const std::string format = "(" + std::to_string(count) + "f8.0)";
         if (fmt::ReadText(line, format, std::span<const fmt::In>(places)) != fmt::Ok) return false;
+        for (int i = 0; i < count; ++i)
+            if (!isCountNumber(values[static_cast<std::size_t>(i)])) return false;
         for (int i = 0; store && i < count && p + i <= core::kPoints; ++i) {
             core::PATTERN(slot(), p + i) = values[static_cast<std::size_t>(i)];
             filled = std::max(filled, p + i);

@@ -20,14 +20,16 @@
 // size and step time are read up to the next comma; a number that does not
 // read whole keeps the previous value, one spelled nan or inf refuses the
 // file. Lines count 100 columns. Data line L holds points 8(L-1)+1 on: its
-// comma-separated counts, each read whole; the "/" closing the data ends
+// comma-separated counts, each read whole (nan, inf or one beyond 1e30 reads
+// 0 and is counted on the console); the "/" closing the data ends
 // them after the count in front of it ("9/" is a count); a field that does
 // not read ends its line and lowers the counts read per line from then on;
 // a blank line is that many points of 0. Reading stops once more than 19,990
 // points are in (the rest is counted for the warning), or at a DOS
 // end-of-file byte (0x1A).
-// The grid is the start of DataAngleRange and ScanStepSize; MSTEP is the last
-// count above 0 and the last angle follows from it.
+// The grid is the start of DataAngleRange and ScanStepSize (a negative step
+// is read rising from the lowest angle); MSTEP is the last count above 0 and
+// the last angle follows from it.
 // Read into column 1 the wavelengths, texts and exposure (points of the header
 // range x step time) become the main pattern's, an empty sample name the file
 // stem; into another column only its grid, at the current wavelength.
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "core/state.h"
@@ -171,7 +174,7 @@ private:
     // The comma-separated counts of line, at most `count`, into points p on
     // (none stored for p 0); returns how many read. closed: the line ends the
     // data with its "/".
-    int readCounts(const std::string& line, int count, int p, bool& closed) const {
+    int readCounts(const std::string& line, int count, int p, bool& closed) {
         int read = 0;
         std::size_t from = 0;
         while (read < count && !closed && from <= line.size()) {
@@ -188,7 +191,8 @@ private:
             const NumberRead r = readWholeNumber(field, v);
             if (r == NumberRead::NotNumber) break;
             const int point = p + read;
-            if (p > 0 && point <= core::kPoints) core::PATTERN(slot(), point) = r == NumberRead::Number ? v : 0.0f;
+            if (p > 0 && point <= core::kPoints)
+                core::PATTERN(slot(), point) = finiteCount(r == NumberRead::Number ? v : std::numeric_limits<float>::quiet_NaN());
             ++read;
         }
         return read;

@@ -23,7 +23,8 @@
 // skips the line, a non-finite value reads 0 and is counted); a blank line, the end of the file or a line beginning ";" or "_" (the
 // header of the next range) ends the data, so only the first range is read.
 // The grid is _START and _STEPSIZE; without _START, a pair block's first
-// angle is the start, and without _STEPSIZE its mean step. The values are
+// angle is the start, and without _STEPSIZE its mean step; a negative step is
+// read rising from the lowest angle. The values are
 // taken as they stand (counts, or counts per second for the CPS blocks). At
 // most 19,991 points; MSTEP is the last value above 0.
 // Read into column 1, the wavelengths and date become the main pattern's, the

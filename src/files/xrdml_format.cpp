@@ -15,10 +15,11 @@
 // Start and end come only from the positions element of the 2Theta axis (the
 // Omega, Phi, ... positions are skipped); the values are those of the first
 // scan, single blanks between them, two blanks in a row a point of 0, each
-// value read whole; an unreadable value ends the list.
+// value read whole; a value that is not a number (nan, inf, text, beyond
+// 1e30) ends the list, with a console line naming its place.
 // The step is (end - start) / (number of values - 1), counted over the whole
 // list, so that at most 20,000 values are kept and every one of them keeps its
-// angle. A UTF-8 byte-order mark, CR LF line ends and lines of any length are
+// angle; a start above the end (a scan downwards) is read rising. A UTF-8 byte-order mark, CR LF line ends and lines of any length are
 // accepted. A file without intensities, without 2Theta start and end, or with
 // a single value gives "Nothing read from xrdml file".
 // Read into column 1, the wavelengths and the date (the time stamp with its
@@ -176,9 +177,15 @@ private:
             if (token.find_first_not_of(' ') != std::string_view::npos) {
                 values_ = k;
                 float value = 0.0f;
-                if (readable && readNumberField(token, value) && k <= core::kPoints) {
-                    core::PATTERN(slot(), k) = value;
-                    kept_ = k;
+                if (readable && k <= core::kPoints) {
+                    if (readNumberField(token, value) && isCountNumber(value)) {
+                        core::PATTERN(slot(), k) = value;
+                        kept_ = k;
+                    } else {
+                        readable = false;
+                        stopAtNonNumber("at value " + std::to_string(k) + " of line " + std::to_string(lineNumber()),
+                                        kept_);
+                    }
                 } else {
                     readable = false;
                 }

@@ -119,6 +119,17 @@ TEST_F(BinaryDatTest, CountLimits) {
     EXPECT_EQ(console_.count("Counts spelled nan or inf read as 0: 3"), 1);
 }
 
+// Counts beyond 1e30 are no numbers here too: 0, and counted apart.
+TEST_F(BinaryDatTest, CountsBeyond1e30AreCounted) {
+    answerProgress();
+    const std::vector<float> read = {5.0f, 3.4e38f, -1e31f, 1e30f, 7.0f};
+    ASSERT_EQ(files::ReadBinaryDatPattern(1, RecordFile().channels(5).text("x").counts(read).write(path("b.dat"))), 1);
+    EXPECT_EQ(MSTEP(1), 5);
+    const std::vector<float> stored = {5.0f, 0.0f, 0.0f, 0.0f, 7.0f};
+    for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(PATTERN(1, static_cast<int>(i + 1)), stored[i]) << i;
+    EXPECT_EQ(console_.count("Counts beyond 1E30 read as 0: 2"), 1);
+}
+
 TEST_F(BinaryDatTest, AtMost65TrailingZerosAreDropped) {
     // 192 channels, the last 70 zero: 65 dropped.
     answerProgress();

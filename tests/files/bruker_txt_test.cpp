@@ -75,6 +75,7 @@ TEST_F(BrukerTxtTest, DataLines) {
         {"blank line is a point", {"10,5", "", "10.04,7", "", ""}, {5, 0, 7, 0, 0}, 3},
         {"text ends", {"10,5", "10.02,6", "end", "10.06,8"}, {5, 6, 0}, 2},
         {"angle only", {"10,5", "10.02", "10.04,7"}, {5, 0, 7}, 3},
+        {"a blank count field reads 0", {"10, 1", "11,,", "12, 3"}, {1, 0, 3}, 3},
     };
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "files/other_formats.h"
 #include "files/state.h"
 #include "reader_cases.h"
+#include "support/console_capture.h"
 
 namespace filestest {
 namespace {
@@ -115,6 +116,26 @@ TEST_F(GdfTest, TheDataEndAfter19991Counts) {
     EXPECT_EQ(MSTEP(1), 19991);
     EXPECT_EQ(PATTERN(1, 19992), 0.0f);
     checkOneBox("File Error", "Only the first 19991 of 25000 points were read");
+}
+
+// A count that is not a whole number ends the data where it stands, and the
+// console names its line (the 16 header lines, then the counts) and the
+// points read before it.
+TEST_F(GdfTest, ACountThatIsNotANumberEndsTheDataAndIsNamed) {
+    {
+        testsupport::ConsoleCapture console;
+        ASSERT_EQ(files::ReadGdfPattern(1, file("t.gdf", withData(header(), {"5", "6", "abc", "7"}))), 1);
+        checkNoBox();
+        EXPECT_EQ(MSTEP(1), 2);
+        EXPECT_EQ(PATTERN(1, 3), 0.0f);
+        EXPECT_EQ(console.lines(),
+                  std::vector<std::string>{"Count not a number in line 19: reading stopped after 2 points"});
+    }
+    testsupport::ConsoleCapture console;
+    expectBox();
+    EXPECT_EQ(files::ReadGdfPattern(1, file("n.gdf", withData(header(), {"5", "nan", "7"}))), 0);
+    checkOneBox("File Error", "Nothing read from gdf file");
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Count not a number in line 18: reading stopped after 1 point"});
 }
 
 class GdfRefusedTest : public ReaderCasesTest, public ::testing::WithParamInterface<RefusedFile> {};

@@ -7,6 +7,7 @@
 #include "files/other_formats.h"
 #include "files/state.h"
 #include "reader_cases.h"
+#include "support/console_capture.h"
 
 namespace filestest {
 namespace {
@@ -66,6 +67,45 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFile{"blank fields read 0 inside", {"1,1", "1,,3", "", "4"}, 1, 1,
                 {1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}}),
     caseIndex<ReadFile>);
+
+// The fields read as the lowering of the field count gives them, and the
+// console says which counts of which line were read as 0, or where the
+// data ended. nan and a count beyond 1e30 are no numbers.
+TEST_F(StdTest, CountsThatAreNotNumbersAreNamedWithTheirLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> data;
+        std::vector<float> values;
+        std::string console;
+    };
+    const Case cases[] = {
+        {"nan third",
+         {"     100     200     nan     400", "     110     120     130"},
+         {100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 110, 120},
+         "Count not a number in line 2: counts 3 to 10 of this and every later line read as 0"},
+        {"a word among the counts",
+         {"     100     200     abc     400     500", "1,2,3,4,5,6,7,8,9,10"},
+         {100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0},
+         "Count not a number in line 2: counts 3 to 10 of this and every later line read as 0"},
+        {"beyond 1e30",
+         {"     100 3.4E+38     300", "     110     120"},
+         {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 110, 0},
+         "Count not a number in line 2: counts 2 to 10 of this and every later line read as 0"},
+        {"1e30 itself is a count", {"     100    1E30     300"}, {100, 1e30f, 300}, ""},
+        {"a first field that does not read", {"1,2", "x", "3"}, {1, 2, 0},
+         "Count not a number in line 3: reading stopped after 10 points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ConsoleCapture console;
+        std::vector<std::string> lines = {"1,1"};
+        lines.insert(lines.end(), c.data.begin(), c.data.end());
+        ASSERT_EQ(files::ReadStdPattern(1, file("n.dat", lines)), 1);
+        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(PATTERN(1, static_cast<long>(i + 1)), c.values[i]) << i;
+        EXPECT_EQ(console.lines(), c.console.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.console});
+    }
+    checkNoBox();
+}
 
 TEST_F(StdTest, TheDataEndAt19990Points) {
     std::vector<std::string> lines(2501, kFullLine);

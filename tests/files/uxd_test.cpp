@@ -139,6 +139,18 @@ TEST_F(UxdTest, ValuesOnlyBlocksTakeTheirAnglesFromTheHeader) {
     checkNoBox();
 }
 
+// Values with decimals, several to a line and one on the next, each in its place.
+TEST_F(UxdTest, ValuesOnlyLinesKeepEveryValueAsWritten) {
+    ASSERT_EQ(files::ReadUxdPattern(1, file("d.uxd", {"_START=10.0", "_STEPSIZE=0.02", "_CPS", "12.5 13.25 14.75",
+                                                       "15.5"})),
+              1);
+    checkNoBox();
+    EXPECT_EQ(MSTEP(1), 4);
+    const std::vector<float> expected = {12.5f, 13.25f, 14.75f, 15.5f};
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(PATTERN(1, i), expected[static_cast<std::size_t>(i - 1)]) << i;
+    EXPECT_EQ(PATTERN(1, 5), 0.0f);
+}
+
 // A count spelled nan or inf in a values-only block is one point in its place,
 // read 0 and counted; empty fields (",,", a trailing comma) stay no points.
 // Points and counts by hand from the lines.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "files/state.h"
 #include "instrument_reference.h"
 #include "pattern_fixture.h"
+#include "support/console_capture.h"
 
 namespace filestest {
 namespace {
@@ -95,6 +97,24 @@ TEST_F(XrdmlTest, IntensityLists) {
         ASSERT_EQ(MSTEP(1), static_cast<int>(c.values.size()));
         for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(PATTERN(1, static_cast<int>(i + 1)), c.values[i]) << i;
         EXPECT_EQ(CDIF(1), c.cdif);
+    }
+    checkNoBox();
+}
+
+// A value that is not a number ends the list where it stands, the step
+// still that of the whole list; the console names its place (the list is
+// line 23 of the file).
+TEST_F(XrdmlTest, AValueThatIsNotANumberEndsTheListAndIsNamed) {
+    for (const char* value : {"abc", "nan", "3.4e38", "-1e31"}) {
+        SCOPED_TRACE(value);
+        testsupport::ConsoleCapture console;
+        const std::string list = std::string("<intensities>10 20 ") + value + " 40 50</intensities>";
+        ASSERT_EQ(files::ReadXrdmlPattern(1, file("v.xrdml", xrdml(list, "0", "4"))), 1);
+        EXPECT_EQ(MSTEP(1), 2);
+        EXPECT_EQ(PATTERN(1, 3), 0.0f);
+        EXPECT_EQ(CDIF(1), 1.0f);
+        EXPECT_EQ(console.lines(),
+                  std::vector<std::string>{"Count not a number at value 3 of line 23: reading stopped after 2 points"});
     }
     checkNoBox();
 }
@@ -205,6 +225,53 @@ TEST_F(XrdmlTest, RealFiles) {
     EXPECT_EQ(PATTERN(1, 3998), 8826.0f);
     EXPECT_EQ(core::COLLDATE, "2022-09-29 17:11:51");
     EXPECT_EQ(files::GDFINFO(files::kExposureLine), "    426147");  // 3998 x 106.59 s
+}
+
+// The empyrean scan written downwards (its 2Theta start and end swapped, its
+// list reversed) reads as the reference reader reads the file as measured.
+TEST_F(XrdmlTest, ARealScanWrittenDownwardsReadsAsMeasured) {
+    const auto measured = sharedPattern("xrdml/xylib_empyrean.xrdml");
+    if (measured.empty()) GTEST_SKIP() << "shared data folder missing";
+    std::vector<std::string> text = lines(measured.string());
+    bool twoTheta = false;
+    std::size_t start = 0, end = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string& l = text[i];
+        if (l.find("<positions axis=\"2Theta\"") != std::string::npos) twoTheta = start == 0;
+        if (twoTheta && l.find("<startPosition>") != std::string::npos) start = i;
+        if (twoTheta && l.find("<endPosition>") != std::string::npos) end = i;
+        if (l.find("</positions>") != std::string::npos) twoTheta = false;
+        const std::size_t open = l.find("<intensities");
+        if (open == std::string::npos) continue;
+        const std::size_t from = l.find('>', open) + 1, to = l.find("</", from);
+        std::vector<std::string> values;
+        for (std::size_t p = from; p < to;) {
+            const std::size_t q = std::min(l.find(' ', p), to);
+            values.push_back(l.substr(p, q - p));
+            p = q + 1;
+        }
+        std::string reversed;
+        for (auto v = values.rbegin(); v != values.rend(); ++v) reversed += (reversed.empty() ? "" : " ") + *v;
+        l = l.substr(0, from) + reversed + l.substr(to);
+    }
+    ASSERT_GT(end, start);
+    const auto tagged = [&](std::size_t from, const std::string& tag) {
+        const std::string& l = text[from];
+        const std::size_t a = l.find('>') + 1;
+        return l.substr(0, l.find('<')) + "<" + tag + ">" + l.substr(a, l.find("</") - a) + "</" + tag + ">";
+    };
+    const std::string first = tagged(end, "startPosition"), last = tagged(start, "endPosition");
+    text[start] = first;
+    text[end] = last;
+    testsupport::ConsoleCapture console;
+    ASSERT_EQ(files::ReadXrdmlPattern(1, file("down.xrdml", text)), 1);
+    checkNoBox();
+    const ReferenceBlock ref = firstReferenceBlock(measured.string() + ".xyconv.tsv");
+    EXPECT_NEAR(CMIN(1), ref.x.front(), 1e-4);
+    EXPECT_NEAR(CMAX(1), ref.x.back(), 1e-4);
+    expectColumnMatches(ref, 1e-4);
+    EXPECT_EQ(console.lines(),
+              std::vector<std::string>{"Two-theta falls in the file: the points are read in reverse order"});
 }
 
 }  // namespace

@@ -72,6 +72,17 @@ TEST_F(PeakFileReading, ALineWithAWordAmongItsTenValuesIsSkippedAndCounted) {
     EXPECT_EQ(count("    2 peak-file lines without a two-theta value were skipped"), 1);
 }
 
+// Nine numbers and a word in the tenth place: the multiplicity is no number.
+TEST_F(PeakFileReading, AWordAsTheTenthItemSkipsTheLine) {
+    const peaks::PeakFileLoad result =
+        load({kSixPeaks[0], "   25.000     100.0   0.1000   0.5000   0.1000   0.5000    1    1    0  abc", kSixPeaks[1]});
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.stop, "");
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    EXPECT_FLOAT_EQ(PEAKS(1, 2), 30.384f);
+    EXPECT_EQ(count("    1 peak-file lines without a two-theta value were skipped"), 1);
+}
+
 TEST_F(PeakFileReading, ALineThatStopsTheReadingIsNamed) {
     struct Case {
         const char* what;
