@@ -172,8 +172,10 @@ qreal tabbedWidth(const QString& text, const QFont& font, const QList<qreal>& st
 class TabStopDelegate : public QStyledItemDelegate {
 public:
     TabStopDelegate(QList<qreal> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    // The last column keeps two digits' width clear of the scroll bar.
     int rowWidth(const QString& text, const QFont& font) const {
-        return kRowIndent + static_cast<int>(std::ceil(tabbedWidth(text, font, stops_))) + kRowIndent;
+        return kRowIndent + static_cast<int>(std::ceil(tabbedWidth(text, font, stops_))) +
+               QFontMetrics(font).horizontalAdvance(QStringLiteral("00"));
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
