@@ -22,6 +22,13 @@ namespace {
 
 constexpr int kWorkPoints = peaks::kMaxPeaks + 3;  // one point per peak and the scale entries
 constexpr float kSmallestWidth = 1.0e-31f;          // narrower corrected peaks get the size 0
+// The Williamson-Hall x axis has its title centred under the labels, 1.3 cm
+// below the frame, lower than the 1.215 cm the frame leaves: the frame gives
+// up this much more so the title stands clear of the window's foot.
+constexpr float kAxisTitleRoom = 0.4f;
+// The points keep out of the band of the result text in the frame's top
+// (0.27 cm in, 0.324 cm high, half a marker and a gap below it).
+constexpr float kResultBand = 0.27f + kPictureResultHeight + kPictureMarkerSize / 2.0f + 0.1f;
 
 float thetaRadians(float twoTheta) { return twoTheta / 2.0f / lib::kDegreesPerRadian; }
 
@@ -60,7 +67,7 @@ void DrawSizePlot(platform::Handle hdc) {
     }
     const bool sizes = WIDTHPLOTKIND == 1;
     const float lambda = core::CWAV(1);
-    const PictureFrame f = BeginPictureFrame(hdc);
+    const PictureFrame f = BeginPictureFrame(hdc, sizes ? 0.0f : kAxisTitleRoom);
 
     std::vector<float> APLOT(kWorkPoints, 0.0f);
     std::vector<float> PPLOT(kWorkPoints, 0.0f);
@@ -82,10 +89,15 @@ void DrawSizePlot(platform::Handle hdc) {
     s.x0 = XPLOTMIN = APLOT[n];
     s.sx = APLOT[n + 1];
     s.x1 = XPLOTMAX = APLOT[n + 2];
-    plot::ComputeAxisScale(PPLOT.data(), n, f.height);
+    // The size parameters are scaled below the result text's band, and the
+    // y axis runs on to the frame's top.
+    const float pointsHeight = sizes ? f.height : f.height - kResultBand;
+    plot::ComputeAxisScale(PPLOT.data(), n, pointsHeight);
     s.y0 = YPLOTMIN = PPLOT[n];
     s.sy = PPLOT[n + 1];
     s.y1 = YPLOTMAX = PPLOT[n + 2];
+    const float pointsTop = s.y1;
+    if (!sizes && s.sy > 0.0f) s.y1 = YPLOTMAX = s.y0 + f.height / s.sy;
 
     plot::SelectPlotPen(1, 0.03f, 0);
     plot::PlotRectangle(0.0f, 0.0f, f.width, f.height, 0.0f);
@@ -119,7 +131,7 @@ void DrawSizePlot(platform::Handle hdc) {
         if (core::FitPlotPolynomial(APLOT.data(), PPLOT.data(), n, c, 2) == 0) {
             for (int i = 0; i < kPictureCurvePoints; ++i) {
                 APLOT[i] = PictureCurveX(s, i);
-                PPLOT[i] = std::max(std::min(c[0] + c[1] * APLOT[i], s.y1), s.y0);
+                PPLOT[i] = std::max(std::min(c[0] + c[1] * APLOT[i], pointsTop), s.y0);
             }
             plot::PlotVectorText(0.27f, f.height - 0.27f, WilliamsonHallText(c[0], c[1], lambda),
                                  kPictureResultHeight, 0.0f, 7);

@@ -73,12 +73,12 @@ void PlotPictureLine(const std::vector<float>& x, const std::vector<float>& y, i
     plot::PlotScaledPolyline(x.data(), y.data(), m, s.x0, s.sx, s.y0, s.sy);
 }
 
-PictureFrame BeginPictureFrame(platform::Handle hdc) {
+PictureFrame BeginPictureFrame(platform::Handle hdc, float bottomRoom) {
     plot::BeginPlot(hdc, window::HWNDGRAPH, PRINTING);
     int wpix = 0, hpix = 0;
     float wcm = 0.0f, hcm = 0.0f;
     plot::GetPlotAreaSize(wpix, hpix, wcm, hcm);
-    PictureFrame f{wcm - 2.7f, hcm - 2.7f};
+    PictureFrame f{wcm - 2.7f, hcm - 2.7f - bottomRoom};
     if (PRINTING != 0) {
         f.width = std::min(16.0f, f.width);
         f.height = std::min(12.0f, f.height);

@@ -34,7 +34,9 @@ struct PictureFrame {
 // BeginPlot, the frame size (client - 2.7 cm, at most 16 by 12 on paper), the
 // title TRIM(FILEBASE), five blanks, date and time, and the origin moved to
 // the frame's lower left corner; PLOTAREA becomes the frame in pixels.
-PictureFrame BeginPictureFrame(platform::Handle hdc);
+// `bottomRoom` takes that much more off the frame's height, below it, for an
+// axis title under the labels.
+PictureFrame BeginPictureFrame(platform::Handle hdc, float bottomRoom = 0.0f);
 
 // The axis ranges of a picture: start, cm per unit and end of x and of y.
 struct PictureScale {

@@ -172,8 +172,10 @@ qreal tabbedWidth(const QString& text, const QFont& font, const QList<qreal>& st
 class TabStopDelegate : public QStyledItemDelegate {
 public:
     TabStopDelegate(QList<qreal> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    // The last column keeps two digits' width clear of the scroll bar.
     int rowWidth(const QString& text, const QFont& font) const {
-        return kRowIndent + static_cast<int>(std::ceil(tabbedWidth(text, font, stops_))) + kRowIndent;
+        return kRowIndent + static_cast<int>(std::ceil(tabbedWidth(text, font, stops_))) +
+               QFontMetrics(font).horizontalAdvance(QStringLiteral("00"));
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
@@ -382,14 +384,19 @@ struct Builder {
     }
 };
 
-// The title bar shows the caption in the bold dialog font between a margin
-// and the close box, each about a title bar's height wide.
-int captionBarWidth(const QWidget* dlg, const QString& caption) {
-    QFont bold = dlg->font();
+}  // namespace
+
+// A window manager's title bar shows the caption in bold between the window's
+// icon and up to three buttons (minimise, maximise, close), each about a
+// title bar's height wide; with less room it cuts the caption ("S...pt").
+int CaptionBarWidth(const QWidget* window, const QString& caption) {
+    QFont bold = window->font();
     bold.setBold(true);
-    const int bar = dlg->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dlg);
-    return QFontMetrics(bold).horizontalAdvance(caption) + 2 * bar;
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar;
 }
+
+namespace {
 
 Handle buildDialog(const DialogTemplate& t, Handle owner, DialogProc proc) {
     WindowRecord& rec = AddWindowRecord(WindowKind::Dialog, owner);
@@ -407,7 +414,7 @@ Handle buildDialog(const DialogTemplate& t, Handle owner, DialogProc proc) {
     Builder{dlg, h, &t}.build();
     // The size is known at WM_INITDIALOG, where dialogs centre themselves.
     dlg->adjustSize();
-    const int captionWidth = captionBarWidth(dlg, dlg->windowTitle());
+    const int captionWidth = CaptionBarWidth(dlg, dlg->windowTitle());
     if (dlg->width() < captionWidth) dlg->resize(captionWidth, dlg->height());
     if (WindowRecord* r = FindWindowRecord(h)) r->created = true;
     return h;

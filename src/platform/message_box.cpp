@@ -1,9 +1,12 @@
 // Message boxes: the interception point first, else a QMessageBox. A box
 // asked for during a paint waits until the paint is over.
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 #include <deque>
+#include <memory>
 
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
@@ -35,15 +38,20 @@ int cancelAnswer(unsigned type) {
     }
 }
 
-int showBox(Handle owner, const std::string& text, const std::string& caption, unsigned type) {
-    QMessageBox box(internal::DialogParent(owner));
-    box.setWindowTitle(DecodeProgramText(caption));
-    box.setText(DecodeProgramText(text));
+}  // namespace
+
+namespace internal {
+
+std::unique_ptr<QMessageBox> BuildMessageBox(Handle owner, const std::string& text, const std::string& caption,
+                                             unsigned type) {
+    auto box = std::make_unique<QMessageBox>(DialogParent(owner));
+    box->setWindowTitle(DecodeProgramText(caption));
+    box->setText(DecodeProgramText(text));
     switch (type & 0xF0) {
-        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
         default: break;
     }
     QMessageBox::StandardButtons buttons;
@@ -60,8 +68,26 @@ int showBox(Handle owner, const std::string& text, const std::string& caption, u
             escape = QMessageBox::Ok;
             break;
     }
-    box.setStandardButtons(buttons);
-    box.setEscapeButton(escape);
+    box->setStandardButtons(buttons);
+    box->setEscapeButton(escape);
+    // A box sizes itself to its text and buttons; a short text under a
+    // longer caption ("Script done" under "Script") would leave the title
+    // bar too narrow for the caption. A strut across the box's grid keeps
+    // it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(CaptionBarWidth(box.get(), box->windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
+}  // namespace internal
+
+namespace {
+
+int showBox(Handle owner, const std::string& text, const std::string& caption, unsigned type) {
+    std::unique_ptr<QMessageBox> made = internal::BuildMessageBox(owner, text, caption, type);
+    QMessageBox& box = *made;
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return IDOK;

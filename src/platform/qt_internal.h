@@ -12,6 +12,7 @@
 
 #include "platform/win.h"
 
+class QMessageBox;
 class QPrinter;
 
 namespace platform::internal {
@@ -53,6 +54,13 @@ QColor BackgroundColor(Handle window);
 Handle CreatePrinterDC(const std::string& pdfPath, int copies);
 // The same for a printer the print dialog has set up.
 Handle CreatePrinterDC(std::unique_ptr<QPrinter> printer);
+
+// The width a window needs for its caption in the title bar.
+int CaptionBarWidth(const QWidget* window, const QString& caption);
+
+// The message box that MessageBox shows, not yet shown (tests look at it).
+std::unique_ptr<QMessageBox> BuildMessageBox(Handle owner, const std::string& text, const std::string& caption,
+                                             unsigned type);
 
 // Tests: the Qt scroll bar of a window (SB_HORZ or SB_VERT), or nullptr.
 QWidget* ScrollBarWidget(Handle window, int bar);

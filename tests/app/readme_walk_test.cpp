@@ -24,8 +24,10 @@
 #include "core/state.h"
 #include "dialogs/resources.h"
 #include "display/paint_dispatcher.h"
+#include "display/state.h"
 #include "indexing/state.h"
 #include "peaks/state.h"
+#include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
@@ -189,6 +191,38 @@ protected:
         ASSERT_GE(peaks::NPEAKS, kLines);
         for (int j = 1; j <= kLines; ++j) EXPECT_NEAR(peaks::PEAKS(1, j), kLaB6[j - 1], tolerance) << j;
     }
+    // The figures of the width plot's picture: the status bar, the u, v and
+    // w of FWHM^2 = u tan^2(theta) + v tan(theta) + w through the listed
+    // FWHMs (least squares in double here), and the axes as drawn.
+    static std::string widthPlotFigures() {
+        double n[3][4] = {};
+        for (int j = 1; j <= peaks::NPEAKS; ++j) {
+            const double t = std::tan(peaks::PEAKS(1, j) / 2.0 * std::numbers::pi / 180.0);
+            const double basis[3] = {1.0, t, t * t};
+            const double fwhm = peaks::PEAKS(3, j);
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) n[r][c] += basis[r] * basis[c];
+                n[r][3] += basis[r] * fwhm * fwhm;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            for (int r = 0; r < 3; ++r) {
+                if (r == k) continue;
+                const double f = n[r][k] / n[k][k];
+                for (int c = k; c < 4; ++c) n[r][c] -= f * n[k][c];
+            }
+        auto coefficient = [&](int k) {
+            const double v = n[k][3] / n[k][k];
+            return asWritten(std::fabs(v) < 5e-6 ? 0.0 : v, 5);
+        };
+        return "status bar: " + platform::StatusBarGetText(window::HWNDSTATUS, 1) + "\nu v w: " + coefficient(2) +
+               " " + coefficient(1) + " " + coefficient(0) + "\n" + drawnAxes();
+    }
+    // The axis ranges of the last plot as drawn.
+    static std::string drawnAxes() {
+        return "x axis: " + asWritten(display::XPLOTMIN, 4) + " to " + asWritten(display::XPLOTMAX, 4) +
+               "\ny axis: " + asWritten(display::YPLOTMIN, 4) + " to " + asWritten(display::YPLOTMAX, 4) + "\n";
+    }
     // The Rwp of the last cycle of the whole-pattern fit's log, and the
     // number of its cycles.
     float lastRwp(int& cycles) const {
@@ -259,11 +293,11 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
         below = std::max(below, kLaB6[j - 1] - peaks::PEAKS(1, j));
     }
     EXPECT_EQ(asWritten(below, 3), "0.007");
-    if (coretest::readmePicturesAsked()) {
-        choose(kIdPlotFwhm);
-        coretest::takeReadmePicture("lab6_width_plot.png");
-        choose(kIdFullPattern);
-    }
+    // The width plot's picture shows the status bar, the coefficients and
+    // the axes of this fit.
+    choose(kIdPlotFwhm);
+    coretest::readmePicture("lab6_width_plot.png", widthPlotFigures());
+    choose(kIdFullPattern);
     {
         // The two-theta and index file of the cell refinement, from the fit.
         std::ofstream ind(folder / "lab6.ind");
@@ -288,7 +322,25 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     choose(kIdTreor90);
     int shown = 0;
     pickFirst(shown);
+    const std::size_t logBefore = lines(window::HWNDIO).size();
     choose(kIdPlotTreorSolutions);
+    {
+        // README step 10: the list begins "514 257", 514 index triples in the
+        // range merged with their Friedel mates into 257 reflections, one line
+        // each (two-theta, h, k, l, multiplicity 2), at the 22 positions.
+        const std::vector<std::string> log = lines(window::HWNDIO);
+        ASSERT_GT(log.size(), logBefore + 257);
+        EXPECT_EQ(log[logBefore], "  514  257");
+        EXPECT_EQ(log[logBefore + 1], "    21.357    0    1    0    2");
+        std::vector<std::string> positions;
+        for (std::size_t k = logBefore + 1; k <= logBefore + 257; ++k) {
+            EXPECT_EQ(log[k].size(), 30u) << log[k];
+            EXPECT_EQ(log[k].substr(25), "    2") << log[k];
+            if (positions.empty() || positions.back() != log[k].substr(0, 10)) positions.push_back(log[k].substr(0, 10));
+        }
+        EXPECT_EQ(positions.size(), static_cast<std::size_t>(kLines));
+        EXPECT_EQ(peaks::NPEAKS, kLines);  // the plot marks the first of each position
+    }
     ASSERT_GE(indexing::NSOL, 1);
     EXPECT_EQ(shown, indexing::NSOL);
     expectCubicLaB6(1);
@@ -354,12 +406,43 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
         platform::PressDlgButton(d, kRefineFit);
     });
     choose(kIdGeneralPeakFit);
-    coretest::takeReadmePicture("lab6_pattern_fit.png");
-    // README step 11: "Rwp settles at 0.21 after six cycles".
+    // README step 11: "Rwp settles at 0.2130", the status bar's "Cycle 5 Rw
+    // 0.2130" after five cycles, and six lines in %refine.out.
     int cycles = 0;
     const float rwp = lastRwp(cycles);
-    EXPECT_EQ(asWritten(rwp, 2), "0.21");
+    EXPECT_EQ(asWritten(rwp, 4), "0.2130");
     EXPECT_EQ(cycles, 6);
+    EXPECT_EQ(platform::StatusBarGetText(window::HWNDSTATUS, 1), "Cycle   5  Rw 0.2130");
+    coretest::readmePicture("lab6_pattern_fit.png", "status bar: " + platform::StatusBarGetText(window::HWNDSTATUS, 1) +
+                                                        "\nRwp: " + asWritten(rwp, 4) + "\nmarks: " +
+                                                        std::to_string(peaks::NPEAKS) + "\n" + drawnAxes());
+    // README step 11: "Plot > Difference" draws the pattern less its
+    // background (here the pattern itself, the background subtracted in step
+    // 4) without the fit's curves; "Plot > Calculated pattern" brings them back.
+    const auto curveColours = [] {
+        const platform::Rect client = platform::GetClientRect(window::HWNDGRAPH);
+        platform::Handle rec = platform::CreateRecordingDC(client.width(), client.height());
+        platform::SetMapMode(rec, platform::MM_HIMETRIC);
+        display::PaintGraphicsWindow(rec);
+        std::vector<platform::ColorRef> colours;
+        for (const platform::DrawOp& op : platform::RecordedOps(rec))
+            if (op.kind == platform::DrawOp::Pen && std::find(colours.begin(), colours.end(), op.color) == colours.end())
+                colours.push_back(op.color);
+        platform::DeleteDC(rec);
+        return colours;
+    };
+    constexpr platform::ColorRef kCalculatedRed = platform::rgb(192, 0, 0), kDifferenceTeal = platform::rgb(0, 128, 128),
+                                 kMarkGreen = platform::rgb(0, 128, 0);
+    choose(kIdPlotDifference);
+    EXPECT_EQ(ICUR, 3);
+    const std::vector<platform::ColorRef> difference = curveColours();
+    EXPECT_EQ(std::count(difference.begin(), difference.end(), kCalculatedRed), 0);
+    EXPECT_EQ(std::count(difference.begin(), difference.end(), kDifferenceTeal), 0);
+    EXPECT_EQ(std::count(difference.begin(), difference.end(), kMarkGreen), 1);
+    choose(kIdPlotCalculated);
+    const std::vector<platform::ColorRef> calculated = curveColours();
+    EXPECT_EQ(std::count(calculated.begin(), calculated.end(), kCalculatedRed), 1);
+    EXPECT_EQ(std::count(calculated.begin(), calculated.end(), kDifferenceTeal), 1);
 
     intercept::AnswerPrint((folder / "report.pdf").string());
     choose(kIdPrintReport);

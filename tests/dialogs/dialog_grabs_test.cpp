@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <initializer_list>
 #include <string>
@@ -121,6 +122,37 @@ TEST_F(DialogGrabs, SolutionColumnsStandUnderTheirHeadings) {
             PressDlgButton(d, IDCANCEL);
         });
     }
+}
+
+TEST_F(DialogGrabs, SolutionRowsEndClearOfTheScrollBar) {
+    // More rows than the list shows, so that its scroll bar stands beside
+    // them; the widest values of each column.
+    const float values[] = {23.456f, 18.765f, 34.321f, 119.999f, 100.001f, 110.5f, 12345.6f, 999.4f, 20.0f};
+    ix::NSOL = 30;
+    for (int s = 1; s <= ix::NSOL; ++s)
+        for (int v = 1; v <= 9; ++v) ix::INDEXSOL(v, s) = values[v - 1];
+    run(350, [] { dialogs::RunIndexingSolutionsDialog(); }, [](Handle d) {
+        QWidget* dlg = laidOut(d);
+        const QImage image = grabDialog(d, "solutions_scrolled.png");
+        auto* list = qobject_cast<QListWidget*>(internal::ClientWidget(GetDlgItem(d, 351)));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisibleTo(dlg)) << "the list scrolls";
+        const QRect view(list->viewport()->mapTo(dlg, QPoint(0, 0)), list->viewport()->size());
+        const QRect bar(list->verticalScrollBar()->mapTo(dlg, QPoint(0, 0)), list->verticalScrollBar()->size());
+        // A margin of a digit's width at the least between the last column
+        // and the scroll bar.
+        const int margin = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+        for (int r = 0; r < 5; ++r) {
+            QRect row = list->visualItemRect(list->item(r));
+            row.translate(view.topLeft());
+            const std::vector<Word> values = wordsIn(image, row.intersected(view));
+            ASSERT_EQ(values.size(), 10u) << "row " << r + 1;
+            EXPECT_LE(values.back().right + margin, bar.left()) << "row " << r + 1 << ": NIX ends at column "
+                                                                << values.back().right << ", the bar begins at "
+                                                                << bar.left();
+        }
+        PressDlgButton(d, IDCANCEL);
+    });
 }
 
 TEST_F(DialogGrabs, MendedDialogsShowTheirValuesInPlace) {

@@ -87,6 +87,15 @@ inline int fieldOfUnit(const platform::DialogTemplate& t, std::size_t k) {
     return -1;
 }
 
+// Title bar: the caption in bold between the window's icon and its three
+// buttons, each a bar's height wide.
+inline int captionNeeds(const QWidget* window, const QString& caption) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar;
+}
+
 inline std::vector<std::string> layoutFindings(platform::Handle dialog, const platform::DialogTemplate& t) {
     std::vector<std::string> out;
     QWidget* dlg = laidOut(dialog);
@@ -94,11 +103,7 @@ inline std::vector<std::string> layoutFindings(platform::Handle dialog, const pl
     const QFontMetrics metrics(dlg->font());
     const QString caption = platform::DecodeProgramText(t.caption);
 
-    // Title bar: the caption in bold and the close box, a bar's height wide.
-    QFont bold = dlg->font();
-    bold.setBold(true);
-    const int bar = dlg->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dlg);
-    if (QFontMetrics(bold).horizontalAdvance(caption) + bar > dlg->width())
+    if (captionNeeds(dlg, caption) > dlg->width())
         out.push_back("dialog " + std::to_string(t.id) + ": the caption \"" + t.caption + "\" needs more than " +
                       std::to_string(dlg->width()) + " pixels");
 

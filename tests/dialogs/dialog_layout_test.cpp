@@ -66,8 +66,8 @@ TEST_F(DialogLayout, TheChecksFindEachFault) {
          "A caption much longer than the one static of this dialog", 0, ""},
         {"a dialog narrower than its caption", {{62, ControlKind::Static, ""}},
          "A caption much longer than the one static of this dialog", 120, "the caption"},
-        {"a label narrower than its text", {{64, ControlKind::Static, "Original Wavelength"}}, "Texts", 60,
-         "does not fit"},
+        {"a label narrower than its text", {{64, ControlKind::Static, "Original wavelength of the pattern"}}, "Texts",
+         160, "does not fit"},
     };
     int id = 60;
     for (const Case& c : cases) {
