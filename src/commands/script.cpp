@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,18 +105,43 @@ void noteIgnoredLine(int number, const std::string& line) {
 // A real as the globals hold it: finite in single precision.
 bool finiteReal(double v) { return std::isfinite(static_cast<float>(v)); }
 
+// A truncation limit beyond the single-precision range limits nothing on its
+// side: it is held as the widest real.
+float truncationLimit(double v) {
+    constexpr double kWidest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kWidest, kWidest));
+}
+
+// The angles of a pattern the writers can give: 0 to 180 degrees, to half a
+// unit of the four decimals they write.
+constexpr float kLowestAngle = -0.00005f, kHighestAngle = 180.00005f;
+
+// The counts each output holds as a whole number: gdf and the summary table
+// in nine characters, xy, xyw and std up to the 32-bit integers they round
+// to; beyond them a count would be clipped.
+struct CountRange {
+    double lowest, highest;
+    const char* output;
+};
+constexpr CountRange kCountRanges[] = {{-99999999.0, 999999999.0, "the gdf file"},
+                                       {-2147483648.0, 2147483647.0, "the xy file"},
+                                       {-2147483648.0, 2147483647.0, "the xyw file"},
+                                       {-2147483648.0, 2147483647.0, "the std file"},
+                                       {-99999999.0, 999999999.0, "the summary table"}};
+
 // A zero-point error is a fraction of a degree; a shift of 180 degrees or more
 // leaves no angle of a measured pattern (0 to 180) where diffraction is.
 constexpr float kMaxZeroShift = 180.0f;
 
 // Old and new wavelength, start, stop and step of a CONV line that some
-// pattern can give: both wavelengths above 0, a grid from 0 up to below 180
-// degrees (no converted angle lies beyond) with a step above 0 and at least
-// two points. Whether the data reach the grid is seen file by file.
+// pattern can give: both wavelengths above 0, a grid from above 0 (where d is
+// finite) up to below 180 degrees (no converted angle lies beyond) with a
+// step above 0 and at least two points. Whether the data reach the grid is
+// seen file by file.
 bool conversionPossible(const std::vector<double>& v) {
     if (!std::all_of(v.begin(), v.end(), finiteReal)) return false;
     const float start = static_cast<float>(v[2]), stop = static_cast<float>(v[3]), step = static_cast<float>(v[4]);
-    return v[0] > 0 && v[1] > 0 && start >= 0.0f && start < kMaxZeroShift && step > 0.0f &&
+    return v[0] > 0 && v[1] > 0 && start > 0.0f && start < kMaxZeroShift && step > 0.0f &&
            lib::SaturatingNint((stop - start) / step) >= 1;
 }
 
@@ -139,9 +165,11 @@ bool storeValues(Key key, const std::string& line, float (&conv)[3]) {
         return true;
     case Key::Trun:
         // An empty or reversed interval would cut every point away.
-        if (!readFields(line, "ff", v) || !finiteReal(v[0]) || !finiteReal(v[1]) || !(v[0] < v[1])) return false;
-        corrections::TRUNCLOW = static_cast<float>(v[0]);
-        corrections::TRUNCHIGH = static_cast<float>(v[1]);
+        if (!readFields(line, "ff", v) || !std::isfinite(v[0]) || !std::isfinite(v[1]) ||
+            !(truncationLimit(v[0]) < truncationLimit(v[1])))
+            return false;
+        corrections::TRUNCLOW = truncationLimit(v[0]);
+        corrections::TRUNCHIGH = truncationLimit(v[1]);
         return true;
     case Key::Scal:
         if (!readFields(line, "fiii", v) || !finiteReal(v[0])) return false;
@@ -310,9 +338,12 @@ private:
             case Key::Infm:
                 if (!readInput()) return skipPass(e);
                 break;
-            case Key::Zero: zeroShift(); break;
+            case Key::Zero:
+                zeroShift();
+                checkAngles();
+                break;
             case Key::Trun: commands::CmdTruncatePattern(); break;
-            case Key::Scal: commands::CmdScalePattern(); break;
+            case Key::Scal: scale(); break;
             case Key::Smoo: commands::CmdSmoothPattern(); break;
             case Key::Sago: commands::CmdSavitzkyGolayFilter(); break;
             case Key::Bkgr: commands::AutoSubtractBackground(); break;
@@ -381,6 +412,43 @@ private:
         }
     }
 
+    // A shift that moves the pattern beyond 0 to 180 degrees gives angles no
+    // diffraction pattern has; it is not written.
+    void checkAngles() {
+        const int k = core::ICUR;
+        if (core::MSTEP(k) < 1) return;
+        if (core::CMIN(k) >= kLowestAngle && core::CMAX(k) <= kHighestAngle) return;
+        lost_ = "ZERO leaves angles outside 0 to 180 degrees";
+    }
+
+    // A scaled count beyond what the output holds would be written clipped;
+    // one beyond the reals leaves the pattern unscaled. Either way the
+    // pattern is not what the script asks for, so it is not written. A plain
+    // factor is checked before the work (its product in double precision),
+    // every mode after it.
+    void scale() {
+        if (UTFM < 1 || UTFM > 5) {  // no output to hold the counts
+            commands::CmdScalePattern();
+            return;
+        }
+        const int k = core::ICUR;
+        const CountRange& range = kCountRanges[UTFM - 1];
+        const auto beyond = [&range](double v) {
+            const double rounded = std::round(v);
+            return !(rounded >= range.lowest && rounded <= range.highest);
+        };
+        bool out = false;
+        const int n = std::min(core::MSTEP(k), core::kPoints);
+        if (corrections::SCALEMODE == 0)
+            for (int i = 1; i <= n && !out; ++i)
+                out = beyond(static_cast<double>(core::PATTERN(k, i)) * corrections::SCALEFACTOR);
+        if (!out) {
+            commands::CmdScalePattern();
+            for (int i = 1; i <= n && !out; ++i) out = beyond(core::PATTERN(k, i));
+        }
+        if (out) lost_ = std::string("SCAL leaves counts beyond what ") + range.output + " holds";
+    }
+
     bool readInput() {
         if (entry_.empty()) return false;
         if (files::OpenFormat(INFM - 1).reader(1, lib::fieldText(core::FILENAME)) == 0) return false;
@@ -390,6 +458,8 @@ private:
         files::GRIDSTOP = core::CMAX(1);
         files::GRIDSTEP = core::CDIF(1);
         fourier::FOURIERSTATE = 0;
+        // The plot and the operations that follow look angles up by point.
+        core::ComputeAxisTables();
         lost_.clear();
         cut_.clear();
         return true;
@@ -462,7 +532,6 @@ private:
             if (rows_ > kTableRows) {
                 box("Pattern Error", "More than 10000 data points");
                 rows_ = kTableRows;
-                cut_ = "the summary table holds 10000 rows";
             }
             for (int i = 1; i <= rows_; ++i) at(1, i) = core::CMIN(icur) + static_cast<float>(i - 1) * core::CDIF(icur);
         } else if (!again) {
@@ -481,6 +550,11 @@ private:
         }
         for (int i = 1; i <= rows_; ++i) at(columns_ + 1, i) = TableValue(icur, i);
         if (!cut_.empty()) failOutput("in the summary table cut: " + cut_);
+        // A longer pattern on the table's grid keeps the points that have rows:
+        // said, not failed.
+        if (!again && core::MSTEP(icur) > rows_)
+            fmt::Write(fmt::Console, "(a,i0,a,a,a,a)",
+                       {"Input ", pass_, " (", entry_, "): ", LeftOutText(core::MSTEP(icur) - rows_, "table")});
         return true;
     }
 

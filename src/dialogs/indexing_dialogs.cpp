@@ -97,10 +97,12 @@ const Fields<10>& itoFields() {
     return all;
 }
 
-// The numbers of an indexing dialog that reach a card of the input file, with
-// what the card field holds. A value too wide for its field would be written
-// as asterisks, which TREOR90 rejects as an invalid card and ITO cannot read
-// as a number.
+// The numbers of an indexing dialog with the range each may take: what its
+// card field holds, or what the program's integer holds. A value too wide for
+// its field would be written as asterisks, which TREOR90 rejects as an
+// invalid card and ITO cannot read as a number. The bounds named are values
+// the field takes as typed (read into a single-precision real, as every
+// field is): 9999.99999 would read as 10000 and not fit f10.5.
 struct CardField {
     int id;
     const char* label;
@@ -110,10 +112,13 @@ struct CardField {
     const char* lowest;
     const char* highest;
 };
+// A wavelength of 0 or below has no diffraction angle; the smallest one the
+// f8.5 and f10.5 cards write above 0 is 0.00001.
+constexpr const char* kLowestWave = "0.00001";
 // The front end writes TREOR90's VOL, MERIT and NIX as integers of 5, 3 and 2
 // columns and WAVE, D1 and D2 in f8.5.
 constexpr CardField kTreorCardFields[] = {
-    {342, "Wavelength", kDefaultWave, 8, 5, "-9.99999", "99.99999"},
+    {342, "Wavelength", kDefaultWave, 8, 5, kLowestWave, "99.99999"},
     {343, "Max. volume", 0.0f, 0, 0, "-9999", "99999"},
     {345, "Tolerance d1", 0.0f, 8, 5, "-9.99999", "99.99999"},
     {346, "Tolerance d2", 0.0f, 8, 5, "-9.99999", "99.99999"},
@@ -121,21 +126,30 @@ constexpr CardField kTreorCardFields[] = {
     {347, "Unindexed lines", 1.0f, 0, 0, "-9", "99"},
 };
 // ITO's cards: d1 and d2 in f5.2 and the wavelength in f10.5 on the first,
-// the zero shift in f10.4 and the figure of merit in f10.1 on the second. ITO
-// holds at most 40 observed lines, so Max. lines, and the indexed lines a
-// printed lattice needs (i10 on the card), count from 1 to 40.
+// the zero shift in f10.4 and the figure of merit in f10.1 on the second.
+// Max. lines only counts the values written, up to the largest whole number
+// below 2^31 that a single-precision real holds; the indexed lines a printed
+// lattice needs (i10 on the card) count from 1 to the 40 lines ITO holds.
 constexpr CardField kItoCardFields[] = {
-    {1342, "Wavelength", kDefaultWave, 10, 5, "-999.99999", "9999.99999"},
-    {1343, "Zero shift", 0.0f, 10, 4, "-9999.9999", "99999.9999"},
-    {1344, "Max. lines", 30.0f, 0, 0, "1", "40"},
+    {1342, "Wavelength", kDefaultWave, 10, 5, kLowestWave, "9999.999"},
+    {1343, "Zero shift", 0.0f, 10, 4, "-9999.999", "99999.99"},
+    {1344, "Max. lines", 30.0f, 0, 0, "1", "2147483520"},
     {1345, "Tolerance d1", 3.0f, 5, 2, "-9.99", "99.99"},
     {1346, "Tolerance d2", 4.5f, 5, 2, "-9.99", "99.99"},
-    {1348, "Required FOM", 4.0f, 10, 1, "-9999999.9", "99999999.9"},
+    {1348, "Required FOM", 4.0f, 10, 1, "-9999999", "99999990"},
     {1347, "Indexed lines", 14.0f, 0, 0, "1", "40"},
 };
 
+// A bound as the field reads it when typed.
+float boundValue(const char* text) {
+    float v = 0.0f;
+    platform::fmt::ReadText(text, "(f15.0)", {platform::fmt::In(v)});
+    return v;
+}
+
 bool fitsCard(const CardField& f, float value) {
     if (f.width > 0) {
+        if (!(value >= boundValue(f.lowest) && value <= boundValue(f.highest))) return false;
         // Formatted as the input file's writer formats it.
         const std::string format = "(f" + std::to_string(f.width) + "." + std::to_string(f.decimals) + ")";
         return platform::fmt::Format(format, {value}).find('*') == std::string::npos;

@@ -45,13 +45,19 @@ SummaryRefusal notSummaryFile(const std::string& path) {
 }  // namespace
 
 std::string TableRefusal(std::span<const float> angles, int points, float start, float step) {
-    if (points > static_cast<int>(angles.size())) return "Pattern has more points than the summary table";
-    for (int i = 1; i <= points; ++i) {
+    if (points > 0 && angles.empty()) return "Pattern has more points than the summary table";
+    const int rows = static_cast<int>(std::min(angles.size(), static_cast<std::size_t>(std::max(points, 0))));
+    for (int i = 1; i <= rows; ++i) {
         const float x = start + static_cast<float>(i - 1) * step;
         if (!(std::fabs(x - angles[static_cast<std::size_t>(i - 1)]) <= kAngleTolerance))
             return "Pattern grid differs from the summary table";
     }
     return {};
+}
+
+std::string LeftOutText(int points, const std::string& table) {
+    return std::to_string(points) + (points == 1 ? " point" : " points") + " beyond the last row of the summary " +
+           table + " left out";
 }
 
 float TableValue(int column, int row) {
@@ -144,6 +150,7 @@ SummaryRefusal AddToSummaryFile() {
             TableRefusal(angles, std::clamp(core::MSTEP(1), 0, core::kPoints), core::CMIN(1), core::CDIF(1));
         if (!refusal.empty()) return {"Pattern Error", refusal};
     }
+    const int leftOut = std::clamp(core::MSTEP(1), 0, core::kPoints) - static_cast<int>(rows.size());
 
     if (fmt::Open(kSumFileUnit, SUMFILE, fmt::Mode::Replace) != fmt::Ok) {
         return fileError("Error opening summary file");
@@ -165,6 +172,9 @@ SummaryRefusal AddToSummaryFile() {
         return fileError("Error writing summary file");
     }
     NSUMFILES = n + 1;
+    // A longer pattern on the file's grid keeps the points that have rows.
+    if (leftOut > 0)
+        fmt::Write(fmt::Console, "(a,a,a)", {lib::fieldText(core::FILENAME), ": ", LeftOutText(leftOut, "file")});
     return {};
 }
 

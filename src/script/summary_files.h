@@ -9,11 +9,16 @@
 namespace script {
 
 // Why a pattern of `points` points from `start` at `step` cannot be a column
-// of a table whose rows stand at `angles`: more points than rows ("Pattern has
-// more points than the summary table"), or a point that does not lie on its
-// row's two-theta ("Pattern grid differs from the summary table"); empty when
-// it fits. A shorter pattern fits: the rows it does not reach take 0.
+// of a table whose rows stand at `angles`: a point that has a row but does not
+// lie on its two-theta ("Pattern grid differs from the summary table"), or a
+// table without rows for any point ("Pattern has more points than the summary
+// table"); empty when it fits. A shorter pattern fits (the rows it does not
+// reach take 0), and so does a longer one on the grid: it is cut to the rows.
 std::string TableRefusal(std::span<const float> angles, int points, float start, float step);
+
+// The console note of a pattern cut to a table: how many points had no row.
+// `table` is "table" for a script's summary table, "file" for a summary file.
+std::string LeftOutText(int points, const std::string& table);
 
 // Row `row` of a table column taken from PATTERN column `column`: the point
 // itself, 0 beyond the column's points (what is left there belongs to no
@@ -35,8 +40,10 @@ struct SummaryRefusal {
 // summary file is refused (its box returned) and nothing changes.
 SummaryRefusal OpenSummaryFile(const std::string& path);
 // Column FILESTEM with the counts of the main pattern added to the open
-// summary file, which is rewritten whole; without a pattern, or when the file
-// cannot be read, is full or lies on another grid, it is left as it is.
+// summary file, which is rewritten whole; a pattern longer than the file is
+// cut to its rows, with a console line naming FILENAME. Without a pattern, or
+// when the file cannot be read, is full or lies on another grid, it is left
+// as it is.
 SummaryRefusal AddToSummaryFile();
 void CloseSummaryFile();
 

@@ -127,6 +127,7 @@ TEST_F(IndexingDialogs, TreorCancelKeepsEveryInput) {
 }
 
 TEST_F(IndexingDialogs, BrowsePutsTheBareNameInTheFieldAndKeepsDir) {
+    presetTreor();  // as the command does: an unset wavelength of 0 is refused
     core::DIR = "/data/run1/";
     intercept::AnswerOpenFile("/elsewhere/lines.pks");
     intercept::AnswerOpenFile("/elsewhere/lines.tre");
@@ -193,8 +194,10 @@ TEST_F(IndexingDialogs, ItoShowsAndStoresItsInputsWithItsOwnDefaults) {
 
 // A number of dialog 1330 that its ITO card field cannot hold (d1 and d2 in
 // f5.2, the wavelength in f10.5, the zero shift in f10.4, the figure of merit
-// in f10.1), or a line count outside the 40 lines ITO holds, is refused by a
-// box naming the field: the dialog stays open and stores nothing.
+// in f10.1), a wavelength of 0 or below, Max. lines below 1 or beyond what the
+// integer holds through the field's real (2^31 - 128 = 2147483520), or
+// indexed lines outside the 40 lines ITO holds, is refused by a box naming
+// the field: the dialog stays open and stores nothing.
 TEST_F(IndexingDialogs, ItoRefusesAValueItsCardCannotHold) {
     struct Case {
         int id;
@@ -205,12 +208,17 @@ TEST_F(IndexingDialogs, ItoRefusesAValueItsCardCannotHold) {
         {1345, "123.45", "Tolerance d1 must lie between -9.99 and 99.99"},
         {1345, "99.995", "Tolerance d1 must lie between -9.99 and 99.99"},  // rounds to 100.00
         {1346, "-10", "Tolerance d2 must lie between -9.99 and 99.99"},
-        {1342, "10000", "Wavelength must lie between -999.99999 and 9999.99999"},
-        {1343, "-10000", "Zero shift must lie between -9999.9999 and 99999.9999"},
-        {1348, "1e9", "Required FOM must lie between -9999999.9 and 99999999.9"},
-        {1344, "0", "Max. lines must lie between 1 and 40"},
-        {1344, "40.5", "Max. lines must lie between 1 and 40"},  // nearest integer 41
-        {1344, "123456789012", "Max. lines must lie between 1 and 40"},
+        {1342, "10000", "Wavelength must lie between 0.00001 and 9999.999"},
+        {1342, "9999.99999", "Wavelength must lie between 0.00001 and 9999.999"},  // reads as 10000
+        {1342, "0", "Wavelength must lie between 0.00001 and 9999.999"},
+        {1342, "-1.5406", "Wavelength must lie between 0.00001 and 9999.999"},
+        {1343, "-10000", "Zero shift must lie between -9999.999 and 99999.99"},
+        {1343, "99999.9999", "Zero shift must lie between -9999.999 and 99999.99"},  // reads as 100000
+        {1348, "1e9", "Required FOM must lie between -9999999 and 99999990"},
+        {1348, "99999999.9", "Required FOM must lie between -9999999 and 99999990"},  // reads as 1e8
+        {1344, "0", "Max. lines must lie between 1 and 2147483520"},
+        {1344, "2147483647", "Max. lines must lie between 1 and 2147483520"},  // reads as 2^31
+        {1344, "123456789012", "Max. lines must lie between 1 and 2147483520"},
         {1347, "123456789012", "Indexed lines must lie between 1 and 40"},
         {1347, "41", "Indexed lines must lie between 1 and 40"},
     };
@@ -241,7 +249,7 @@ TEST_F(IndexingDialogs, ItoRefusesAValueItsCardCannotHold) {
     const std::size_t boxes = intercept::Boxes().size();
     ito([](Handle d) {
         const std::pair<int, const char*> widest[] = {{1345, "99.99"}, {1346, "-9.99"}, {1342, "999.5"},
-                                                      {1343, "99999"}, {1348, "-9999999"}, {1344, "40"},
+                                                      {1343, "99999"}, {1348, "-9999999"}, {1344, "60"},
                                                       {1347, "1"}};
         for (const auto& [id, text] : widest) SetDlgItemText(d, id, text);
         PressDlgButton(d, 1336);
@@ -253,8 +261,47 @@ TEST_F(IndexingDialogs, ItoRefusesAValueItsCardCannotHold) {
     EXPECT_FLOAT_EQ(ix::ITOWAVE, 999.5f);
     EXPECT_FLOAT_EQ(ix::ITOZERO, 99999.0f);
     EXPECT_FLOAT_EQ(ix::ITOFOM, -9999999.0f);
-    EXPECT_EQ(ix::ITOMAXLINES, 40);
+    EXPECT_EQ(ix::ITOMAXLINES, 60);
     EXPECT_EQ(ix::ITOLINES, 1);
+}
+
+// Every bound a box of dialog 330 or 1330 names is taken when typed, and
+// stored as the field reads it.
+TEST_F(IndexingDialogs, BoundsTheBoxesNameAreAccepted) {
+    const struct {
+        int dialog;
+        int id;
+        const char* text;
+    } cases[] = {
+        {1330, 1342, "0.00001"}, {1330, 1342, "9999.999"},   {1330, 1343, "-9999.999"},
+        {1330, 1343, "99999.99"}, {1330, 1348, "-9999999"},  {1330, 1348, "99999990"},
+        {1330, 1344, "1"},        {1330, 1344, "2147483520"}, {1330, 1347, "40"},
+        {1330, 1345, "-9.99"},    {1330, 1346, "99.99"},     {330, 342, "0.00001"},
+        {330, 342, "99.99999"},   {330, 345, "-9.99999"},    {330, 346, "99.99999"},
+        {330, 343, "99999"},      {330, 348, "-99"},         {330, 347, "99"},
+    };
+    for (const auto& c : cases) {
+        presetTreor();
+        presetIto();
+        const std::size_t boxes = intercept::Boxes().size();
+        const auto type = [&c](Handle d) {
+            SetDlgItemText(d, c.id, c.text);
+            PressDlgButton(d, c.dialog == 330 ? 336 : 1336);
+        };
+        if (c.dialog == 330) treor(type); else ito(type);
+        EXPECT_EQ(intercept::Boxes().size(), boxes) << c.id << " " << c.text;
+        EXPECT_EQ(c.dialog == 330 ? ix::TREORACTION : dialogs::DLGOK, 2) << c.id << " " << c.text;
+    }
+    EXPECT_FLOAT_EQ(ix::TREORNIX, 99);
+    EXPECT_FLOAT_EQ(ix::ITOLINES, 14);
+    presetIto();
+    ito([](Handle d) {
+        SetDlgItemText(d, 1344, "2147483520");
+        SetDlgItemText(d, 1342, "0.00001");
+        PressDlgButton(d, 1335);
+    });
+    EXPECT_EQ(ix::ITOMAXLINES, 2147483520);
+    EXPECT_FLOAT_EQ(ix::ITOWAVE, 0.00001f);
 }
 
 TEST_F(IndexingDialogs, SolutionRowsAndTheChoice) {

@@ -36,7 +36,9 @@ TEST(TableRefusal, PointsAgainstTheRows) {
         {10, 10.0f, 0.02f, ""},
         {4, 10.0f, 0.02f, ""},  // shorter: the rows it does not reach take 0
         {0, 10.0f, 0.02f, ""},
-        {11, 10.0f, 0.02f, "Pattern has more points than the summary table"},
+        {11, 10.0f, 0.02f, ""},     // longer on the grid: cut to the rows
+        {3000, 10.0f, 0.02f, ""},
+        {11, 10.0f, 0.05f, "Pattern grid differs from the summary table"},
         {10, 10.0f, 0.020012f, "Pattern grid differs from the summary table"},
         {9, 10.0f, 0.020012f, ""},
         {3, 10.02f, 0.02f, "Pattern grid differs from the summary table"},
@@ -46,6 +48,13 @@ TEST(TableRefusal, PointsAgainstTheRows) {
     for (const auto& c : cases)
         EXPECT_EQ(script::TableRefusal(angles, c.points, c.start, c.step), c.refusal)
             << c.points << " from " << c.start << " at " << c.step;
+    // Points 9.98 and 10.02 against rows 10.00 and 10.02: the first is off
+    // although the second lies on its row.
+    const std::vector<float> three = {10.00f, 10.02f, 10.04f};
+    EXPECT_EQ(script::TableRefusal(three, 2, 9.98f, 0.04f), "Pattern grid differs from the summary table");
+    // A table without rows keeps no point of any pattern.
+    EXPECT_EQ(script::TableRefusal({}, 3, 10.0f, 0.02f), "Pattern has more points than the summary table");
+    EXPECT_EQ(script::TableRefusal({}, 0, 10.0f, 0.02f), "");
 }
 
 class SummaryEngine : public ::testing::Test {
@@ -112,6 +121,20 @@ TEST_F(SummaryEngine, GridOffAtTheLastAngleLeavesTheFile) {
     EXPECT_EQ(boxOf(script::AddToSummaryFile()), "Pattern Error/Pattern grid differs from the summary table");
     EXPECT_EQ(read("t.sum"), table);
     EXPECT_EQ(script::NSUMFILES, 1);
+}
+
+// A longer pattern on the file's grid is cut to its rows and kept, with one
+// console line naming the file and the points left out.
+TEST_F(SummaryEngine, LongerPatternIsCutToTheRows) {
+    write("t.sum", "     tth        a\r\n 10.0000        1\r\n 10.0200        2\r\n");
+    script::OpenSummaryFile(path("t.sum"));
+    setMain(10.0f, 0.02f, 5, 9.0f);
+    core::FILESTEM = "b";
+    core::FILENAME = "b.xy";
+    EXPECT_EQ(boxOf(script::AddToSummaryFile()), "/");
+    EXPECT_EQ(read("t.sum"), "     tth        a        b\r\n 10.0000        1        9\r\n 10.0200        2        9\r\n");
+    EXPECT_EQ(script::NSUMFILES, 2);
+    EXPECT_EQ(console_.lines(), (std::vector<std::string>{"b.xy: 3 points beyond the last row of the summary file left out"}));
 }
 
 // A shorter pattern on the same grid gives 0 to the rows beyond its points,

@@ -104,7 +104,11 @@ TEST_F(IndexRuns, TreorRefusesAValueItsCardCannotHold) {
         {343, "100000", "Max. volume must lie between -9999 and 99999"},
         {343, "-9999.5", "Max. volume must lie between -9999 and 99999"},
         {348, "1e30", "Required FOM must lie between -99 and 999"},
-        {342, "1e30", "Wavelength must lie between -9.99999 and 99.99999"},
+        {342, "1e30", "Wavelength must lie between 0.00001 and 99.99999"},
+        // No wavelength of 0 or below runs: TREOR90 would say so only in treor.out.
+        {342, "0", "Wavelength must lie between 0.00001 and 99.99999"},
+        {342, "-1.5406", "Wavelength must lie between 0.00001 and 99.99999"},
+        {342, "0.000004", "Wavelength must lie between 0.00001 and 99.99999"},  // written as 0.00000
         {345, "1e30", "Tolerance d1 must lie between -9.99999 and 99.99999"},
         {346, "100", "Tolerance d2 must lie between -9.99999 and 99.99999"},
         {347, "99999999999", "Unindexed lines must lie between -9 and 99"},
@@ -191,6 +195,31 @@ TEST_F(IndexRuns, ItoInputFileAndItsTitle) {
     EXPECT_EQ(records("ito.inp"), expected);
     EXPECT_EQ(ix::ItoTitle("bend.pks"), "Peaks bend.pks");
     EXPECT_EQ(ix::ItoTitle("/data/end.pks"), "/data/end.pks");
+}
+
+// Max. lines counts the values written to ito.inp, typed in the dialog: 60
+// with 45 usable lines writes 45 value lines, 2000 with 1200 writes the 1000
+// read; no box.
+TEST_F(IndexRuns, ItoMaxLinesAboveFortyIsTaken) {
+    const struct {
+        int lines;
+        const char* typed;
+        std::size_t written;
+    } cases[] = {{45, "60", 45}, {1200, "2000", 1000}, {45, "30", 30}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int k = 0; k < c.lines; ++k) text += std::to_string(10.0 + 0.1 * k) + "\n";
+        write("many.pks", text);
+        peaks::PEAKFILE = "many.pks";
+        const std::size_t boxes = intercept::Boxes().size();
+        intercept::AnswerDialog(1330, [&c](platform::Handle d) {
+            platform::SetDlgItemText(d, 1344, c.typed);
+            platform::PressDlgButton(d, kItoSave);
+        });
+        commands::CmdRunIto();
+        EXPECT_EQ(intercept::Boxes().size(), boxes) << c.typed;
+        EXPECT_EQ(records("ito.inp").size(), 3 + c.written + 2) << c.typed;  // title, two cards, values, blank, end
+    }
 }
 
 TEST_F(IndexRuns, AFailedItoRunIsReportedAndOpensNoEditor) {

@@ -244,8 +244,8 @@ TEST_F(ScriptFiles, ScriptTableIsExtendedWithAllItsColumns) {
 }
 
 // What the table cannot take is refused with its reason, the file unchanged:
-// rows beyond the 20,000 the table holds, points beyond its rows, points at
-// other angles than its two-theta column.
+// rows beyond the 20,000 the table holds, points at other angles than its
+// two-theta column, a table left without rows.
 TEST_F(ScriptFiles, AddRefusesWhatTheTableCannotTake) {
     const auto table = [](int rows, float start, float step) {
         std::string text = "     tth        a\r\n";
@@ -263,9 +263,8 @@ TEST_F(ScriptFiles, AddRefusesWhatTheTableCannotTake) {
         const char* box;
     } cases[] = {
         {20001, 5.0f, 5.0f, 0.005f, 5, "File error/Summary file has more rows than the table holds"},
-        {10, 10.0f, 10.0f, 0.02f, 300, "Pattern Error/Pattern has more points than the summary table"},
-        {10, 10.0f, 10.0f, 0.02f, 11, "Pattern Error/Pattern has more points than the summary table"},
         {10, 10.0f, 10.0f, 0.05f, 10, "Pattern Error/Pattern grid differs from the summary table"},
+        {10, 10.0f, 10.0f, 0.05f, 300, "Pattern Error/Pattern grid differs from the summary table"},
         {10, 10.0f, 10.1f, 0.02f, 5, "Pattern Error/Pattern grid differs from the summary table"},
         {10, 10.0f, 10.0f, 0.0201f, 10, "Pattern Error/Pattern grid differs from the summary table"},
     };
@@ -311,6 +310,49 @@ TEST_F(ScriptFiles, AddRefusesWhatTheTableCannotTake) {
     const std::string grown = read("t.sum");
     EXPECT_EQ(std::count(grown.begin(), grown.end(), '\n'), 20001);
     EXPECT_NE(grown.find("\r\n104.9950    20000        3\r\n"), std::string::npos);  // row 20000: 5 + 19999 * 0.005
+}
+
+// Add to sum file with a scan longer than the file on its grid: cut to the
+// file's rows and kept, the console naming the file and the points left out;
+// no box. Rows written by hand: 10 rows from 10 at 0.02.
+TEST_F(ScriptFiles, AddCutsALongerScanToTheRows) {
+    std::string before = "     tth        a\r\n";
+    std::string after = "     tth        a        b\r\n";
+    char row[48];
+    for (int i = 1; i <= 10; ++i) {
+        std::snprintf(row, sizeof row, "%8.4f%9d", 10.0 + 0.02 * (i - 1), i);
+        before += std::string(row) + "\r\n";
+        after += std::string(row) + std::string(8 - std::to_string(2 * i).size(), ' ') + " " + std::to_string(2 * i) + "\r\n";
+    }
+    write("t.sum", before);
+    command(kCloseSum);
+    intercept::AnswerOpenFile(path("t.sum"));
+    command(kOpenSum);
+    setColumn(1, 10.0f, 0.02f, 300, [](int i) { return 2.0f * static_cast<float>(i); });
+    core::FILESTEM = "b";
+    core::FILENAME = "b.xy";
+    const std::size_t boxes = intercept::Boxes().size();
+    command(kAddSum);
+    EXPECT_EQ(intercept::Boxes().size(), boxes);
+    EXPECT_EQ(read("t.sum"), after);
+    EXPECT_EQ(script::NSUMFILES, 2);
+    const auto lines = consoleLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "b.xy: 290 points beyond the last row of the summary file left out"),
+              1);
+}
+
+// A table with one column whose header name is short ("2theta   a.xy", 13
+// characters, counts no column) opens by its rows, without a box.
+TEST_F(ScriptFiles, OneColumnScriptTableOpens) {
+    write("t.sum", "2theta   a.xy\r\n 10.0000       10\r\n 10.0200       20\r\n");
+    command(kCloseSum);
+    intercept::AnswerOpenFile(path("t.sum"));
+    const std::size_t boxes = intercept::Boxes().size();
+    command(kOpenSum);
+    EXPECT_EQ(intercept::Boxes().size(), boxes);
+    EXPECT_EQ(script::SUMOPEN, 1);
+    EXPECT_TRUE(grayed(kOpenSum));
+    EXPECT_EQ(read("t.sum"), "2theta   a.xy\r\n 10.0000       10\r\n 10.0200       20\r\n");
 }
 
 TEST_F(ScriptFiles, SummaryFailuresLeaveTheFileAsItWas) {

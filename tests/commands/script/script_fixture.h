@@ -53,6 +53,13 @@ protected:
         while (in >> x >> y) out.emplace_back(x, y);
         return out;
     }
+    // A written xy file of n points from first to last two-theta.
+    void expectGrid(const std::string& name, std::size_t n, double first, double last) const {
+        const auto p = points(name);
+        ASSERT_EQ(p.size(), n) << name;
+        EXPECT_NEAR(p.front().first, first, 1e-4) << name;
+        EXPECT_NEAR(p.back().first, last, 1e-4) << name;
+    }
     // Runs the script through the menu command, OK to every box, and returns
     // the boxes it showed as "caption/text".
     std::vector<std::string> run(int boxes) {

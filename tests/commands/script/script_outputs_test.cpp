@@ -75,6 +75,7 @@ TEST_F(ScriptOutputs, ValuesNoPatternCanUseAreRefusedOnReading) {
         {"CONV   1.54060   1.78897  80.00000  10.00000   0.02000", "CONV"},   // start above stop
         {"CONV   1.54060   1.78897  10.00000  10.00000   0.02000", "CONV"},   // a grid of one point
         {"CONV   1.54060   1.78897  -5.00000  80.00000   0.02000", "CONV"},   // start below 0
+        {"CONV   1.54060   1.54060   0.00000  80.00000   0.02000", "CONV"},   // start 0: d infinite there
         {"ZERO      1e30", "ZERO"},
         {"ZERO  180.0000", "ZERO"},
         {"ZERO -180.0000", "ZERO"},
@@ -91,12 +92,67 @@ TEST_F(ScriptOutputs, ValuesNoPatternCanUseAreRefusedOnReading) {
     write("run.scr", "in.mlt\nout.mlt\nINFM    6\nUTFM    2\n");
     EXPECT_EQ(run(1), (Boxes{"Read Error/Error reading INFM command"}));
     EXPECT_FALSE(exists("a_o.xy"));
-    // The largest shift that is taken: 179.9 moves 10.00 to 189.90.
-    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nZERO  179.9000\nUTFM    2\n");
+    // An upper limit beyond the reals limits nothing: every point from 10 on stays.
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nTRUN   10.0000      1e39\nUTFM    2\n");
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
-    const auto p = points("a_o.xy");
-    ASSERT_EQ(p.size(), 500u);
-    EXPECT_NEAR(p.front().first, 189.9, 1e-4);
+    EXPECT_EQ(points("a_o.xy").size(), 500u);
+    // The largest shift this file takes: 160 moves 10.00 .. 19.98 to 170.00 .. 179.98.
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nZERO  160.0000\nUTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    expectGrid("a_o.xy", 500, 170.0, 179.98);
+}
+
+// Values that run but would write another pattern than the script asks for:
+// counts the output cannot hold (the xy file rounds to 32-bit integers, gdf
+// and the summary table hold nine characters; 1e37 overflows the reals and
+// would leave the pattern unscaled) and angles shifted beyond 0 to 180. The
+// output is not written, an old file stays, and the box counts it. Counts
+// 100, 460, 200: 460 x 4e6 = 1.84e9 fits 2^31 - 1, 460 x 1e7 = 4.6e9 does
+// not; 460 x 2e6 = 9.2e8 fits nine digits, 460 x 3e6 = 1.38e9 does not.
+TEST_F(ScriptOutputs, OutputsBeyondWhatTheWriterHoldsAreCounted) {
+    write("s.xy", "10.00 100\r\n10.02 460\r\n10.04 200\r\n");
+    write("in.mlt", "s.xy\n");
+    const struct {
+        const char* line;
+        int utfm;
+        const char* why;  // empty: written
+    } cases[] = {
+        {"SCAL 4000000.0    0    1    1", 2, ""},
+        {"SCAL 1.00000e7    0    1    1", 2, "SCAL leaves counts beyond what the xy file holds"},
+        {"SCAL 1.00000e7    0    1    1", 4, "SCAL leaves counts beyond what the std file holds"},
+        {"SCAL      1e30    0    1    1", 2, "SCAL leaves counts beyond what the xy file holds"},
+        {"SCAL      1e37    0    1    1", 3, "SCAL leaves counts beyond what the xyw file holds"},
+        {"SCAL 3000000.0    0    1    1", 1, "SCAL leaves counts beyond what the gdf file holds"},
+        {"SCAL 2000000.0    0    1    1", 1, ""},
+        {"SCAL    4.60e9    1    1    1", 2, "SCAL leaves counts beyond what the xy file holds"},  // maximum to 4.6e9
+        {"ZERO  170.0000", 2, "ZERO leaves angles outside 0 to 180 degrees"},  // 180.00 .. 180.04
+        {"ZERO  169.9600", 2, ""},  // 179.96 .. 180.00
+        {"ZERO  179.9900", 2, "ZERO leaves angles outside 0 to 180 degrees"},
+        {"ZERO  -50.0000", 2, "ZERO leaves angles outside 0 to 180 degrees"},
+        {"ZERO  -10.0000", 2, ""},  // 0.00 .. 0.04
+    };
+    for (const auto& c : cases) {
+        const bool written = c.why[0] == '\0';
+        write("out.mlt", "s_o.out\n");
+        write("s_o.out", "old\r\n");
+        write("run.scr", std::string("in.mlt\nout.mlt\nINFM    2\n") + c.line + "\nUTFM    " + std::to_string(c.utfm) +
+                             "\n");
+        if (written) {
+            EXPECT_EQ(run(1), (Boxes{"Script/Script done"})) << c.line;
+            EXPECT_NE(read("s_o.out"), "old\r\n") << c.line;
+            continue;
+        }
+        EXPECT_EQ(run(1), (Boxes{failed(1, 1)})) << c.line;
+        EXPECT_EQ(read("s_o.out"), "old\r\n") << c.line;
+        EXPECT_TRUE(console(std::string("Input 1 (s.xy): s_o.out not written: ") + c.why)) << c.line;
+    }
+    // The summary table holds nine characters too.
+    write("run.scr", "in.mlt\nsum.txt\nINFM    2\nSCAL 3000000.0    0    1    1\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{failed(1, 1)}));
+    EXPECT_TRUE(console("Input 1 (s.xy): not in the summary table: SCAL leaves counts beyond what the summary table holds"));
+    write("run.scr", "in.mlt\nsum.txt\nINFM    2\nSCAL 2000000.0    0    1    1\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    EXPECT_EQ(read("sum.txt"), "2theta   s.xy\r\n 10.0000200000000\r\n 10.0200920000000\r\n 10.0400400000000\r\n");
 }
 
 // TRUN outside one file's data and a CONV grid the data do not reach leave
@@ -148,9 +204,10 @@ TEST_F(ScriptOutputs, FullDiskIsCounted) {
     EXPECT_FALSE(std::filesystem::exists(small.path("a_o.xy")));
 }
 
-// UTFM 5 over files on 10..19.98 at 0.02: another range and a longer file are
-// refused with the boxes of Add to sum file and the run goes on; a shorter
-// file on the same grid gives zeros beyond its end. Table written by hand.
+// UTFM 5 over files on 10..19.98 at 0.02: another range is refused with the
+// box of Add to sum file and the run goes on; a longer file on the grid is
+// cut to the rows and kept with a console line; a shorter one gives zeros
+// beyond its end. Table written by hand.
 TEST_F(ScriptOutputs, SummaryTableTakesOnlyItsGrid) {
     writeXy("a.xy", 3, 10.0, 0.02, [](int i) { return 10 * i; });
     writeXy("other.xy", 3, 20.0, 0.02, [](int) { return 5; });
@@ -158,26 +215,30 @@ TEST_F(ScriptOutputs, SummaryTableTakesOnlyItsGrid) {
     writeXy("short.xy", 2, 10.0, 0.02, [](int i) { return i; });
     write("in.mlt", "a.xy\nother.xy\nlong.xy\nshort.xy\n");
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
-    EXPECT_EQ(run(3), (Boxes{"Pattern Error/Pattern grid differs from the summary table",
-                             "Pattern Error/Pattern has more points than the summary table", failed(2, 4)}));
+    EXPECT_EQ(run(2), (Boxes{"Pattern Error/Pattern grid differs from the summary table", failed(1, 4)}));
     EXPECT_EQ(read("sum.txt"),
-              "2theta   a.xy     short.xy\r\n"
-              " 10.0000       10        1\r\n"
-              " 10.0200       20        2\r\n"
-              " 10.0400       30        0\r\n");
+              "2theta   a.xy     long.xy  short.xy\r\n"
+              " 10.0000       10        6        1\r\n"
+              " 10.0200       20        6        2\r\n"
+              " 10.0400       30        6        0\r\n");
     EXPECT_TRUE(console("Input 2 (other.xy): not in the summary table: Pattern grid differs from the summary table"));
+    EXPECT_TRUE(console("Input 3 (long.xy): 1 point beyond the last row of the summary table left out"));
 }
 
 // The table holds 10,000 rows: a first file of 10,000 points fills it, one of
-// 10,001 gets the box and is counted as cut.
+// 10,001 gets the box and is kept cut, not failed.
 TEST_F(ScriptOutputs, SummaryTableRowLimit) {
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
     writeXy("a.xy", 10000, 5.0, 0.01, [](int) { return 7; });
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    const auto lines = consoleLines();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("left out") != std::string::npos; }));
     writeXy("a.xy", 10001, 5.0, 0.01, [](int) { return 7; });
-    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points", failed(1, 1)}));
+    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points", "Script/Script done"}));
     const std::string table = read("sum.txt");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 10001);
+    EXPECT_TRUE(console("Input 1 (a.xy): 1 point beyond the last row of the summary table left out"));
 }
 
 // Add to sum file before any pattern is open writes nothing.

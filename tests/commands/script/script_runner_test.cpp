@@ -3,6 +3,7 @@
 // to be read, and every error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ protected:
         writeXy("c.xy", kPoints, 10.0, 0.02, [](int i) { return 50 + i % 7; });
         write("in.mlt", "a.xy\nb.xy\nc.xy\n");
         write("out.mlt", "a_o.xy\nb_o.xy\nc_o.xy\n");
+    }
+    static bool consoleHas(const std::string& line) {
+        const auto lines = consoleLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     // An xy output: kPoints points from start at 0.02 with the counts f(i).
     void expectXy(const std::string& name, double start, const std::function<double(int)>& f) const {
@@ -72,16 +77,25 @@ TEST_F(ScriptRun, SummaryTableByteExact) {
               " 10.0400       -3        0\r\n");
 }
 
+// Three laboratory scans of 12,000 points on one grid: the first fixes
+// 10,000 rows (its box), every file is cut to them and kept, each with its
+// console line of 2,000 points left out; none fails.
 TEST_F(ScriptRun, SummaryTableKeepsTenThousandRows) {
     writeXy("a.xy", 12000, 5.0, 0.01, [](int) { return 7; });
-    write("in.mlt", "a.xy\n");
+    writeXy("b.xy", 12000, 5.0, 0.01, [](int) { return 8; });
+    writeXy("c.xy", 12000, 5.0, 0.01, [](int i) { return i; });
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
-    // The cut table is counted as an output that failed.
-    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points",
-                             "Script/Script done: 1 of 1 outputs failed, see the Input/Output window"}));
+    EXPECT_EQ(run(2), (Boxes{"Pattern Error/More than 10000 data points", "Script/Script done"}));
     const std::string table = read("sum.txt");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 10001);
-    EXPECT_NE(table.find("\n104.9900        7\r\n"), std::string::npos);  // row 10000: 5 + 9999 * 0.01
+    EXPECT_EQ(table.substr(0, table.find('\r')), "2theta   a.xy     b.xy     c.xy");
+    EXPECT_NE(table.find("\n104.9900        7        8    10000\r\n"), std::string::npos);  // row 10000: 5 + 9999 * 0.01
+    const auto lines = consoleLines();
+    for (const char* name : {"1 (a.xy)", "2 (b.xy)", "3 (c.xy)"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             std::string("Input ") + name + ": 2000 points beyond the last row of the summary table left out"),
+                  1)
+            << name;
 }
 
 // A BKGR entry makes the difference column the one written.
@@ -272,6 +286,106 @@ TEST_F(ScriptRun, ConvLineWritesTheConvertedGrid) {
         EXPECT_NEAR(p.back().first - p.front().first, static_cast<double>(c.points - 1) * c.step, 1e-4) << c.grid;
         EXPECT_FLOAT_EQ(core::CWAV(1), 1.78897f);
     }
+}
+
+// Summary-table cases, each written by hand. b.xy (9.96 .. 10.02, counts
+// 1 .. 4) cut by TRUN 9.99 10.05 keeps 10.00 and 10.02: its row 10.04 is 0,
+// not the 3 left behind the cut in the pattern store.
+TEST_F(ScriptRun, TableRowsBeyondACutFileAreZero) {
+    writeXy("a.xy", 3, 10.0, 0.02, [](int i) { return 10 * i; });
+    writeXy("b.xy", 4, 9.96, 0.02, [](int i) { return i; });
+    write("in.mlt", "a.xy\nb.xy\n");
+    write("run.scr", "in.mlt\nsum.txt\nINFM    2\nTRUN    9.9900   10.0500\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    EXPECT_EQ(read("sum.txt"),
+              "2theta   a.xy     b.xy\r\n"
+              " 10.0000       10        3\r\n"
+              " 10.0200       20        4\r\n"
+              " 10.0400       30        0\r\n");
+}
+
+// A second UTFM 5 of one file fills that file's column again (20/40/60 after
+// SCAL 2), it adds none; UTFM 5 before any file is read adds nothing, and a
+// run that read no file writes an empty line.
+TEST_F(ScriptRun, TableColumnsAreFilesRead) {
+    writeXy("a.xy", 3, 10.0, 0.02, [](int i) { return 10 * i; });
+    write("in.mlt", "a.xy\n");
+    write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\nSCAL    2.0000    0    1    1\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    EXPECT_EQ(read("sum.txt"), "2theta   a.xy\r\n 10.0000       20\r\n 10.0200       40\r\n 10.0400       60\r\n");
+    write("run.scr", "in.mlt\nsum.txt\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    EXPECT_EQ(read("sum.txt"), "\r\n");
+}
+
+// The table holds 100 files: the 101st of 101 two-point files is counted as
+// failed and named on the console; the header has 100 names.
+TEST_F(ScriptRun, TableHoldsAHundredFiles) {
+    std::string list;
+    for (int k = 1; k <= 101; ++k) {
+        writeXy("f" + std::to_string(k) + ".xy", 2, 10.0, 0.02, [k](int) { return k; });
+        list += "f" + std::to_string(k) + ".xy\n";
+    }
+    write("in.mlt", list);
+    write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done: 1 of 101 outputs failed, see the Input/Output window"}));
+    const std::string table = read("sum.txt");
+    const std::string header = table.substr(0, table.find('\r'));
+    EXPECT_EQ(header.size(), 8u + 1u + 9u * 99u + 7u);  // a8, 1x, 99 of (a8, 1x), then f100.xy
+    EXPECT_EQ(header.substr(header.size() - 7), "f100.xy");
+    const auto lines = consoleLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Input 101 (f101.xy): not in the summary table, which holds 100 files"),
+              1);
+}
+
+// A pattern lost by TRUN stays lost for the rest of its pass (the console
+// names TRUN, not the CONV after it) and is found again by the next INFM: the
+// second output of the pass is written whole.
+TEST_F(ScriptRun, LostPatternUntilTheNextRead) {
+    write("in.mlt", "a.xy\n");
+    write("out.mlt", "a_o.xy\n");
+    write("run.scr",
+          "in.mlt\nout.mlt\nINFM    2\nTRUN   50.0000   60.0000\nCONV   1.54060   1.54060  10.00000  80.00000   0.02000\n"
+          "UTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done: 1 of 1 outputs failed, see the Input/Output window"}));
+    EXPECT_TRUE(consoleHas("Input 1 (a.xy): a_o.xy not written: TRUN leaves no points"));
+
+    write("out.mlt", "a_o.xy\na_p.xy\n");
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nTRUN   50.0000   60.0000\nUTFM    2\nINFM    2\nUTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done: 1 of 2 outputs failed, see the Input/Output window"}));
+    EXPECT_FALSE(exists("a_o.xy"));
+    expectXy("a_p.xy", 10.0, [](int i) { return 100 + i; });
+}
+
+// CONV 10 .. 120 at 0.005 on data 10 .. 109.97 keeps 10 .. 109.97: exactly
+// (109.97 - 10) / 0.005 + 1 = 19,995 points, all the conversion holds, so
+// nothing is cut.
+TEST_F(ScriptRun, ConversionOfExactlyThePointLimitIsWhole) {
+    writeXy("long.xy", 9998, 10.0, 0.01, [](int i) { return 100 + i % 13; });
+    write("in.mlt", "long.xy\n");
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nCONV   1.54060   1.54060  10.00000 120.00000   0.00500\nUTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    expectGrid("a_o.xy", 19995, 10.0, 109.97);
+}
+
+// After the run the plot shows the last file read on its own axes, whatever
+// was open before: ramp.xy on 10 .. 80, then a script over 20.00 .. 21.99 at
+// 0.01. d at 20 degrees: 0.5 x 1.5406 / sin(10 degrees) = 4.43598 (Python).
+TEST_F(ScriptRun, LastFileReadIsShownOnItsOwnAxes) {
+    platform::intercept::AnswerOpenFile(pattern_);
+    choose(645);
+    ASSERT_EQ(core::MSTEP(1), 3501);
+    writeXy("d.xy", 200, 20.0, 0.01, [](int) { return 40; });
+    write("in.mlt", "d.xy\n");
+    write("out.mlt", "d_o.xy\n");
+    write("run.scr", "in.mlt\nout.mlt\nINFM    2\nUTFM    2\n");
+    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
+    ASSERT_EQ(core::MSTEP(1), 200);
+    EXPECT_NEAR(core::PXAXIS(1, 1), 20.0f, 1e-5);
+    EXPECT_NEAR(core::PXAXIS(1, 200), 21.99f, 1e-4);
+    EXPECT_NEAR(core::PXAXIS(2, 1), 4.43598f, 1e-4);
+    EXPECT_NEAR(core::DMAX(1), 4.43598f, 1e-4);
 }
 
 }  // namespace
