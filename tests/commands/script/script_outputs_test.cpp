@@ -121,6 +121,26 @@ TEST_F(ScriptOutputs, EmptyOutputsAreCountedAndNotWritten) {
     EXPECT_TRUE(console("Input 1 (a.xy): a_o.xy not written: CONV leaves fewer than two points"));
 }
 
+// A pattern with no point to write (a gdf whose header grid falls, read as
+// it stands: its own grid selects nothing) is not written by any of the
+// script's writers: the file already there keeps its bytes, and the output
+// counts as failed with its console line.
+TEST_F(ScriptOutputs, AnOutputWithNoPointIsNotWrittenByAnyWriter) {
+    write("fall.gdf",
+          "Huber G670\r\n\r\n    1\r\nQuartz\r\nOperator\r\n\r\n2008-03-26\r\n     600\r\nfall.gdf\r\n\r\n"
+          "10.04\r\n10.00\r\n-0.02\r\n\r\n\r\nlast\r\n5\r\n6\r\n7\r\n");
+    write("in.mlt", "fall.gdf\n");
+    write("out.mlt", "fall.out\n");
+    for (int format = 1; format <= 4; ++format) {
+        SCOPED_TRACE(format);
+        write("fall.out", "old\r\n");
+        write("run.scr", "in.mlt\nout.mlt\nINFM    1\nUTFM    " + std::to_string(format) + "\n");
+        EXPECT_EQ(run(2), (Boxes{"File Error/No pattern to save", failed(1, 1)}));
+        EXPECT_EQ(read("fall.out"), "old\r\n");
+        EXPECT_TRUE(console("Input 1 (fall.gdf): fall.out not written"));
+    }
+}
+
 // A CONV step of 0.00001 on 10..80 asks for 7,000,001 points; the conversion
 // holds 19,995 and takes the step 70 / 19994 = 0.0035011 instead: the output is
 // written on that step and counted as cut.
