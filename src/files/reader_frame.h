@@ -145,7 +145,6 @@ private:
     int nonFinite_ = 0;             // intensities spelled nan or inf, stored as 0
     float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
     int inFile_ = 0;                // data points of the file
-    bool firstRecord_ = true;
     std::string rawRecord_;  // the record as read, its storage kept from line to line
 };
 

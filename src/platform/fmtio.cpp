@@ -51,6 +51,8 @@ struct Unit {
     std::size_t offset = 0;  // start of the next record in content
     static constexpr std::size_t kNoLf = static_cast<std::size_t>(-1);
     std::size_t nextLf = kNoLf;  // the first LF at or after offset (content's size: none), once searched
+    std::size_t loneCrsEnd = 0;  // end of the run of lone CRs offset is in, once found
+    bool hasCr = false;          // content holds a CR: its lines need the CR rules
     std::FILE* file = nullptr;
     std::unique_ptr<QSaveFile> save;  // Mode::Replace: the new file, put in place at the close
     std::string pending;              // Mode::Replace: records not yet handed to the new file
@@ -84,12 +86,25 @@ std::shared_ptr<Unit> findUnit(int unit) {
 // CR LF file converted to CR LF once more has CR CR LF) or in a lone CR
 // (older instrument software writes those), so files of every origin read
 // alike; CR LF CR LF is a line and a blank line. The LF is found by memchr
-// and kept for the lines a lone CR ends before it, so a file of lone CRs is
-// not searched to its end for every line.
+// (a file without CR needs nothing more) and kept for the lines a lone CR
+// ends before it, and a run of lone CRs is measured once, so no file is
+// searched again for every line.
 bool nextFileLine(Unit& u, std::string_view& line) {
     const std::size_t size = u.content.size();
     if (u.offset >= size) return false;
     const char* data = u.content.data();
+    if (!u.hasCr) {
+        const void* lf = std::memchr(data + u.offset, '\n', size - u.offset);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+        line = std::string_view(data + u.offset, end - u.offset);
+        u.offset = std::min(end + 1, size);
+        return true;
+    }
+    if (u.offset < u.loneCrsEnd) {  // each further lone CR of the run ends a blank line
+        line = std::string_view();
+        ++u.offset;
+        return true;
+    }
     if (u.nextLf < u.offset || u.nextLf == Unit::kNoLf) {
         const void* lf = std::memchr(data + u.offset, '\n', size - u.offset);
         u.nextLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
@@ -102,7 +117,10 @@ bool nextFileLine(Unit& u, std::string_view& line) {
         end = static_cast<std::size_t>(static_cast<const char*>(crAt) - data);
         std::size_t run = end;
         while (run < lf && data[run] == '\r') ++run;
-        if (run != lf || lf == size) next = end + 1;  // a lone CR
+        if (run != lf || lf == size) {  // lone CRs
+            next = end + 1;
+            u.loneCrsEnd = run;
+        }
     }
     line = std::string_view(data + u.offset, end - u.offset);
     u.offset = std::min(next, size);
@@ -772,6 +790,7 @@ int Open(int unit, const std::string& path, Mode mode, const std::string& access
         u->kind = Unit::Kind::ReadFile;
         if (!loadFile(path, u->content)) return Error;
         u->offset = firstLineStart(u->content);
+        u->hasCr = u->content.find('\r') != std::string::npos;
     } else if (mode == Mode::Replace) {
         u->kind = Unit::Kind::WriteFile;
         if (!replaceableTarget(path)) return Error;

@@ -45,6 +45,7 @@ TEST(FmtIoLineEnds, CrLfCrAndLfEachEndOneLine) {
         {"CR CR LF twice is a blank line", "a\r\r\n\r\r\nb", {"a", "", "b"}},
         {"a lone CR before CR CR LF", "a\rb\r\r\nc", {"a", "b", "c"}},
         {"two CRs at the end", "a\r\r", {"a", ""}},
+        {"lone CRs then CRs before LF", "a\r\r\rb\r\r\nc", {"a", "", "", "b", "c"}},
         {"byte-order mark", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
         {"byte-order mark alone", "\xEF\xBB\xBF", {}},
         {"byte-order mark inside stays", "a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
