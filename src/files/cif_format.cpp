@@ -383,7 +383,7 @@ int WritePowderCif() {
         "loop_",
         "  _pd_meas_intensity_total"};
     const int headLines = static_cast<int>(head.size());
-    return writeOutputFile({"Error opening cif", "Error writing cif"}, headLines + n + 2, [&](int k) {
+    return writeOutputFile({"Error opening cif", "Error writing cif"}, n, headLines + n + 2, [&](int k) {
         std::string line;
         if (k <= headLines)
             line = head[static_cast<std::size_t>(k - 1)];

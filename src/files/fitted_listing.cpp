@@ -48,7 +48,7 @@ std::string countField(float v, int width) { return lib::FormatInteger(lib::Satu
 int WriteFittedPattern() {
     const OutputPoints p = prepareOutputGrid({kObservedColumn, kCalculatedColumn, kBackgroundColumn});
     const std::vector<int> marks = peakMarkers(p);
-    return writeOutputFile({"Error opening fitted pattern file", "Error writing fitted pattern file"}, p.n,
+    return writeOutputFile({"Error opening fitted pattern file", "Error writing fitted pattern file"}, p.n, p.n,
                            [&](int k) {
                                const std::size_t i = static_cast<std::size_t>(k - 1);
                                return lib::FormatReal(p.x[i], 8, 4) + countField(p.values[0][i], 9) +

@@ -161,7 +161,7 @@ int ReadGdfPattern(int slot, const std::string& name) {
 int WriteGdfPattern() {
     const OutputPoints p = prepareOutputGrid({core::ICUR});
     const std::size_t n = static_cast<std::size_t>(p.n);
-    return writeOutputFile({"Error opening gdf file", "Error writing gdf file"}, kGdfHeaderLines + p.n, [&](int k) {
+    return writeOutputFile({"Error opening gdf file", "Error writing gdf file"}, p.n, kGdfHeaderLines + p.n, [&](int k) {
         if (k == 1) {
             // The grid of the points written; kept once the file is open.
             GDFINFO(kStartLine) = gridLine(n > 0 ? p.x.front() : GRIDSTART);

@@ -101,8 +101,12 @@ OutputPoints prepareOutputGrid(const std::vector<int>& columns) {
     return p;
 }
 
-int writeOutputFile(const WriterMessages& messages, int count,
+int writeOutputFile(const WriterMessages& messages, int points, int count,
                     const std::function<std::string(int k)>& line) {
+    if (points < 1) {
+        showFileBox("File Error", "No pattern to save");
+        return 0;
+    }
     // The old file is replaced only once the new one is wholly written; a
     // target that is no regular file, or has no write bit, is refused.
     const std::string target = lib::fieldText(core::OUTFILE(core::ICUR));

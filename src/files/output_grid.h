@@ -44,7 +44,11 @@ struct WriterMessages {
 // blanks of the name removed), which is replaced only when every line was
 // written and flushed to disk; on a failure it is left as it was. A target
 // that is no regular file (a folder, a device, a pipe) or has no write bit
-// gets the open-error box. 1 written, 0 not (its box shown).
-int writeOutputFile(const WriterMessages& messages, int count, const std::function<std::string(int k)>& line);
+// gets the open-error box. Output of no points (no pattern, an interval
+// beside the data, a falling grid) is refused before the file is touched,
+// so a file without points never replaces one. 1 written, 0 not (its box
+// shown).
+int writeOutputFile(const WriterMessages& messages, int points, int count,
+                    const std::function<std::string(int k)>& line);
 
 }  // namespace files

@@ -106,7 +106,6 @@ int ReaderFrame::readSlot(int slot, const std::string& fileName) {
     outOfRange_ = 0;
     stopPlace_.clear();
     stopPoints_ = 0;
-    firstRecord_ = true;
 
     for (int i = 1; i <= kPoints; ++i) core::PATTERN(slot, i) = 0.0f;
     if (!openFile()) {
@@ -237,10 +236,6 @@ int ReaderFrame::readRecord(std::string& line) {
     const int status = fmt::ReadLine(kUnit, raw, 0);
     if (status != fmt::Ok) return status;
     ++record_;
-    if (firstRecord_) {
-        firstRecord_ = false;
-        if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
-    }
     expandTabsInto(raw, format_.lineLength, line);
     return fmt::Ok;
 }

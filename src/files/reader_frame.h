@@ -171,7 +171,6 @@ private:
     int stopPoints_ = 0;            // the points read before it
     float angleResolution_ = 0.0f;  // the coarsest printed resolution of the angles
     int inFile_ = 0;                // data points of the file
-    bool firstRecord_ = true;
     std::string rawRecord_;  // the record as read, its storage kept from line to line
 };
 

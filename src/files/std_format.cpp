@@ -167,7 +167,7 @@ int ReadStdPattern(int slot, const std::string& name) {
 int WriteStdPattern() {
     const OutputPoints p = prepareOutputGrid({core::ICUR});
     const int dataLines = (p.n + kFieldsPerLine - 1) / kFieldsPerLine;
-    return writeOutputFile({"Error opening std file", "Error writing std file"}, 1 + dataLines, [&](int k) {
+    return writeOutputFile({"Error opening std file", "Error writing std file"}, p.n, 1 + dataLines, [&](int k) {
         if (k == 1) {
             GRIDSTOP = GRIDSTART + static_cast<float>(p.n - 1) * p.step;
             // The grid of the points written.

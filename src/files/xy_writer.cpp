@@ -37,7 +37,7 @@ std::string countField(float v) {
 
 int WriteXyPattern() {
     const OutputPoints p = prepareOutputGrid({shownPatternColumn()});
-    return writeOutputFile({"Error opening xy file", "Error writing xy file"}, p.n, [&](int k) {
+    return writeOutputFile({"Error opening xy file", "Error writing xy file"}, p.n, p.n, [&](int k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
         return angleField(p.x[i]) + countField(p.values[0][i]);
     });
@@ -45,7 +45,7 @@ int WriteXyPattern() {
 
 int WriteXywPattern() {
     const OutputPoints p = prepareOutputGrid({core::ICUR, kObservedColumn});
-    return writeOutputFile({"Error opening xyw file", "Error writing xyw file"}, p.n, [&](int k) {
+    return writeOutputFile({"Error opening xyw file", "Error writing xyw file"}, p.n, p.n, [&](int k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
         return angleField(p.x[i]) + countField(p.values[0][i]) + countField(p.values[1][i]);
     });

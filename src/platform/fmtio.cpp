@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ struct Unit {
     int number = 0;
     std::string content;     // a file read: the whole file, loaded at the open
     std::size_t offset = 0;  // start of the next record in content
+    static constexpr std::size_t kNoLf = static_cast<std::size_t>(-1);
+    std::size_t nextLf = kNoLf;  // the first LF at or after offset (content's size: none), once searched
+    std::size_t loneCrsEnd = 0;  // end of the run of lone CRs offset is in, once found
+    bool hasCr = false;          // content holds a CR: its lines need the CR rules
     std::FILE* file = nullptr;
     std::unique_ptr<QSaveFile> save;  // Mode::Replace: the new file, put in place at the close
     std::string pending;              // Mode::Replace: records not yet handed to the new file
@@ -77,20 +82,54 @@ std::shared_ptr<Unit> findUnit(int unit) {
     return it == units().end() ? nullptr : it->second;
 }
 
-// The next line of a file read. A line ends in LF, CR LF or a lone CR (older
-// instrument software writes those), so files of every origin read alike.
+// The next line of a file read. A line ends in LF, in CRs followed by LF (a
+// CR LF file converted to CR LF once more has CR CR LF) or in a lone CR
+// (older instrument software writes those), so files of every origin read
+// alike; CR LF CR LF is a line and a blank line. The LF is found by memchr
+// (a file without CR needs nothing more) and kept for the lines a lone CR
+// ends before it, and a run of lone CRs is measured once, so no file is
+// searched again for every line.
 bool nextFileLine(Unit& u, std::string_view& line) {
-    if (u.offset >= u.content.size()) return false;
-    const std::size_t brk = u.content.find_first_of("\r\n", u.offset);
-    const std::size_t end = brk == std::string::npos ? u.content.size() : brk;
-    line = std::string_view(u.content).substr(u.offset, end - u.offset);
-    std::size_t next = end;
-    if (brk != std::string::npos) {
-        next = brk + 1;
-        if (u.content[brk] == '\r' && next < u.content.size() && u.content[next] == '\n') ++next;
+    const std::size_t size = u.content.size();
+    if (u.offset >= size) return false;
+    const char* data = u.content.data();
+    if (!u.hasCr) {
+        const void* lf = std::memchr(data + u.offset, '\n', size - u.offset);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+        line = std::string_view(data + u.offset, end - u.offset);
+        u.offset = std::min(end + 1, size);
+        return true;
     }
-    u.offset = next;
+    if (u.offset < u.loneCrsEnd) {  // each further lone CR of the run ends a blank line
+        line = std::string_view();
+        ++u.offset;
+        return true;
+    }
+    if (u.nextLf < u.offset || u.nextLf == Unit::kNoLf) {
+        const void* lf = std::memchr(data + u.offset, '\n', size - u.offset);
+        u.nextLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    }
+    const std::size_t lf = u.nextLf;
+    const void* crAt = std::memchr(data + u.offset, '\r', lf - u.offset);
+    std::size_t end = lf;
+    std::size_t next = lf + 1;
+    if (crAt != nullptr) {
+        end = static_cast<std::size_t>(static_cast<const char*>(crAt) - data);
+        std::size_t run = end;
+        while (run < lf && data[run] == '\r') ++run;
+        if (run != lf || lf == size) {  // lone CRs
+            next = end + 1;
+            u.loneCrsEnd = run;
+        }
+    }
+    line = std::string_view(data + u.offset, end - u.offset);
+    u.offset = std::min(next, size);
     return true;
+}
+
+// A UTF-8 byte-order mark before the first line is no text of it.
+std::size_t firstLineStart(const std::string& content) {
+    return content.starts_with("\xEF\xBB\xBF") ? 3 : 0;
 }
 
 // A file read is held whole; one larger than this (or than memory allows) is
@@ -750,6 +789,8 @@ int Open(int unit, const std::string& path, Mode mode, const std::string& access
     } else if (mode == Mode::Read) {
         u->kind = Unit::Kind::ReadFile;
         if (!loadFile(path, u->content)) return Error;
+        u->offset = firstLineStart(u->content);
+        u->hasCr = u->content.find('\r') != std::string::npos;
     } else if (mode == Mode::Replace) {
         u->kind = Unit::Kind::WriteFile;
         if (!replaceableTarget(path)) return Error;

@@ -544,4 +544,35 @@ TEST_F(OpenSaveTest, SaveFittedPatternAsksForAnXyFile) {
     EXPECT_EQ(core::BUSY, 0);
 }
 
+// A save with no point to write keeps the file it was aimed at: with an
+// interval beside the data, every format's save, and the fitted pattern's,
+// shows the box and writes nothing.
+TEST_F(OpenSaveTest, SaveWithNoPointKeepsTheChosenFileAndSaysWhy) {
+    openThePattern();
+    const struct {
+        int id;
+        const char* file;
+    } saves[] = {{649, "kept.gdf"}, {650, "kept.xy"}, {651, "kept.xyw"}, {652, "kept.dat"},
+                 {1372, "kept.cif"}, {578, "kept_fit.xy"}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.id);
+        const std::string target = write(save.file, kPatternLines);
+        const std::string before = readAll(target);
+        const std::size_t boxes = intercept::Boxes().size();
+        intercept::AnswerDialog(290, [](Handle d) {
+            SetDlgItemText(d, 294, "50");
+            SetDlgItemText(d, 295, "60");
+            PressDlgButton(d, IDOK);
+        });
+        intercept::AnswerSaveFile(target);
+        intercept::AnswerBox(IDOK);
+        choose(save.id);
+        ASSERT_EQ(intercept::Boxes().size(), boxes + 1);
+        EXPECT_EQ(intercept::Boxes().back().caption + " / " + intercept::Boxes().back().text,
+                  "File Error / No pattern to save");
+        EXPECT_EQ(readAll(target), before);
+        EXPECT_EQ(core::BUSY, 0);
+    }
+}
+
 }  // namespace

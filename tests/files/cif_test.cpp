@@ -259,18 +259,6 @@ TEST_F(CifWriterTest, AStepFinerThanFiveDecimalsKeepsItsDigits) {
     EXPECT_EQ(CDIF(1), 0.003333f);
 }
 
-TEST_F(CifWriterTest, EmptyRangeWritesTheFrameWithACountOfZero) {
-    setColumn(1, 10.0f, 0.02f, {1, 2, 3});
-    files::GRIDSTART = 30.0f;
-    files::GRIDSTOP = 40.0f;
-    files::GRIDSTEP = 0.02f;
-    ASSERT_EQ(files::WritePowderCif(), 1);
-    const std::vector<std::string> out = lines(core::OUTFILE(1));
-    ASSERT_EQ(out.size(), 12u);
-    EXPECT_EQ(trimmed(out[9]), "  _pd_meas_intensity_total");
-    EXPECT_EQ(trimmed(out[10]), "_pd_meas_number_of_points          0");
-}
-
 // A CIF reader of its own (gemmi's parser) must take the file: its data
 // block is the base name, blanks as "_", at most 75 characters. Skipped where
 // python3 or its gemmi module is missing.

@@ -75,14 +75,6 @@ TEST_F(FittedListingTest, MarksTheNearestOutputPointOnlyForPeaksInTheRange) {
     EXPECT_EQ(marks(), (std::vector<std::string>{" 10", " 10", "  0", "  0"}));
 }
 
-TEST_F(FittedListingTest, EmptySelectionWritesAnEmptyFile) {
-    addPeak(10.0f);
-    files::GRIDSTART = 30.0f;
-    files::GRIDSTOP = 40.0f;
-    ASSERT_EQ(files::WriteFittedPattern(), 1);
-    EXPECT_TRUE(lines(core::OUTFILE(1)).empty());
-}
-
 TEST_F(FittedListingTest, UnopenableFile) {
     core::OUTFILE(1) = path("");
     expectBox();

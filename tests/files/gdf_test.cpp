@@ -247,15 +247,6 @@ TEST_F(GdfWriterTest, KeepsTheHeaderReadAndStatesTheGridOfThePointsWritten) {
     EXPECT_EQ(PATTERN(1, 3), 123456784.0f);  // the nine-digit count reads back whole
 }
 
-TEST_F(GdfWriterTest, EmptySelectionWritesTheHeaderAlone) {
-    setColumn(1, 10.0f, 0.02f, {1, 2, 3});
-    files::GRIDSTART = 30.0f;
-    files::GRIDSTOP = 40.0f;
-    files::GRIDSTEP = 0.02f;
-    ASSERT_EQ(files::WriteGdfPattern(), 1);
-    EXPECT_EQ(lines(core::OUTFILE(1)).size(), 16u);
-}
-
 TEST_F(GdfWriterTest, UnopenableFileLeavesTheHeaderAlone) {
     setColumn(1, 10.0f, 0.02f, {1, 2, 3});
     files::GRIDSTART = 10.0f;

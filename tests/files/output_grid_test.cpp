@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
+#include "files/other_formats.h"
+#include "files/pattern_files.h"
 #include "files/state.h"
 #include "pattern_fixture.h"
 
@@ -158,6 +164,52 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedCase{"stop equal to start", 11, 0.02f, 10.0f, 10.0f, 0.025f, 1, 1},
                       UnchangedCase{"zero data step", 3, 0.0f, 10.0f, 10.0f, 0.025f, 3, 1}),
     [](const ::testing::TestParamInfo<UnchangedCase>& info) { return std::to_string(info.index); });
+
+// A save with no point to write (no pattern, an interval beside the data, a
+// falling grid, a single point to average) writes nothing: every writer
+// refuses with its box, and the file already there keeps its bytes.
+TEST_F(OutputGridTest, EveryWriterRefusesOutputOfNoPointsAndKeepsTheOldFile) {
+    struct Writer {
+        const char* name;
+        int (*write)();
+    };
+    const Writer writers[] = {{"gdf", files::WriteGdfPattern},   {"xy", files::WriteXyPattern},
+                              {"xyw", files::WriteXywPattern},   {"std", files::WriteStdPattern},
+                              {"cif", files::WritePowderCif},    {"fitted", files::WriteFittedPattern}};
+    struct Situation {
+        const char* what;
+        std::vector<float> counts;
+        float cmin, cdif;
+        float start, stop, step;
+    };
+    const Situation situations[] = {
+        {"no pattern", {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"interval above the data", {1, 2, 3}, 10.0f, 0.02f, 30.0f, 40.0f, 0.02f},
+        {"falling grid", {1, 2, 3}, 10.04f, -0.02f, 10.04f, 10.0f, -0.02f},
+        {"one point in groups of two", {1, 2, 3}, 10.0f, 0.02f, 10.0f, 10.0f, 0.04f},
+    };
+    const std::string old = "10.00 5\r\n10.02 6\r\n";
+    for (const Writer& w : writers)
+        for (const Situation& s : situations) {
+            SCOPED_TRACE(std::string(w.name) + ", " + s.what);
+            intercept::Off();
+            intercept::On();
+            core::MSTEP.fill(0);
+            setColumn(1, s.cmin, s.cdif, s.counts);
+            core::ICUR = 1;
+            grid(s.start, s.stop, s.step);
+            const std::string target = path(std::string("kept.") + w.name);
+            std::ofstream(target, std::ios::binary) << old;
+            core::OUTFILE(1) = target;
+            expectBox();
+            EXPECT_EQ(w.write(), 0);
+            checkOneBox("File Error", "No pattern to save");
+            std::ifstream in(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("")), {}), 1);
+            std::filesystem::remove(target);
+        }
+}
 
 }  // namespace
 }  // namespace filestest

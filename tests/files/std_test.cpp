@@ -218,18 +218,6 @@ TEST_F(StdWriterTest, CountsTooWideForTheFieldGoInExponentForm) {
     EXPECT_EQ(PATTERN(1, 3), 100000000.0f);
 }
 
-TEST_F(StdWriterTest, EmptySelectionWritesTheGridLineAlone) {
-    setColumn(1, 10.0f, 0.02f, {1, 2, 3});
-    files::GRIDSTART = 30.0f;
-    files::GRIDSTOP = 40.0f;
-    files::GRIDSTEP = 0.02f;
-    ASSERT_EQ(files::WriteStdPattern(), 1);
-    EXPECT_EQ(files::GRIDSTOP, 30.0f - 0.02f);
-    const std::vector<std::string> out = lines(core::OUTFILE(1));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(trimmed(out[0]), "30.0000,0.0200,29.9800");
-}
-
 TEST_F(StdWriterTest, UnopenableFileKeepsGridStop) {
     setColumn(1, 10.0f, 0.02f, {1, 2, 3});
     files::GRIDSTART = 10.0f;

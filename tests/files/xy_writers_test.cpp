@@ -110,17 +110,6 @@ TEST_F(XyWritersTest, ResampledSaveHas401Lines) {
     EXPECT_EQ(l.back(), " 20.0000       10");
 }
 
-TEST_F(XyWritersTest, AnEmptySelectionWritesAnEmptyFile) {
-    setColumn(1, 10.0f, 0.02f, {1, 2, 3});
-    const std::string p = target("empty.xy");
-    files::GRIDSTART = 50.0f;
-    files::GRIDSTOP = 60.0f;
-    ASSERT_EQ(files::WriteXyPattern(), 1);
-    checkNoBox();
-    EXPECT_TRUE(std::filesystem::exists(p));
-    EXPECT_EQ(bytes(p), "");
-}
-
 TEST_F(XyWritersTest, ASavedXyReadsBackOnTheSameGrid) {
     std::vector<float> v;
     for (int i = 0; i < 3001; ++i) v.push_back(static_cast<float>((i * 37) % 1000 + 1));

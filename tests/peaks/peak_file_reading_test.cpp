@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 #include "support/console_capture.h"
+#include "support/line_files.h"
 #include "support/paths.h"
 
 namespace peakstest {
@@ -35,9 +35,7 @@ protected:
     void SetUp() override { core::InitProgramDefaults(); }
     // The lines joined by `end`, each line ended.
     peaks::PeakFileLoad load(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-        std::string text;
-        for (const std::string& l : lines) text += l + end;
-        std::ofstream(scratch.path / "run.pks", std::ios::binary) << text;
+        testsupport::writeLines(scratch.path / "run.pks", lines, end);
         return peaks::LoadPeakList(scratch.dir, "run.pks");
     }
     // How often the console shows line, from its line `from` on.

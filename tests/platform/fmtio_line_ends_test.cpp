@@ -1,5 +1,7 @@
-// The line ends a file read takes: LF, CR LF and a lone CR each end one line,
-// in any mixture, so that files of every origin give the same records.
+// The line ends a file read takes: LF, CR LF, a lone CR and a run of CRs
+// before LF each end one line, in any mixture, so that files of every origin
+// give the same records; a UTF-8 byte-order mark before the first line is
+// no part of it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,6 +40,15 @@ TEST(FmtIoLineEnds, CrLfCrAndLfEachEndOneLine) {
         {"empty lines of each kind", "a\r\rb\n\nc\r\n\r\nd", {"a", "", "b", "", "c", "", "d"}},
         {"mixed", "a\rb\r\nc\nd\n\re", {"a", "b", "c", "d", "", "e"}},
         {"an empty line first", "\rx", {"", "x"}},
+        {"CR CR LF", "a 1\r\r\nb 2\r\r\n", {"a 1", "b 2"}},
+        {"CRs before LF", "a\r\r\r\nb", {"a", "b"}},
+        {"CR CR LF twice is a blank line", "a\r\r\n\r\r\nb", {"a", "", "b"}},
+        {"a lone CR before CR CR LF", "a\rb\r\r\nc", {"a", "b", "c"}},
+        {"two CRs at the end", "a\r\r", {"a", ""}},
+        {"lone CRs then CRs before LF", "a\r\r\rb\r\r\nc", {"a", "", "", "b", "c"}},
+        {"byte-order mark", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"byte-order mark inside stays", "a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
     };
     for (const Case& c : cases) {
         const std::string file = (scratch.path / "in.txt").string();

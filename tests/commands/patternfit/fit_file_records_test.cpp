@@ -3,7 +3,6 @@
 // ends the records come with.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "fit_fixture.h"
 #include "indexing/state.h"
 #include "patternfit/pattern_fit_runs.h"
+#include "support/line_files.h"
 #include "support/paths.h"
 
 namespace patternfittest {
@@ -26,9 +26,7 @@ const std::string kReflection = "REFL         1   1   1  1234.  28.4470  0.1000 
 class FitFileRecords : public FitState {
 protected:
     pf::PatternFitOutcome load(const std::vector<std::string>& lines, const std::string& end = "\n") {
-        std::string text;
-        for (const std::string& l : lines) text += l + end;
-        std::ofstream(scratch.path / "hand.fit", std::ios::binary) << text;
+        testsupport::writeLines(scratch.path / "hand.fit", lines, end);
         return pf::LoadPatternFitFile(scratch.dir, "hand.fit");
     }
     const testsupport::ScratchFolder scratch{"morvane_fitrecords"};
