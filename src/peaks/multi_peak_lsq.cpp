@@ -39,6 +39,7 @@ constexpr int kBackgroundOnlyCycles = 2;
 // continued run starts near its minimum and is tested from its second cycle.
 constexpr int kFirstTestedFreshCycle = kDampedCycles + 2;
 constexpr int kFirstTestedCycle = 2;
+constexpr float kDampedPromiseShare = 0.1f;  // of the threshold, for a damped cycle's undamped step
 constexpr int kFirstHalvedCycle = kDampedCycles + 2;  // after the first undamped step
 constexpr int kMostHalvings = 10;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
@@ -365,6 +366,20 @@ bool allFinite(const MultiPeakVector& v, int N) {
     return true;
 }
 
+// b'd for the undamped step d of the normal matrix a (b the right-hand
+// side), a left as it is; -1 when it cannot be inverted.
+double undampedPromise(const double* a, std::span<const float> rhs, int N) {
+    std::vector<double> inverse(a, a + static_cast<std::size_t>(ld) * N);
+    if (core::InvertNormalMatrix(inverse.data(), N) < 0) return -1.0;
+    double promised = 0.0;
+    for (int i = 1; i <= N; ++i) {
+        double shift = 0.0;
+        for (int k = 1; k <= N; ++k) shift += element(inverse.data(), i, k) * rhs[static_cast<std::size_t>(k - 1)];
+        promised += rhs[static_cast<std::size_t>(i - 1)] * shift;
+    }
+    return promised;
+}
+
 // The step control of a run. From the first undamped step on, a step that
 // raises Rw is halved back towards where its cycle began, up to 10 times;
 // where none of the halvings lowers Rw the full step is taken after all, as
@@ -653,6 +668,14 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             if (control.hasLowest()) return stop();
             return kNormalMatrixFailed;
         }
+        // A change of Rw within the threshold, after a full step: a minimum
+        // if the model promises the next step no more. In a damped cycle
+        // (of a continued run) the small change may be the damping's, a crawl
+        // along a curved valley that the first undamped steps leave: there
+        // the undamped step must promise less than a tenth of the threshold.
+        const bool settled = cycle >= firstTested && control.fullStep() && std::fabs(rw - previousRw) <= kConvergence;
+        const bool askUndamped = settled && cycle <= kDampedCycles;
+        double promised = askUndamped ? undampedPromise(a, rhs, N) : -1.0;  // b'd, b the right-hand side
         if (cycle <= kDampedCycles)
             for (int i = 1; i <= N; ++i) element(a, i, i) *= kDamping;
         if (core::InvertNormalMatrix(a, N) < 0) return kNormalMatrixFailed;
@@ -668,12 +691,17 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             finiteStep = finiteStep && std::isfinite(shift) && std::isfinite(next[static_cast<std::size_t>(i - 1)]);
         }
         if (!finiteStep) return stop();
-        const bool fullStep = control.fullStep();
+        // The model's sum after the step d is S - b'd.
+        const bool undamped = promised >= 0.0;
+        if (!undamped) promised = 0.0;
         for (int i = 1; i <= N; ++i) {
             const auto e = static_cast<std::size_t>(i - 1);
+            if (!undamped) promised += static_cast<double>(rhs[e]) * (next[e] - v(i));
             before[e] = v(i);
             v(i) = next[e];
         }
+        const float promisedFall =
+            rw - static_cast<float>(std::sqrt(std::max(0.0, sums.residual - promised) / sums.observed));
         control.took(v, before, cycle >= kFirstHalvedCycle);
         if (fresh && cycle == kBackgroundOnlyCycles) {
             reestimateAreas(aplot, uplot, n, v, L, saved);
@@ -685,10 +713,12 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             control.moved();
         }
         if (cycle == 1) run->firstRw = rw;
-        // Converging: the full step that led here changed Rw within the
-        // threshold. Its shifts are applied unevaluated, so the run ends
-        // only when the next pass finds that they held.
-        converging = cycle >= firstTested && fullStep && std::fabs(rw - previousRw) <= kConvergence;
+        // Converging: settled, and the linearised model promises the next
+        // step no more than the threshold (a run that crawls along a curved
+        // valley changes Rw little while the model still sees far down). Its
+        // shifts are applied unevaluated, so the run ends only when the next
+        // pass finds that they held.
+        converging = settled && promisedFall <= (askUndamped ? kDampedPromiseShare : 1.0f) * kConvergence;
         previousRw = rw;
         if (converging) {
             convergingRw = rw;

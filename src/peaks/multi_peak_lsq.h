@@ -100,8 +100,11 @@ float MultiPeakCurve(std::span<const float> aplot, std::span<const float> uplot,
 // its own, or from PEAKPAR and BKGPAR when ICONTINUE is 1) against the n
 // points, in cycles of at most 200 that Ctrl+I (INTERRUPT) ends after the
 // cycle text. From the first undamped step on, a step that raises Rw is
-// halved back up to 10 times before it is taken in full after all; a
-// halved step never counts towards convergence. 0 when it returns results:
+// halved back up to 10 times before it is taken in full after all. A run
+// converges where a full step changed Rw within 5e-5 and the linearised
+// model promises the next step no more (in a damped cycle, the undamped
+// step less than a tenth of it); a fresh run is tested from cycle 12, a
+// continued one from cycle 2. 0 when it returns results:
 // converged (the step's shifts held in one more pass), 200 cycles done,
 // interrupted, or stopped at the lowest Rw it evaluated where a step failed
 // (no finite Rw or shift, or a parameter that lost its influence on the

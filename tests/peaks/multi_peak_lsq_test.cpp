@@ -294,6 +294,47 @@ TEST(MultiPeakConvergence, LaB6WindowRunsOnPastItsDampedCycles) {
     }
 }
 
+// Continue on the same window from where a run that stopped early in its
+// damped cycles left it (Rw 0.1234, sum 29,891: the laws, the background and
+// the 12 peaks below), and from where a converged run left it. Both changes
+// of Rw between the first two cycles lie within 5e-5; the first is a crawl
+// along a curved valley, whose undamped step promises a fall of 1.8e-5, and
+// goes on to the minimum; the second ends after its second cycle.
+TEST_F(MultiPeakEngine, ContinuedRunGoesOnFromACrawlAndEndsAtOnceAtTheMinimum) {
+    const std::filesystem::path shared = testsupport::sharedData();
+    if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
+    const float early[] = {0.00275370199f, 0.0078088888f, 0.812724531f, 0.577436149f, 317.147278f, -219.973694f,
+                           55.6814995f,    -7.01404572f,  27.3921719f,  15.3375406f,  30.3918667f, 1430.76111f,
+                           37.4413643f,    514.243835f,   37.5378876f,  204.050919f,  43.5048752f, 267.043671f,
+                           43.6201744f,    109.178291f,   48.9552307f,  602.655762f,  49.0866051f, 257.451721f,
+                           53.986824f,     320.11142f,    54.1329613f,  144.913528f,  63.2170677f, 120.604538f,
+                           63.3934174f,    57.6940269f};
+    std::vector<float> x, y;
+    ASSERT_TRUE(readWindow(shared / "patterns/xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0f, 66.0f, x, y));
+    peaks::MPCHEBORDER = 4;
+    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(12);
+    ASSERT_EQ(L.N, 32);
+    peaks::MultiPeakVector v;
+    for (int i = 1; i <= L.N; ++i) v(i) = early[i - 1];
+    const double minimum = 28463.607294;  // scipy, as above
+    for (const char* from : {"an early stop", "the minimum"}) {
+        SCOPED_TRACE(from);
+        peaks::StoreProfileLaws(v);
+        for (int i = 1; i <= L.M; ++i) BKGPAR(i) = v(L.G + i);
+        corrections::BKGNTERMS = L.M;
+        peaks::ICONTINUE = 1;
+        const testsupport::StatusCapture status;
+        std::vector<float> u = y, calc(y.size());
+        peaks::FitRun run;
+        ASSERT_EQ(peaks::RefineMultiplePeakProfiles(x, u, calc, static_cast<int>(x.size()), v, 12, &run), 0);
+        EXPECT_EQ(run.end, peaks::FitEnd::Converged);
+        EXPECT_NEAR(weightedSquaresOf(v, 12, x, y, 0.0), minimum, 1e-3 * minimum);
+        if (std::string(from) == "the minimum") {
+            EXPECT_EQ(status.last(2).substr(0, 9), "Cycle   1");
+        }
+    }
+}
+
 // The same window started at three times the default width: the damped
 // cycles end far from the lines (Rw near 0.26); from there the full steps
 // settle in a minimum of their own (56,766, where the linearised model, too,
