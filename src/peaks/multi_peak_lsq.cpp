@@ -366,6 +366,32 @@ bool allFinite(const MultiPeakVector& v, int N) {
     return true;
 }
 
+// The first entry (1-based) whose diagonal element marks it as without
+// influence, 0 for none.
+int firstWithoutInfluence(double* a, int N) {
+    for (int i = 1; i <= N; ++i)
+        if (std::fabs(element(a, i, i)) < kZeroDiagonal) return i;
+    return 0;
+}
+
+// next = v plus the shifts of the inverse normal matrix on rhs, on the
+// background entries alone when backgroundOnly; false when a shift or an
+// entry is not finite.
+bool shifted(double* inverse, std::span<const float> rhs, const MultiPeakVector& v, const MultiPeakLayout& L,
+             bool backgroundOnly, std::vector<float>& next) {
+    bool finite = true;
+    for (int i = 1; i <= L.N; ++i) {
+        float shift = 0.0f;
+        for (int k = 1; k <= L.N; ++k)
+            shift = static_cast<float>(shift + element(inverse, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
+        const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
+        float& e = next[static_cast<std::size_t>(i - 1)];
+        e = applied ? v(i) + shift : v(i);
+        finite = finite && std::isfinite(shift) && std::isfinite(e);
+    }
+    return finite;
+}
+
 // b'd for the undamped step d of the normal matrix a (b the right-hand
 // side), a left as it is; -1 when it cannot be inverted.
 double undampedPromise(const double* a, std::span<const float> rhs, int N) {
@@ -627,9 +653,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         const PassSums sums =
             AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
         const float rw = std::sqrt(sums.residual / sums.observed);
-        int zero = 0;
-        for (int i = 1; i <= N && zero == 0; ++i)
-            if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
+        const int zero = firstWithoutInfluence(a, N);
         const bool finite = std::isfinite(rw);
         if (finite) control.evaluated(v, rw);
         if (converging) {
@@ -680,17 +704,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             for (int i = 1; i <= N; ++i) element(a, i, i) *= kDamping;
         if (core::InvertNormalMatrix(a, N) < 0) return kNormalMatrixFailed;
 
-        const bool backgroundOnly = fresh && cycle <= kBackgroundOnlyCycles;
-        bool finiteStep = true;
-        for (int i = 1; i <= N; ++i) {
-            float shift = 0.0f;
-            for (int k = 1; k <= N; ++k)
-                shift = static_cast<float>(shift + element(a, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
-            const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
-            next[static_cast<std::size_t>(i - 1)] = applied ? v(i) + shift : v(i);
-            finiteStep = finiteStep && std::isfinite(shift) && std::isfinite(next[static_cast<std::size_t>(i - 1)]);
-        }
-        if (!finiteStep) return stop();
+        if (!shifted(a, rhs, v, L, fresh && cycle <= kBackgroundOnlyCycles, next)) return stop();
         // The model's sum after the step d is S - b'd.
         const bool undamped = promised >= 0.0;
         if (!undamped) promised = 0.0;
