@@ -40,7 +40,7 @@ constexpr int kBackgroundOnlyCycles = 2;
 constexpr int kFirstTestedFreshCycle = kDampedCycles + 2;
 constexpr int kFirstTestedCycle = 2;
 constexpr float kDampedPromiseShare = 0.1f;  // of the threshold, for a damped cycle's undamped step
-constexpr int kFirstHalvedCycle = kDampedCycles + 2;  // after the first undamped step
+constexpr int kFirstHalvedStep = kDampedCycles + 1;  // the first undamped step
 constexpr int kMostHalvings = 10;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
@@ -716,7 +716,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         }
         const float promisedFall =
             rw - static_cast<float>(std::sqrt(std::max(0.0, sums.residual - promised) / sums.observed));
-        control.took(v, before, cycle >= kFirstHalvedCycle);
+        control.took(v, before, cycle >= kFirstHalvedStep);
         if (fresh && cycle == kBackgroundOnlyCycles) {
             reestimateAreas(aplot, uplot, n, v, L, saved);
             if (!allFinite(v, N)) return kNormalMatrixFailed;

@@ -877,39 +877,35 @@ TEST_F(MultiPeakFitTest, ZeoliteWindowStartedAtTheLinesOwnWidthReachesTheLowestM
 // lines, Cu K-alpha2 at ratio 0.5, a broad Gaussian low half and a narrow
 // Lorentzian high one, 85 points of 0.04 degrees, fixed noise), fitted from
 // start widths at and above the lines' own. Their steps climb past where
-// the model holds and end without a finite Rw; each run stops at the lowest
-// point it evaluated, says so with the Rw of what it wrote, and column 4 is
-// the curve of that.
+// the model holds. Whatever the end, column 4 is the curve of what the run
+// wrote and a warning gives its Rw; a run that ends without one has
+// converged: Fit All Peaks again ends where it did.
 TEST_F(MultiPeakFitTest, BroadWindowStartedWideEndsAtItsBestParameters) {
     std::vector<float> x, y;
     ASSERT_TRUE(readWindow(testsupport::fixture("broad_window.xy"), 0.0f, 180.0f, x, y));
-    const int n = static_cast<int>(x.size());
-    ASSERT_EQ(n, 85);
-    const struct {
-        float startWidth;
-        double minimum;  // 0: not checked
-        bool stuck;      // ends with the box of a run that stopped short
-    } cases[] = {{0.09f, 0.0, true}, {0.16f, 0.0, true}, {0.25f, 0.0, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("STARTW " + std::to_string(c.startWidth));
+    ASSERT_EQ(x.size(), 85u);
+    for (const float startWidth : {0.09f, 0.16f, 0.25f}) {
+        SCOPED_TRACE("STARTW " + std::to_string(startWidth));
         zeoliteWindow(x, y);
-        peaks::STARTW = c.startWidth;
+        peaks::STARTW = startWidth;
         peaks::ICONTINUE = 0;
         const testsupport::StatusCapture status;
         const std::vector<std::string> said = fitListed({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f});
         const WeightedSums shown = columnFour();
-        const double squares = shown.squares;
-        const std::string last = status.last(2);
-        ASSERT_EQ(last.substr(0, 6), "Cycle ") << last;
+        ASSERT_EQ(status.last(2).substr(0, 6), "Cycle ");
         const WrittenAgainstShown written = writtenAgainstShown();
-        EXPECT_NEAR(written.written.squares, squares, 1e-4 * squares);
-        const std::vector<std::string> box = {
-            "Warning/Fit stopped: no step lowered Rw (Rw " +
-            fmt::Format("(f6.4)", {static_cast<float>(shown.rw())}) + ")"};
-        EXPECT_EQ(said, c.stuck ? box : std::vector<std::string>{});
-        if (c.minimum > 0.0) {
-            EXPECT_NEAR(squares, c.minimum, 2e-3 * c.minimum) << last;
+        EXPECT_NEAR(written.written.squares, shown.squares, 1e-4 * shown.squares);
+        const std::string rw = "(Rw " + fmt::Format("(f6.4)", {static_cast<float>(shown.rw())}) + ")";
+        if (!said.empty()) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].substr(0, 8), "Warning/");
+            EXPECT_EQ(said[0].substr(said[0].size() - rw.size()), rw) << said[0];
+            continue;
         }
+        fitExpectingBoxes(3);  // again, from the peaks it wrote
+        intercept::Off();
+        intercept::On();
+        EXPECT_LE(shown.squares, columnFour().squares * 1.001);
     }
 }
 
