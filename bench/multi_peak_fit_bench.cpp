@@ -10,8 +10,9 @@
 // Both anchors run with the BLAS asked for one thread; the label of each
 // ratio names the BLAS, and says "not comparable" unless an optimised one on
 // one thread.
-// - two real patterns of ../shared/data/patterns fitted to convergence, the
-//   rock-salt file (6 peaks) and a 32-peak window of the LaB6 file, against
+// - real patterns of ../shared/data/patterns fitted to convergence, the
+//   rock-salt file (6 peaks), a 32-peak window of the LaB6 file and its
+//   12-peak window of 25 - 66 degrees, against
 //   fityk 1.3 (cfityk, apt-get install fityk) on the same model: split
 //   pseudo-Voigt peaks whose two half-widths and two shapes are shared by all
 //   peaks (the separate W and g1 of modes 3 and 3), a background polynomial
@@ -203,6 +204,12 @@ fs::path sharedPatterns() {
 }
 
 // The points of the window, first two columns of the file as written.
+// The 25 - 66 degree window of the same file, its 12 lines with their
+// K-alpha2 partners listed as peaks of their own.
+const RealWindow kLaB6Zoomed = {"xy/xrayutilities_LaB6_d500_si_psd.xye", 25.0f, 66.0f, 4,
+                                {27.41f, 30.40f, 37.45f, 37.55f, 43.51f, 43.63f, 48.96f, 49.10f, 53.99f, 54.14f,
+                                 63.22f, 63.39f}};
+
 bool readWindow(const RealWindow& w, std::vector<float>& x, std::vector<float>& y) {
     std::ifstream in(sharedPatterns() / w.file);
     if (!in) return false;
@@ -325,6 +332,11 @@ void BM_FitLaB6Window(benchmark::State& state) {
     fitRealWindow(state, kLaB6);
 }
 BENCHMARK(BM_FitLaB6Window)->Unit(benchmark::kMillisecond);
+
+void BM_FitLaB6Zoomed(benchmark::State& state) {
+    fitRealWindow(state, kLaB6Zoomed);
+}
+BENCHMARK(BM_FitLaB6Zoomed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

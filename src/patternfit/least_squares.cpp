@@ -282,7 +282,7 @@ int RefinePatternFit(int& npar) {
     if (FITZEROC != 0) core::ComputeAxisTables();
     // A run that made no solve (one cycle, or none) only evaluates: there is
     // nothing that could converge or go uphill.
-    run.converged = !another;
+    run.end = another ? peaks::FitEnd::UsedUp : peaks::FitEnd::Converged;
     if (e.c > 1) peaks::ShowFitWarning(peaks::FitRunWarning(run, LSCYCLES));
     return 0;
 }

@@ -31,10 +31,10 @@ bool EndedHigher(const FitRun& run) {
 }
 
 std::string FitRunWarning(const FitRun& run, int cycles) {
-    if (!run.converged && !run.interrupted) {
+    if (run.end == FitEnd::UsedUp || run.end == FitEnd::Stopped) {
         std::string rw = fmt::Format("(f6.4)", {run.lastRw});
         lib::RemoveBlanks(rw);
-        return std::string(run.stuck ? kStuckText : notConvergedText(cycles)) + " (Rw " + rw + ")";
+        return std::string(run.end == FitEnd::Stopped ? kStuckText : notConvergedText(cycles)) + " (Rw " + rw + ")";
     }
     if (EndedHigher(run)) return kHigherText;
     return "";

@@ -8,14 +8,18 @@
 
 namespace peaks {
 
+// How a run ended when it returned results.
+enum class FitEnd {
+    Converged,    // the change of Rw fell within the fit's limit
+    UsedUp,       // all its cycles done
+    Interrupted,  // Ctrl+I ended it
+    Stopped,      // the multiple-peak fit's step control ended it at its lowest Rw
+};
+
 struct FitRun {
-    bool converged = false;    // the change of Rw fell within the fit's limit
-    bool interrupted = false;  // Ctrl+I ended it
-    float firstRw = 0.0f;      // of the first cycle, for the start values
-    float lastRw = 0.0f;       // of the last cycle
-    // Ended short of convergence where no shorter step lowered Rw (the
-    // multiple-peak fit); converged is false then.
-    bool stuck = false;
+    FitEnd end = FitEnd::UsedUp;
+    float firstRw = 0.0f;  // of the first cycle, for the start values
+    float lastRw = 0.0f;   // of the results returned
 };
 
 // Whether the run's last Rw lies above its first by more than 1e-6 of it:

@@ -46,14 +46,22 @@ void storeBackground(const MultiPeakVector& v, const MultiPeakLayout& L, const F
     corrections::BKGMAX2TH = p.x.back();
 }
 
-// Peak u of fit number m into the list with one listing line; false when its
-// fitted position or area rejects it.
+// Peak u of fit number m into the list with one listing line; false, with
+// a console line that names it, when its fitted position or area rejects it.
 bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m) {
+    namespace fmt = platform::fmt;
     const float position = v(L.position(m));
+    const float area = v(L.area(m));
     PEAKS(1, u) = position;
-    if (position <= kLowestPosition || position > kHighestPosition) return false;
-    PEAKS(2, u) = v(L.area(m));
-    if (PEAKS(2, u) <= 0.0f) return false;
+    if (position <= kLowestPosition || position > kHighestPosition) {
+        fmt::Write(fmt::Console, "('Peak',i5,' removed: fitted at',f12.4)", {u, position});
+        return false;
+    }
+    PEAKS(2, u) = area;
+    if (area <= 0.0f) {
+        fmt::Write(fmt::Console, "('Peak',i5,' at',f12.4,' removed: fitted intensity',f12.4)", {u, position, area});
+        return false;
+    }
     const PeakHalves h = LawsAtPosition(v, position);
     PEAKS(3, u) = 0.5f * h.fwhmHigh + 0.5f * h.fwhmLow;
     PEAKS(4, u) = 0.5f * h.etaHigh + 0.5f * h.etaLow;
@@ -82,6 +90,9 @@ void removePeaks(const std::vector<int>& rejected) {
 }  // namespace
 
 PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
+    // The list as the user gave it, for a fit that leaves no peak of the window.
+    const auto givenPeaks = PEAKS;
+    const int givenCount = NPEAKS;
     SetUpPeakListForFit();
     if (NPEAKS <= 0) return {};
     FitPoints points = ShownPoints(shown);
@@ -99,8 +110,6 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     FitRun run;
     const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np, &run);
     if (status != 0) return errorCode(status);
-    StoreProfileLaws(v);
-    storeBackground(v, L, points);
     std::vector<int> rejected;
     for (int m = 1; m <= np; ++m) {
         const int u = places[static_cast<std::size_t>(m - 1)];
@@ -108,6 +117,25 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     }
     removePeaks(rejected);
     SetUpPeakListForFit();
+    const std::vector<int> kept = peaksInRange(shown);
+    if (kept.empty()) {
+        PEAKS = givenPeaks;
+        SetPeakCount(givenCount);
+        return FitFailure("Fit left no peak in the window; the peak list is unchanged");
+    }
+    StoreProfileLaws(v);
+    storeBackground(v, L, points);
+    // Column 4 is the curve of what was written: the laws, the background
+    // and the peaks the list kept in the window.
+    const MultiPeakLayout K = CurrentMultiPeakLayout(static_cast<int>(kept.size()));
+    MultiPeakVector written;
+    for (int i = 1; i <= K.G + K.M; ++i) written(i) = v(i);
+    for (int m = 1; m <= K.np; ++m) {
+        written(K.position(m)) = PEAKS(1, kept[static_cast<std::size_t>(m - 1)]);
+        written(K.area(m)) = PEAKS(2, kept[static_cast<std::size_t>(m - 1)]);
+    }
+    run.lastRw = MultiPeakCurve(points.x, points.y, points.calculated, points.n, written, K.np);
+    platform::fmt::Write(platform::fmt::Console, "('Rw of the written peaks',f8.4)", {run.lastRw});
     WriteCalculatedCurve(points);
     // The results stand as written; the warning says when they are not those of a settled fit.
     return {.written = true, .error = "", .warning = FitRunWarning(run, kMaxMultiPeakCycles)};

@@ -33,20 +33,14 @@ constexpr double kDamping = 1.01;
 constexpr int kDampedCycles = 10;
 constexpr int kBackgroundOnlyCycles = 2;
 // Rw is that of the parameters a cycle starts with, so its change measures
-// the previous cycle's step; the steps of the damped cycles are short by
-// design, and a small change there says nothing of the minimum. The first Rw
-// tested follows the first step taken in full.
-constexpr int kFirstTestedCycle = kDampedCycles + 2;
-// A full step overshoots where the linearised model fails (a half's width
-// crossing its floor, a shape near the join factor's pole, two peaks drawn
-// together): its Rw rises, and the full steps from there climb on to a
-// zero derivative. From the first tested cycle on, a step that raised Rw is
-// halved back towards where its cycle began, up to 10 times, until it ends
-// below that cycle's Rw; a step no halving brings down ends the run at the
-// parameters that cycle began with: converged when the linearised model
-// promised that step no more than the threshold, else stuck short of the
-// minimum. A step of a fraction f changes Rw by about f times what the full
-// one would: the convergence test asks f times the threshold of it.
+// the previous cycle's step; the steps of a fresh run's damped cycles travel
+// from the start width, and a small change there says nothing of the
+// minimum. Its first Rw tested follows the first step taken in full. A
+// continued run starts near its minimum and is tested from its second cycle.
+constexpr int kFirstTestedFreshCycle = kDampedCycles + 2;
+constexpr int kFirstTestedCycle = 2;
+constexpr float kDampedPromiseShare = 0.1f;  // of the threshold, for a damped cycle's undamped step
+constexpr int kFirstHalvedStep = kDampedCycles + 1;  // the first undamped step
 constexpr int kMostHalvings = 10;
 constexpr float kStartAreaFactor = 0.8f;   // area of height H and FWHM sqrt(STARTW): about H F / 0.8
 constexpr float kReestimateFactor = 0.7f;  // the same against the refined background
@@ -232,7 +226,7 @@ T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, 
             if (std::fabs(x - pp.position[j]) > cut) continue;
             contributes = true;
             if (terms == PeakTerms::WithoutJoinSlopes) {
-                const BasicComponentTerms<T> t = SplitPeakComponentWithoutJoinSlopes(pp, j, x);
+                const BasicComponentTerms<T> t = SplitPeakComponent(pp, j, x, JoinSlopes::LeftOut);
                 c += t.value;
                 d[L.area(m) - 1] += t.area;
                 d[L.position(m) - 1] += t.position;
@@ -372,6 +366,116 @@ bool allFinite(const MultiPeakVector& v, int N) {
     return true;
 }
 
+// The first entry (1-based) whose diagonal element marks it as without
+// influence, 0 for none.
+int firstWithoutInfluence(double* a, int N) {
+    for (int i = 1; i <= N; ++i)
+        if (std::fabs(element(a, i, i)) < kZeroDiagonal) return i;
+    return 0;
+}
+
+// next = v plus the shifts of the inverse normal matrix on rhs, on the
+// background entries alone when backgroundOnly; false when a shift or an
+// entry is not finite.
+bool shifted(double* inverse, std::span<const float> rhs, const MultiPeakVector& v, const MultiPeakLayout& L,
+             bool backgroundOnly, std::vector<float>& next) {
+    bool finite = true;
+    for (int i = 1; i <= L.N; ++i) {
+        float shift = 0.0f;
+        for (int k = 1; k <= L.N; ++k)
+            shift = static_cast<float>(shift + element(inverse, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
+        const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
+        float& e = next[static_cast<std::size_t>(i - 1)];
+        e = applied ? v(i) + shift : v(i);
+        finite = finite && std::isfinite(shift) && std::isfinite(e);
+    }
+    return finite;
+}
+
+// b'd for the undamped step d of the normal matrix a (b the right-hand
+// side), a left as it is; -1 when it cannot be inverted.
+double undampedPromise(const double* a, std::span<const float> rhs, int N) {
+    std::vector<double> inverse(a, a + static_cast<std::size_t>(ld) * N);
+    if (core::InvertNormalMatrix(inverse.data(), N) < 0) return -1.0;
+    double promised = 0.0;
+    for (int i = 1; i <= N; ++i) {
+        double shift = 0.0;
+        for (int k = 1; k <= N; ++k) shift += element(inverse.data(), i, k) * rhs[static_cast<std::size_t>(k - 1)];
+        promised += rhs[static_cast<std::size_t>(i - 1)] * shift;
+    }
+    return promised;
+}
+
+// The step control of a run. From the first undamped step on, a step that
+// raises Rw is halved back towards where its cycle began, up to 10 times;
+// where none of the halvings lowers Rw the full step is taken after all, as
+// the plain cycles take it (they climb out of such places as often as not).
+// A halved step changes Rw little because it is short, not because the run
+// is at a minimum, so it never counts towards convergence. Where a step fails
+// (no finite Rw, a parameter that lost its influence for good) the run goes
+// back to the lowest point it evaluated (finite Rw, every parameter with
+// influence) and stops there.
+class StepControl {
+public:
+    explicit StepControl(int N) : N_(N), lowest_(static_cast<std::size_t>(N)), before_(lowest_), step_(lowest_) {}
+
+    // A pass evaluated at v with a finite Rw.
+    void evaluated(const MultiPeakVector& v, float rw) {
+        if (hasLowest_ && !(rw < lowestRw_)) return;
+        hasLowest_ = true;
+        lowestRw_ = rw;
+        for (int i = 1; i <= N_; ++i) lowest_[static_cast<std::size_t>(i - 1)] = v(i);
+    }
+    bool hasLowest() const { return hasLowest_; }
+    void backToLowest(MultiPeakVector& v) const {
+        for (int i = 1; i <= N_; ++i) v(i) = lowest_[static_cast<std::size_t>(i - 1)];
+    }
+
+    // The step from before to v that a cycle took; halved when it rises
+    // where guarded.
+    void took(const MultiPeakVector& v, const std::vector<float>& before, bool guarded) {
+        for (std::size_t e = 0; e < before.size(); ++e) {
+            before_[e] = before[e];
+            step_[e] = v(static_cast<int>(e) + 1) - before[e];
+        }
+        halvings_ = 0;
+        halvable_ = guarded;
+    }
+    // More than the step changed v (a pull-back, the area estimate): the
+    // next pass is not that step's to halve.
+    void moved() { halvable_ = false; }
+
+    // Whether the pass's Rw (NaN included) is one to halve: a full step may
+    // end up to the threshold above its cycle's Rw (the convergence test
+    // takes it from there), a halved one must end below.
+    bool rose(float rw, float cycleRw) const {
+        return halvable_ && !(rw <= cycleRw + (halvings_ == 0 ? kConvergence : 0.0f));
+    }
+    // v half-way back towards where its cycle began; after the last halving
+    // the full step again, no longer halvable.
+    void halve(MultiPeakVector& v) {
+        const bool again = halvings_ < kMostHalvings;
+        halvings_ = again ? halvings_ + 1 : 0;
+        halvable_ = again;
+        const float fraction = std::ldexp(1.0f, -halvings_);
+        for (int i = 1; i <= N_; ++i) {
+            const auto e = static_cast<std::size_t>(i - 1);
+            v(i) = before_[e] + fraction * step_[e];
+        }
+    }
+    // Whether v is the full step from where the previous cycle began, the
+    // only one whose change of Rw tells of a minimum.
+    bool fullStep() const { return halvings_ == 0; }
+
+private:
+    int N_;
+    std::vector<float> lowest_, before_, step_;
+    float lowestRw_ = 0.0f;
+    bool hasLowest_ = false;
+    bool halvable_ = false;
+    int halvings_ = 0;
+};
+
 }  // namespace
 
 int LawParameterCount(int mode) {
@@ -462,6 +566,26 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
     return sums;
 }
 
+float MultiPeakCurve(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot, int n,
+                     const MultiPeakVector& v, int np) {
+    const MultiPeakLayout L = CurrentMultiPeakLayout(np);
+    const std::vector<PassPeak<float>> peaks = passPeaks<float>(v, L);
+    std::vector<float> d(static_cast<std::size_t>(L.N), 0.0f);
+    std::vector<int> touched;
+    float residual = 0.0f, observed = 0.0f;
+    for (int k = 0; k < n; ++k) {
+        touched.clear();
+        const float c =
+            evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched, PeakTerms::WithoutJoinSlopes);
+        for (const int e : touched) d[static_cast<std::size_t>(e)] = 0.0f;
+        cplot[k] = c;
+        const float y = std::max(uplot[k], 1.0f);
+        residual += (y - c) * (y - c) / y;
+        observed += y;
+    }
+    return std::sqrt(residual / observed);
+}
+
 int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
                                int n, MultiPeakVector& v, int np, FitRun* run) {
     FitRun ended;
@@ -485,17 +609,36 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     std::vector<double> normal(static_cast<std::size_t>(ld) * ld);
     std::vector<float> rhs(static_cast<std::size_t>(N));
     std::vector<float> next(static_cast<std::size_t>(N));
+    std::vector<float> before(static_cast<std::size_t>(N));
     double* a = normal.data();
+    StepControl control(N);
+    const int firstTested = fresh ? kFirstTestedFreshCycle : kFirstTestedCycle;
     int cycle = 1;
     float previousRw = kFirstPreviousRw;
     int zeroDerivatives = 0;
-    // The vector a cycle's step started from and the step, while v differs
-    // from that vector by the step alone (no pull-back since).
-    std::vector<float> before(static_cast<std::size_t>(N));
-    std::vector<float> step(static_cast<std::size_t>(N));
-    bool halvable = false;
-    int halvings = 0;
-    float promisedFall = 0.0f;  // of Rw, by the linearised model, for the full step
+    // Rw of a cycle that passed the convergence test; its shifts are applied,
+    // and the next pass says whether they held.
+    float convergingRw = 0.0f;
+    bool converging = false;
+    bool everyParameterMoved = false;  // a pass had every parameter with influence
+
+    // Every end with results: the calculated values are those of v as returned.
+    const auto end = [&](FitEnd how) {
+        float rw = MultiPeakCurve(aplot, uplot, cplot, n, v, np);
+        if (!std::isfinite(rw) && control.hasLowest()) {
+            control.backToLowest(v);
+            rw = MultiPeakCurve(aplot, uplot, cplot, n, v, np);
+            how = FitEnd::Stopped;
+        }
+        run->end = how;
+        run->lastRw = rw;
+        return 0;
+    };
+    const auto stop = [&]() {
+        control.backToLowest(v);
+        return end(FitEnd::Stopped);
+    };
+
     for (;;) {
         // A run that starts anew travels in its damped cycles from the start
         // width, which can be far below the lines'. The first step that
@@ -510,88 +653,96 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         const PassSums sums =
             AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
         const float rw = std::sqrt(sums.residual / sums.observed);
-        // A full step may end up to the threshold above where it began (the
-        // convergence test takes it from there); a halved one must end below.
-        if (halvable && cycle >= kFirstTestedCycle && !(rw <= previousRw + (halvings == 0 ? kConvergence : 0.0f))) {
-            if (halvings == kMostHalvings) {
-                for (int i = 1; i <= N; ++i) v(i) = before[static_cast<std::size_t>(i - 1)];
-                const PassSums back =
-                    AccumulateMultiPeakPass(aplot, uplot, cplot, n, v, np, a, rhs, Accumulation::NonZero, terms);
-                run->lastRw = std::sqrt(back.residual / back.observed);
-                run->converged = promisedFall <= kConvergence;
-                run->stuck = !run->converged;
+        const int zero = firstWithoutInfluence(a, N);
+        const bool finite = std::isfinite(rw);
+        if (finite) control.evaluated(v, rw);
+        if (converging) {
+            converging = false;
+            // The shifts of a converging cycle held: the run ends where they
+            // led, its curve just computed.
+            if (finite && rw <= convergingRw + kConvergence) {
+                run->end = FitEnd::Converged;
+                run->lastRw = rw;
                 return 0;
             }
-            ++halvings;
-            for (int i = 1; i <= N; ++i) {
-                float& s = step[static_cast<std::size_t>(i - 1)];
-                s *= 0.5f;
-                v(i) = before[static_cast<std::size_t>(i - 1)] + s;
-            }
+            // They did not: the cycle goes on as one that did not converge.
+            ShowCycleText(cycle - 1, convergingRw);
+            if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
+            if (cycle > kMaxCycles) return end(FitEnd::UsedUp);
+        }
+        if (control.rose(rw, previousRw)) {
+            control.halve(v);
             continue;
         }
-        int zero = 0;
-        for (int i = 1; i <= N && zero == 0; ++i)
-            if (std::fabs(element(a, i, i)) < kZeroDiagonal) zero = i;
         if (zero != 0) {
             if (++zeroDerivatives == 2) {
+                // A parameter without influence from the start is the
+                // list's fault; one that lost it on the way, the steps'.
+                if (everyParameterMoved) return stop();
                 lib::Warn("Error", platform::fmt::Format("('Zero derivative ',i4)", {zero}));
                 return zero;
             }
             pullBack(v, L, saved);
-            halvable = false;
-            halvings = 0;
+            control.moved();
             continue;
         }
         zeroDerivatives = 0;
-        if (!std::isfinite(rw)) return kNormalMatrixFailed;
-        const float stepFraction = std::ldexp(1.0f, -halvings);
-        halvings = 0;
+        everyParameterMoved = true;
+        if (!finite) {
+            if (control.hasLowest()) return stop();
+            return kNormalMatrixFailed;
+        }
+        // A change of Rw within the threshold, after a full step: a minimum
+        // if the model promises the next step no more. In a damped cycle
+        // (of a continued run) the small change may be the damping's, a crawl
+        // along a curved valley that the first undamped steps leave: there
+        // the undamped step must promise less than a tenth of the threshold.
+        const bool settled = cycle >= firstTested && control.fullStep() && std::fabs(rw - previousRw) <= kConvergence;
+        const bool askUndamped = settled && cycle <= kDampedCycles;
+        double promised = askUndamped ? undampedPromise(a, rhs, N) : -1.0;  // b'd, b the right-hand side
         if (cycle <= kDampedCycles)
             for (int i = 1; i <= N; ++i) element(a, i, i) *= kDamping;
         if (core::InvertNormalMatrix(a, N) < 0) return kNormalMatrixFailed;
 
-        const bool backgroundOnly = fresh && cycle <= kBackgroundOnlyCycles;
-        for (int i = 1; i <= N; ++i) {
-            float shift = 0.0f;
-            for (int k = 1; k <= N; ++k)
-                shift = static_cast<float>(shift + element(a, i, k) * rhs[static_cast<std::size_t>(k - 1)]);
-            const bool applied = !backgroundOnly || (i > L.G && i <= L.G + L.M);
-            next[static_cast<std::size_t>(i - 1)] = applied ? v(i) + shift : v(i);
-            if (!std::isfinite(shift) || !std::isfinite(next[static_cast<std::size_t>(i - 1)]))
-                return kNormalMatrixFailed;
-        }
-        // The model's sum after the full step d is S - b'd, b the right-hand side.
-        double promised = 0.0;
+        if (!shifted(a, rhs, v, L, fresh && cycle <= kBackgroundOnlyCycles, next)) return stop();
+        // The model's sum after the step d is S - b'd.
+        const bool undamped = promised >= 0.0;
+        if (!undamped) promised = 0.0;
         for (int i = 1; i <= N; ++i) {
             const auto e = static_cast<std::size_t>(i - 1);
+            if (!undamped) promised += static_cast<double>(rhs[e]) * (next[e] - v(i));
             before[e] = v(i);
-            step[e] = next[e] - v(i);
-            promised += static_cast<double>(rhs[e]) * step[e];
             v(i) = next[e];
         }
-        promisedFall = rw - static_cast<float>(std::sqrt(std::max(0.0, sums.residual - promised) / sums.observed));
-        halvable = true;
+        const float promisedFall =
+            rw - static_cast<float>(std::sqrt(std::max(0.0, sums.residual - promised) / sums.observed));
+        control.took(v, before, cycle >= kFirstHalvedStep);
         if (fresh && cycle == kBackgroundOnlyCycles) {
             reestimateAreas(aplot, uplot, n, v, L, saved);
             if (!allFinite(v, N)) return kNormalMatrixFailed;
-            halvable = false;
+            control.moved();
         }
         if (cycle % kPullBackEvery == 0) {
             pullBack(v, L, saved);
-            halvable = false;
+            control.moved();
         }
         if (cycle == 1) run->firstRw = rw;
-        run->lastRw = rw;
-        run->converged =
-            cycle >= kFirstTestedCycle && std::fabs(rw - previousRw) <= kConvergence * stepFraction;
-        if (run->converged) return 0;
-        ShowCycleText(cycle, rw);
+        // Converging: settled, and the linearised model promises the next
+        // step no more than the threshold (a run that crawls along a curved
+        // valley changes Rw little while the model still sees far down). Its
+        // shifts are applied unevaluated, so the run ends only when the next
+        // pass finds that they held.
+        converging = settled && promisedFall <= (askUndamped ? kDampedPromiseShare : 1.0f) * kConvergence;
         previousRw = rw;
+        if (converging) {
+            convergingRw = rw;
+            ++cycle;
+            continue;
+        }
+        ShowCycleText(cycle, rw);
         // The cycle text let pending messages through: Ctrl+I lands there.
-        run->interrupted = core::INTERRUPT == 1;
-        if (run->interrupted) return 0;
-        if (++cycle > kMaxCycles) return 0;
+        if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
+        if (++cycle > kMaxCycles) return end(FitEnd::UsedUp);
     }
 }
 

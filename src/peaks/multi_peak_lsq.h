@@ -52,9 +52,8 @@ struct PeakHalves {
 PeakHalves LawsAtPosition(const MultiPeakVector& v, float position);
 
 // The derivatives a pass takes: the exact ones, or the simpler ones without
-// the join factor's slopes (SplitPeakComponentWithoutJoinSlopes), the shape
-// law taken at the component's own position and no position term through
-// the laws.
+// the join factor's slopes (JoinSlopes::LeftOut), the shape law taken at the
+// component's own position and no position term through the laws.
 enum class PeakTerms { Exact, WithoutJoinSlopes };
 
 // The peaks' share of the model at two-theta x with its derivatives
@@ -91,17 +90,30 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
                                  std::span<float> rhs, Accumulation how = Accumulation::NonZero,
                                  PeakTerms terms = PeakTerms::Exact);
 
+// The calculated values of v at the n points into cplot; returns their Rw,
+// an observed value of 0 or less counted as 1.
+float MultiPeakCurve(std::span<const float> aplot, std::span<const float> uplot, std::span<float> cplot, int n,
+                     const MultiPeakVector& v, int np);
+
 // Refines v (positions and areas of the np peaks filled in by the caller;
 // the rest, and the areas of a fit that starts anew, from start values of
 // its own, or from PEAKPAR and BKGPAR when ICONTINUE is 1) against the n
 // points, in cycles of at most 200 that Ctrl+I (INTERRUPT) ends after the
-// cycle text. 0 when it ended normally (converged, 200 cycles, interrupted,
-// or at the start of a cycle whose step no halving brought below that
-// cycle's Rw, which counts as converged); kNoPeaksToFit; kNormalMatrixFailed when the normal matrix
-// could not be inverted or a cycle gave a value that is not finite;
+// cycle text. From the first undamped step on, a step that raises Rw is
+// halved back up to 10 times before it is taken in full after all. A run
+// converges where a full step changed Rw within 5e-5 and the linearised
+// model promises the next step no more (in a damped cycle, the undamped
+// step less than a tenth of it); a fresh run is tested from cycle 12, a
+// continued one from cycle 2. 0 when it returns results:
+// converged (the step's shifts held in one more pass), 200 cycles done,
+// interrupted, or stopped at the lowest Rw it evaluated where a step failed
+// (no finite Rw or shift, or a parameter that lost its influence on the
+// way); run (when given) says which, with the Rw of the returned v, whose
+// calculated values cplot holds. kNoPeaksToFit; kNormalMatrixFailed when the
+// normal matrix could not be inverted or the first pass gave no finite Rw;
 // kTooManyParams when N exceeds 1030; i when parameter i had no influence in
-// two passes in a row (after the box "Zero derivative"). run (when given)
-// says how a run that returned 0 ended.
+// two passes in a row before any pass had every parameter with influence
+// (after the box "Zero derivative").
 int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
                                int n, MultiPeakVector& v, int np, FitRun* run = nullptr);
 

@@ -141,7 +141,7 @@ PeakFitOutcome FitPeaksOneByOne(const ShownRange& range) {
         const Fit fit = refine(w, P, run);
         if (fit == Fit::NotPossible) continue;
         if (fit == Fit::Failed) return FitFailure(peakErrorText(p));
-        if (!run.converged)
+        if (run.end != FitEnd::Converged)
             ++notConverged;
         else if (EndedHigher(run))
             ++higher;

@@ -114,54 +114,38 @@ T SplitPeakValue(const BasicPreparedPeak<T>& peak, T x) {
 }
 
 template <typename T>
-BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int j, T x) {
+BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int j, T x, JoinSlopes slopes) {
     const HalfPoint<T> h = evaluateHalf(peak, j, x);
+    const bool exact = slopes == JoinSlopes::Included;
     const T a = peak.area[j];
     const T q = T(2) * (T(1) - h.eta) * h.g + c<T>(kLorentzSlope) * h.eta * h.l * h.l / c<T>(kLorentzHeight);
-    const T shapePerWidth = ((T(1) - h.eta) * h.g + h.eta * h.l) / h.fwhm;
+    const T shape = (T(1) - h.eta) * h.g + h.eta * h.l;
+    const T shapePerWidth = shape / h.fwhm;
+    // The join factor in the terms that the simpler derivatives leave it out of.
+    const T join = exact ? h.join : T(1);
     BasicComponentTerms<T> t;
     t.value = h.y;
     t.low = h.low;
     // y / A written without the division, so that an area of 0 has a slope.
-    t.area = h.join * peak.areaShare[j] * shapePerWidth;
-    t.position = h.join * a * h.u * q / (h.fwhm * h.fwhm * c<T>(kGaussScale));
-    const T fwhm = (h.join * a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
-    const T eta = h.join * a * (h.l - h.g) / h.fwhm;
-    // y = f A h / F with f a function of both halves' widths and etas.
-    const T b = a * shapePerWidth;
-    const T sign = h.low ? T(1) : T(-1);
-    t.fwhmLow = sign * b * peak.joinLowSlope[kJoinFwhmLow];
-    t.etaLow = sign * b * peak.joinLowSlope[kJoinEtaLow];
-    t.fwhmHigh = sign * b * peak.joinLowSlope[kJoinFwhmHigh];
-    t.etaHigh = sign * b * peak.joinLowSlope[kJoinEtaHigh];
+    t.area = exact ? h.join * peak.areaShare[j] * shapePerWidth : h.join * shape / h.fwhm;
+    t.position = join * a * h.u * q / (h.fwhm * h.fwhm * c<T>(kGaussScale));
+    const T fwhm = (join * a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
+    const T eta = join * a * (h.l - h.g) / h.fwhm;
+    if (exact) {
+        // y = f A h / F with f a function of both halves' widths and etas.
+        const T b = a * shapePerWidth;
+        const T sign = h.low ? T(1) : T(-1);
+        t.fwhmLow = sign * b * peak.joinLowSlope[kJoinFwhmLow];
+        t.etaLow = sign * b * peak.joinLowSlope[kJoinEtaLow];
+        t.fwhmHigh = sign * b * peak.joinLowSlope[kJoinFwhmHigh];
+        t.etaHigh = sign * b * peak.joinLowSlope[kJoinEtaHigh];
+    }
     if (h.low) {
         t.fwhmLow += fwhm;
         t.etaLow += eta;
     } else {
         t.fwhmHigh += fwhm;
         t.etaHigh += eta;
-    }
-    return t;
-}
-
-template <typename T>
-BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes(const BasicPreparedPeak<T>& peak, int j, T x) {
-    const HalfPoint<T> h = evaluateHalf(peak, j, x);
-    const T a = peak.area[j];
-    const T q = T(2) * (T(1) - h.eta) * h.g + c<T>(kLorentzSlope) * h.eta * h.l * h.l / c<T>(kLorentzHeight);
-    BasicComponentTerms<T> t;
-    t.value = h.y;
-    t.low = h.low;
-    t.area = h.join * ((T(1) - h.eta) * h.g + h.eta * h.l) / h.fwhm;
-    t.position = a * h.u * q / (h.fwhm * h.fwhm * c<T>(kGaussScale));
-    const T fwhm = (a * h.u * h.u * q / h.fwhm - h.y) / h.fwhm;
-    const T eta = a * (h.l - h.g) / h.fwhm;
-    if (h.low) {
-        t.fwhmLow = fwhm;
-        t.etaLow = eta;
-    } else {
-        t.fwhmHigh = fwhm;
-        t.etaHigh = eta;
     }
     return t;
 }
@@ -214,8 +198,7 @@ LawDerivatives<T> ThroughPeakLaws(const BasicPreparedPeak<T>& peak, const PeakLa
     template bool Alpha2Position<T>(T, T&);                                                                 \
     template BasicPreparedPeak<T> PrepareSplitPeak<T>(const BasicSplitPeak<T>&);                            \
     template T SplitPeakValue<T>(const BasicPreparedPeak<T>&, T);                                           \
-    template BasicComponentTerms<T> SplitPeakComponent<T>(const BasicPreparedPeak<T>&, int, T);             \
-    template BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes<T>(const BasicPreparedPeak<T>&, int, T); \
+    template BasicComponentTerms<T> SplitPeakComponent<T>(const BasicPreparedPeak<T>&, int, T, JoinSlopes); \
     template void AddComponentTerms<T>(const BasicPreparedPeak<T>&, int, const BasicComponentTerms<T>&,     \
                                        BasicPeakDerivatives<T>&);                                           \
     template T SplitPeakValue<T>(const BasicPreparedPeak<T>&, T, BasicPeakDerivatives<T>&);                 \

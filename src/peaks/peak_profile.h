@@ -59,11 +59,25 @@ template <typename T>
 BasicPreparedPeak<T> PrepareSplitPeak(const BasicSplitPeak<T>& peak);
 inline PreparedPeak PrepareSplitPeak(const SplitPeak& peak) { return PrepareSplitPeak<float>(peak); }
 
+// Which derivatives of a component: the exact ones, or the simpler ones
+// that the multiple-peak fit takes while it travels from its start. Where a
+// half's unit height nears 0 the join factor has a pole and the exact terms
+// grow without bound; the simpler ones do not.
+enum class JoinSlopes { Included, LeftOut };
+
 // What component j (0 K-alpha1, 1 K-alpha2) adds at two-theta x: its value
-// and the exact derivatives of it. The position term is taken with respect to
-// the component's own position (times positionSlope[j] for the peak's); the
-// widths and etas of both halves get the join factor's slopes, the half the
-// point lies on (low: x below the component's position) also its own terms.
+// and its derivatives.
+// Included: the exact derivatives. The position term is taken with respect
+// to the component's own position (times positionSlope[j] for the peak's);
+// the widths and etas of both halves get the join factor's slopes, the half
+// the point lies on (low: x below the component's position) also its own
+// terms.
+// LeftOut: the join factor is left out of the position term, the eta term
+// and the first part of the FWHM term, and is not itself differentiated;
+// only the half the point lies on gets its FWHM and eta terms. The area term
+// is the component's own value per its own area (the K-alpha2 copy's not
+// scaled by ALPHA2RATIO); the caller counts the position term for the peak's
+// position one for one.
 template <typename T>
 struct BasicComponentTerms {
     T value = 0;
@@ -74,18 +88,8 @@ struct BasicComponentTerms {
 };
 using ComponentTerms = BasicComponentTerms<float>;
 template <typename T>
-BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int j, T x);
-
-// The simpler terms of component j that the multiple-peak fit takes while it
-// travels from its start: the join factor is left out of the position term,
-// the eta term and the first part of the FWHM term, and is not itself
-// differentiated; only the half the point lies on gets its FWHM and eta
-// terms. The area term is the component's own value per its own area (the
-// K-alpha2 copy's not scaled by ALPHA2RATIO), and the position term counts
-// for the peak's position one for one. Where a half's unit height nears 0 the
-// join factor has a pole and the exact terms grow without bound; these do not.
-template <typename T>
-BasicComponentTerms<T> SplitPeakComponentWithoutJoinSlopes(const BasicPreparedPeak<T>& peak, int j, T x);
+BasicComponentTerms<T> SplitPeakComponent(const BasicPreparedPeak<T>& peak, int j, T x,
+                                          JoinSlopes slopes = JoinSlopes::Included);
 
 // Adds a component's terms into the peak's derivatives.
 template <typename T>

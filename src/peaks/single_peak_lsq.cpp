@@ -136,7 +136,7 @@ int RefineSinglePeakProfile(std::span<const float> aplot, std::span<const float>
         if (run) {
             if (cycle == 1) run->firstRw = rw;
             run->lastRw = rw;
-            run->converged = std::fabs(rw - previousR) <= kConvergence;
+            run->end = std::fabs(rw - previousR) <= kConvergence ? FitEnd::Converged : FitEnd::UsedUp;
         }
         if (std::fabs(rw - previousR) <= kConvergence) break;
         previousR = rw;

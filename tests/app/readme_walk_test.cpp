@@ -274,9 +274,9 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(asWritten(peaks::PEAKS(1, kLines + 1), 2), "136.50");
 
     choose(kIdFitAllPeaks);
-    // README step 6: the status bar's "Cycle 14 Rw 0.2062" (the bar pads the
+    // README step 6: the status bar's "Cycle 23 Rw 0.2062" (the bar pads the
     // cycle number to three places and puts two blanks before Rw).
-    EXPECT_EQ(platform::StatusBarGetText(window::HWNDSTATUS, 1), "Cycle  14  Rw 0.2062");
+    EXPECT_EQ(platform::StatusBarGetText(window::HWNDSTATUS, 1), "Cycle  23  Rw 0.2062");
     ASSERT_EQ(peaks::NPEAKS, kLines);
     expectLaB6Lines(0.01f);  // README step 6: "each within 0.01 degrees"
     // README step 6, the width plot: one FWHM per half for all peaks.

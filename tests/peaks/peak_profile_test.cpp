@@ -334,7 +334,7 @@ TEST_F(PeakProfile, TermsWithoutJoinSlopesAreThoseOfTheHalfWithoutItsJoinFactor)
                             joinFreeHalf(x, p - dp, fwhm - dF, eta - dEta, area)) /
                            (2.0 * (dp + dF + dEta));
                 };
-                const peaks::BasicComponentTerms<double> t = peaks::SplitPeakComponentWithoutJoinSlopes(prepared, j, x);
+                const peaks::BasicComponentTerms<double> t = peaks::SplitPeakComponent(prepared, j, x, peaks::JoinSlopes::LeftOut);
                 const double scale = std::fabs(y) / fwhm + 1e-9;
                 SCOPED_TRACE("component " + std::to_string(j) + " at " + std::to_string(x));
                 EXPECT_EQ(t.low, low);
@@ -384,4 +384,11 @@ TEST(PeakLaws, FlooredHalfKeepsItsWidthSlopeButMovesNoPosition) {
     EXPECT_NEAR(r.position, 8.22, 1e-12);
     laws.fwhmFloor[0] = false;  // off the floor its width follows the position
     EXPECT_NEAR(peaks::ThroughPeakLaws(peak, laws, d).position, 45.72, 1e-12);
+    // The high half at its floor keeps its slope too; the position then
+    // moves neither width: 1 + 2 0.05 + 3 0.04 = 1.22.
+    laws.fwhmFloor[0] = laws.fwhmFloor[1] = true;
+    const peaks::LawDerivatives<double> both = peaks::ThroughPeakLaws(peak, laws, d);
+    EXPECT_NEAR(both.squaredFwhm[0], 125.0, 1e-12);
+    EXPECT_NEAR(both.squaredFwhm[1], 35.0, 1e-12);
+    EXPECT_NEAR(both.position, 1.22, 1e-12);
 }
