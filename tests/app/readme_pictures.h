@@ -14,7 +14,7 @@
 #include "window/console.h"
 #include "window/state.h"
 
-namespace coretest {
+namespace windowtest {
 
 inline bool readmePicturesAsked() {
     const char* folder = std::getenv("MORVANE_README_PICTURES");
@@ -31,4 +31,4 @@ inline void takeReadmePicture(const std::string& name) {
     EXPECT_TRUE(platform::SaveScreenshot(window::HWNDFRAME, file.string())) << file;
 }
 
-}  // namespace coretest
+}  // namespace windowtest

@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
-#include "app/readme_pictures.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "dialogs/resources.h"
@@ -29,6 +27,8 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
+#include "tests/app/readme_pictures.h"
 #include "window/console.h"
 #include "window/state.h"
 
@@ -162,7 +162,7 @@ double numberBelow(const fs::path& file, const std::string& start) {
     return -1.0;
 }
 
-class ReadmeWalk : public coretest::StartedMainProgram {
+class ReadmeWalk : public windowtest::StartedMainProgram {
 protected:
     // A menu choice, then the paint it asks for: the peak fits work on the
     // plotted range.
@@ -259,9 +259,9 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
         below = std::max(below, kLaB6[j - 1] - peaks::PEAKS(1, j));
     }
     EXPECT_EQ(asWritten(below, 3), "0.007");
-    if (coretest::readmePicturesAsked()) {
+    if (windowtest::readmePicturesAsked()) {
         choose(kIdPlotFwhm);
-        coretest::takeReadmePicture("lab6_width_plot.png");
+        windowtest::takeReadmePicture("lab6_width_plot.png");
         choose(kIdFullPattern);
     }
     {
@@ -354,7 +354,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
         platform::PressDlgButton(d, kRefineFit);
     });
     choose(kIdGeneralPeakFit);
-    coretest::takeReadmePicture("lab6_pattern_fit.png");
+    windowtest::takeReadmePicture("lab6_pattern_fit.png");
     // README step 11: "Rwp settles at 0.21 after six cycles".
     int cycles = 0;
     const float rwp = lastRwp(cycles);

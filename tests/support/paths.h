@@ -28,13 +28,17 @@ inline std::string homeFolder() {
     return s;
 }
 
-// A scratch path of the running test in the temporary folder: the prefix, the
-// process and the test's name, so that test programs running at once (the
-// same program too, from other build trees) never share one.
+// The scratch path of the running test in the temporary folder, the one rule
+// of every test: the prefix, the process and the test's name, so that test
+// programs running at once (the same program too, from other build trees)
+// never share one. It is one name in the temporary folder, never a path
+// below it: a parameterised test's name holds a "/" ("Case/0"), which would
+// leave a folder behind that removing the path does not remove.
 inline std::filesystem::path scratchPath(const std::string& prefix) {
-    return std::filesystem::temp_directory_path() /
-           (prefix + "_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()) + "_" + name);
 }
 
 // An empty scratch folder of the running test for as long as the object

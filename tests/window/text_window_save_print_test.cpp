@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "support/paths.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
 #include "window/text_window_edit.h"
 

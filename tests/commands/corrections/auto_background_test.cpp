@@ -9,7 +9,6 @@
 #include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/auto_background.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/autosubtract_dialog.h"
 #include "dialogs/state.h"
@@ -18,6 +17,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 #include "window/state.h"
 
 namespace {

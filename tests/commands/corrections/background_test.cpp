@@ -9,7 +9,6 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/dialog_frame.h"
@@ -20,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/corrections_fixture.h"
 #include "window/state.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "dialogs/truncate_dialog.h"
@@ -14,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 
 namespace {
 

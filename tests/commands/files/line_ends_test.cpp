@@ -25,9 +25,9 @@
 #include "script/state.h"
 #include "script/summary_files.h"
 #include "support/paths.h"
+#include "support/program_fixture.h"
 #include "treor/routines.h"
 #include "treor/state.h"
-#include "window/program_fixture.h"
 
 namespace commandstest {
 namespace {

@@ -11,14 +11,14 @@
 #include "app/dispatcher.h"
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "files/pattern_files.h"
-#include "support/paths.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
+#include "support/paths.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // where the indexing commands write their files.
 #pragma once
 
+#include "support/program_fixture.h"
 #include "tests/indexing/indexing_fixture.h"
-#include "window/program_fixture.h"
 
 namespace indexingtest {
 

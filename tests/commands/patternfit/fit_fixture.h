@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/intercept.h"
+#include "support/program_fixture.h"
 #include "tests/patternfit/fit_fixture.h"
-#include "window/program_fixture.h"
 
 namespace patternfittest {
 

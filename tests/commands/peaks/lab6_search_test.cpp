@@ -18,7 +18,7 @@
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "support/paths.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
 
 namespace peakstest {
@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         StartedProgram::SetUp();
         savedCwd = platform::GetCurrentDir();
-        dir = fs::temp_directory_path() / ("morvane_lab6_" + std::to_string(::getpid()));
+        dir = testsupport::scratchPath("morvane_lab6");
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::INIFILE = (dir / "morvane.ini").string();

@@ -21,7 +21,7 @@
 #include "platform/intercept.h"
 #include "support/console_capture.h"
 #include "support/paths.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace peakstest {
 namespace {
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         StartedProgram::SetUp();
         core::InitProgramDefaults();
-        folder = fs::temp_directory_path() / ("morvane_peakfile_" + std::to_string(::getpid()));
+        folder = testsupport::scratchPath("morvane_peakfile");
         fs::remove_all(folder);
         fs::create_directories(folder);
         dir = folder.string() + "/";

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "commands/peaks.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "lib/smoothing.h"
-#include "commands/peaks.h"
 #include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace peakstest {
 namespace {

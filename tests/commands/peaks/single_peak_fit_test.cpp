@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/axis_units.h"
 #include "display/paint_dispatcher.h"
 #include "display/state.h"
-#include "peaks/model_pattern.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
-#include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
+#include "tests/peaks/model_pattern.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "window/state.h"
 
 namespace {
@@ -37,7 +37,7 @@ using peakstest::pseudoVoigt;
 
 constexpr double kArea = 100.0, kPosition = 30.0, kFwhm = 0.2, kEta = 0.4;
 
-class FitSinglePeakTest : public coretest::StartedMainProgram {
+class FitSinglePeakTest : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();
