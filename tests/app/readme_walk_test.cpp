@@ -31,6 +31,7 @@
 #include "tests/app/readme_pictures.h"
 #include "window/console.h"
 #include "window/state.h"
+#include "support/command_ids.h"
 
 namespace {
 
@@ -99,14 +100,21 @@ TEST(ReadmeMenuPaths, AWrongCaptionIsNoPath) {
 
 // ---------------------------------------------------------------- the walk
 
-constexpr int kAlpha2Dialog = 1060;
-constexpr int kAutosubtractDialog = 1175, kScaledWithMaximumDeviation = 1179, kSubtractButton = 1184;
-constexpr int kSearchDialog = 260, kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
-constexpr int kTreorDialog = 330, kTreorRun = 335, kItoDialog = 1330, kItoRun = 1335;
-constexpr int kSolutionsDialog = 350, kSolutionsList = 351;
-constexpr int kUnitCellDialog = 490, kCellA = 491, kLaueM3m = 512, kFirstLaue = 497, kIndexFileField = 520,
+using testsupport::kAlpha2Dialog;
+using testsupport::kAutosubtractDialog;
+using testsupport::kIndexingSolutionsDialog;
+using testsupport::kItoInputDialog;
+using testsupport::kPeakFitDialog;
+using testsupport::kPeakSearchOptionsDialog;
+using testsupport::kTreorInputDialog;
+using testsupport::kUnitCellDialog;
+constexpr int kScaledWithMaximumDeviation = 1179, kSubtractButton = 1184;
+constexpr int kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
+constexpr int kTreorRun = 335, kItoRun = 1335;
+constexpr int kSolutionsList = 351;
+constexpr int kCellA = 491, kLaueM3m = 512, kFirstLaue = 497, kIndexFileField = 520,
               kRefineCell = 525;
-constexpr int kPeakFitDialog = 970, kIndividualPositions = 1004, kCellPositions = 1005, kRefineFit = 1034;
+constexpr int kIndividualPositions = 1004, kCellPositions = 1005, kRefineFit = testsupport::kPeakFitRefine;
 
 constexpr int kLines = 22;
 // The LaB6 lines below 140 degrees, `python3 tools/powder_lines.py LaB6
@@ -175,7 +183,7 @@ protected:
         intercept::AnswerDialog(dialog, [button](platform::Handle d) { platform::PressDlgButton(d, button); });
     }
     static void pickFirst(int& shown) {
-        intercept::AnswerDialog(kSolutionsDialog, [&shown](platform::Handle d) {
+        intercept::AnswerDialog(kIndexingSolutionsDialog, [&shown](platform::Handle d) {
             shown = platform::ListBoxCount(d, kSolutionsList);
             platform::ListBoxSetCurSel(d, kSolutionsList, 0);
             platform::PressDlgButton(d, platform::IDOK);
@@ -224,7 +232,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(intercept::Boxes().back().caption, "Background subtraction");
     EXPECT_EQ(ICUR, 3);
 
-    intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {
+    intercept::AnswerDialog(kPeakSearchOptionsDialog, [](platform::Handle d) {
         platform::SetDlgItemText(d, kSmoothingField, "7");
         platform::SetDlgItemText(d, kSigmaField, "10");
         platform::PressDlgButton(d, kSearchButton);
@@ -283,7 +291,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     intercept::AnswerSaveFile((folder / "lab6.pks").string());
     choose(kIdSavePeaks);
 
-    press(kTreorDialog, kTreorRun);
+    press(kTreorInputDialog, kTreorRun);
     intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "treor.out"); });
     choose(kIdTreor90);
     int shown = 0;
@@ -298,7 +306,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(asWritten(indexing::INDEXSOL(7, 1), 1), "71.8");
     expectLaB6Lines(0.01f);  // the cell's reflections replace the list
 
-    press(kItoDialog, kItoRun);
+    press(kItoInputDialog, kItoRun);
     intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "ito.out"); });
     choose(kIdIto);
     pickFirst(shown);

@@ -7,13 +7,14 @@
 #include "platform/intercept.h"
 #include "support/program_fixture.h"
 #include "tests/patternfit/fit_fixture.h"
+#include "support/command_ids.h"
 
 namespace patternfittest {
 
-// Dialog 970 ("General peak fit") and its two action buttons.
-inline constexpr int kPeakFitDialog = 970;
-inline constexpr int kRefine = 1034;
-inline constexpr int kCalculate = 1035;
+// The dialog "Peak fit" and its two action buttons.
+using testsupport::kPeakFitDialog;
+inline constexpr int kRefine = testsupport::kPeakFitRefine;
+inline constexpr int kCalculate = testsupport::kPeakFitCalculate;
 
 class FitProgram : public FitFixture<windowtest::StartedProgram> {
 protected:
