@@ -82,7 +82,9 @@ TEST_F(CellRefinement, MonoclinicCellAndZeroMatchAnIndependentFit) {
     ix::LAUECLASS = 3;  // 2/m-b
     setCell({9.5f * 1.005f, 7.2f * 0.995f, 6.3f * 1.004f, 90.0f, 104.5f, 90.0f});
     patternfit::FITZERO = 0.0f;
-    refine((folder / "mono.ind").string(), true);
+    // By its name in the current folder: a scratch folder's path can be longer
+    // than the field holds.
+    refine("mono.ind", true);
     EXPECT_EQ(ix::INDEXOUTFILE, "mono.ind.out") << "written in the current directory";
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(ix::UNITCELL(i + 1), kCell[i], 2e-4) << i;
     EXPECT_NEAR(ix::UNITCELL(5), kCell[3], 2e-3);
