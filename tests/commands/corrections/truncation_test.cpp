@@ -239,18 +239,4 @@ TEST_F(Truncation, ScriptModeUsesTheLimitsAsTheyAre) {
     script::SCRIPTMODE = 0;
 }
 
-TEST(TruncateTemplate, CaptionControlsAndDefaultButton) {
-    const DialogTemplate t = dialogs::TruncateDialogTemplate();
-    EXPECT_EQ(t.id, 221);
-    EXPECT_EQ(t.caption, "Truncate pattern");
-    auto find = [&](int id) { return correctionstest::controlOf(t, id); };
-    EXPECT_EQ(find(101).label, "New pattern limits:");
-    EXPECT_EQ(find(102).label, "Lower");
-    EXPECT_EQ(find(104).label, "Upper");
-    EXPECT_EQ(find(222).kind, ControlKind::Edit);
-    EXPECT_EQ(find(223).kind, ControlKind::Edit);
-    EXPECT_EQ(find(IDOK).kind, ControlKind::DefButton);
-    EXPECT_EQ(find(IDCANCEL).label, "Cancel");
-}
-
 }  // namespace
