@@ -3,7 +3,9 @@
 # a folder that has no place in the layer table src/layers.txt; and when an
 # id is written in more than one place: a dialog template id (a constant
 # k...Dialog) anywhere but core/dialog_ids.h, a command id (kId...) anywhere
-# but core/command_ids.h, or one number given to two ids of one header.
+# but core/command_ids.h, or one number given to two ids of one header; the
+# same for the tests and the fuzz drivers, whose ids live in
+# tests/support/command_ids.h.
 # Lists every fault as "file:line: message".
 set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)
@@ -60,38 +62,47 @@ find . \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
 
 # Dialog ids and command ids are two spaces (one number may be both), so a
 # number repeats only within one header. Every "kName = number" of a line
-# that declares int constants counts, a second one after a comma too.
-grep -rnE --include='*.cpp' --include='*.h' '^[^/]*\b(constexpr|const)[[:space:]]+int[[:space:]]+k' . |
-  sort -t: -k1,1 -k2,2n |
-  awk '
-    {
-        split($0, f, ":")
-        file = substr(f[1], 3)
-        line = f[2]
-        text = $0
-        sub(/^[^:]*:[^:]*:/, "", text)
-        sub(/\/\/.*/, "", text)
-        while (match(text, /k[A-Za-z0-9_]+[[:space:]]*=[[:space:]]*[0-9]+/)) {
-            def = substr(text, RSTART, RLENGTH)
-            text = substr(text, RSTART + RLENGTH)
-            name = def
-            sub(/[[:space:]]*=.*/, "", name)
-            value = def
-            sub(/.*=[[:space:]]*/, "", value)
-            if (name ~ /Dialog$/) { kind = "dialog"; home = "core/dialog_ids.h" }
-            else if (name ~ /^kId[A-Z]/) { kind = "command"; home = "core/command_ids.h" }
-            else continue
-            if (file != home) {
-                printf "src/%s:%s: %s id %s = %s is defined outside src/%s\n", file, line, kind, name, value, home
-                bad = 1
-                continue
-            }
-            if ((kind, value) in first) {
-                printf "src/%s:%s: %s id %s = %s repeats the number of %s\n", file, line, kind, name, value, first[kind, value]
-                bad = 1
-            } else first[kind, value] = name
-        }
-    }
-    END { exit bad }
-  ' || { echo "check_layers: every dialog id once in src/core/dialog_ids.h, every command id once in src/core/command_ids.h" >&2; status=1; }
+# that declares int constants counts, a second one after a comma too. The
+# program holds its ids in src/core, the tests and fuzz drivers theirs in
+# tests/support/command_ids.h (numbers of their own, written out by hand).
+check_ids() {  # folder, label, dialog-id home, command-id home, the fault's words
+  (cd "$1" && grep -rnE --include='*.cpp' --include='*.h' --include='*.cc' \
+      '^[^/]*\b(constexpr|const)[[:space:]]+int[[:space:]]+k' . || true) |
+    sort -t: -k1,1 -k2,2n |
+    awk -v label="$2" -v dialogs="$3" -v commands="$4" '
+      {
+          split($0, f, ":")
+          file = substr(f[1], 3)
+          line = f[2]
+          text = $0
+          sub(/^[^:]*:[^:]*:/, "", text)
+          sub(/\/\/.*/, "", text)
+          while (match(text, /k[A-Za-z0-9_]+[[:space:]]*=[[:space:]]*[0-9]+/)) {
+              def = substr(text, RSTART, RLENGTH)
+              text = substr(text, RSTART + RLENGTH)
+              name = def
+              sub(/[[:space:]]*=.*/, "", name)
+              value = def
+              sub(/.*=[[:space:]]*/, "", value)
+              if (name ~ /Dialog$/) { kind = "dialog"; home = dialogs }
+              else if (name ~ /^kId[A-Z]/) { kind = "command"; home = commands }
+              else continue
+              if (file != home) {
+                  printf "%s/%s:%s: %s id %s = %s is defined outside %s/%s\n", label, file, line, kind, name, value, label, home
+                  bad = 1
+                  continue
+              }
+              if ((kind, value) in first) {
+                  printf "%s/%s:%s: %s id %s = %s repeats the number of %s\n", label, file, line, kind, name, value, first[kind, value]
+                  bad = 1
+              } else first[kind, value] = name
+          }
+      }
+      END { exit bad }
+    ' || { echo "check_layers: $5" >&2; status=1; }
+}
+check_ids . src core/dialog_ids.h core/command_ids.h \
+  "every dialog id once in src/core/dialog_ids.h, every command id once in src/core/command_ids.h"
+check_ids ../tests tests support/command_ids.h support/command_ids.h \
+  "every dialog and command id of the tests and fuzz drivers once in tests/support/command_ids.h"
 exit $status

@@ -5,8 +5,10 @@
 //
 // Storage is column-major in the first index (P(k, i) and P(k + 1, i) are
 // neighbours), matching the layout the program's files and matrices assume.
-// Indices are checked when MORVANE_TABLE_CHECKS is defined (debug and test
-// builds); an index out of range aborts with the table's extents.
+// Indices are checked when MORVANE_TABLE_CHECKS is defined, which the build
+// does in every build type, Release included (the CMake option of that name,
+// on unless turned off); an index out of range aborts with the table's
+// extents.
 #pragma once
 
 #include <algorithm>

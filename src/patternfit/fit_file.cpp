@@ -32,6 +32,7 @@
 #include "lib/convert.h"
 #include "lib/keyword_records.h"
 #include "lib/laue.h"
+#include "lib/number_items.h"
 #include "lib/separated_field.h"
 #include "lib/state.h"
 #include "lib/strings.h"
@@ -329,6 +330,9 @@ enum class Reflection { Read, None, Unreadable };
 Reflection loadReflection(int i, FileRecords& file, std::size_t& line) {
     std::string data;
     if (!file.find(kReflectionKey, data, line)) return Reflection::None;
+    // A token among the ten that is no number ("1x9.") would be split by the
+    // cleaning and move every later field one place.
+    if (!lib::FirstItemsAreNumbers(data, kReflectionNumbers)) return Reflection::Unreadable;
     int empty = 0;
     lib::CleanNumberLine(data, empty);
     // The save writes all ten numbers: fewer are a record cut short (a file

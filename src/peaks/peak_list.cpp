@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "lib/convert.h"
 #include "lib/laue.h"
+#include "lib/number_items.h"
 #include "lib/separated_field.h"
 #include "lib/strings.h"
 #include "peaks/peak_list_runs.h"
@@ -40,42 +41,11 @@ bool indexInRange(int v) {
     return v >= kLowestIndex && v <= kHighestIndex;
 }
 
-// What separates the items of a peak line.
-bool itemSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r' || c == '\n';
-}
-
-// The items of a line, at most `most`, each ended by a run of separators.
-std::vector<std::string> lineItems(const std::string& text, std::size_t most) {
-    std::vector<std::string> items;
-    std::size_t at = 0;
-    while (items.size() < most) {
-        while (at < text.size() && itemSeparator(text[at])) ++at;
-        if (at == text.size()) break;
-        const std::size_t start = at;
-        while (at < text.size() && !itemSeparator(text[at])) ++at;
-        items.push_back(text.substr(start, at - start));
-    }
-    return items;
-}
-
-// An item that is one number and nothing else, read whole as a field of its
-// own length (no implied decimals).
-bool numberItem(const std::string& item, double& v) {
-    return !item.empty() && item.find_first_not_of("+-.0123456789Ee") == std::string::npos &&
-           fmt::ReadText(item, "(f" + std::to_string(item.size()) + ".0)", {v}) == fmt::Ok;
-}
-
-// Whether each of the first ten items of a line is a number. The cleaning
-// before the reading blanks letters, so a word or "NaN" among them would
-// shift every value after it into the wrong row; text after the tenth
-// number (a label) is no value and is left to the cleaning.
+// Whether each of the first ten items of a line is a number; text after the
+// tenth number (a label) is no value and is left to the cleaning.
 bool valuesAreNumbers(const std::string& line) {
     constexpr std::size_t kLineValues = 10;
-    double v = 0.0;
-    for (const std::string& item : lineItems(line.substr(0, kPeakFileLineLength), kLineValues))
-        if (!numberItem(item, v)) return false;
-    return true;
+    return lib::FirstItemsAreNumbers(line.substr(0, kPeakFileLineLength), kLineValues);
 }
 
 }  // namespace
@@ -113,10 +83,10 @@ bool ReadPeakFileLine(const std::string& line, PeakEntry& entry) {
 PeakLineStart ReadPeakLineStart(const std::string& line, float& twoTheta) {
     const std::string text = line.substr(0, kPeakFileLineLength);
     if (lib::fieldText(text).empty()) return PeakLineStart::Blank;
-    const std::vector<std::string> first = lineItems(text, 1);
+    const std::vector<std::string> first = lib::LineItems(text, 1);
     double v = 0.0;
     // A number beyond the float range is no two-theta (and has no float value).
-    if (first.empty() || !numberItem(first.front(), v) || !(std::fabs(v) <= std::numeric_limits<float>::max()))
+    if (first.empty() || !lib::NumberItem(first.front(), v) || !(std::fabs(v) <= std::numeric_limits<float>::max()))
         return PeakLineStart::Skipped;
     const auto value = static_cast<float>(v);
     if (!std::isfinite(value) || !(value > kLowestTwoTheta && value <= kHighestTwoTheta))

@@ -899,9 +899,12 @@ void SetWindowCursor(Handle window, Cursor cursor) {
 Cursor SetCursor(Cursor cursor) {
     static Cursor current = Cursor::Arrow;
     const Cursor previous = current;
+    current = cursor;
+    // Without a started platform (an engine run alone) there is no cursor to
+    // change; the shape is still kept for the next call to give back.
+    if (!qGuiApp) return previous;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (cursor != Cursor::Arrow) QGuiApplication::setOverrideCursor(QCursor(qtCursor(cursor)));
-    current = cursor;
     return previous;
 }
 

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
 #include "window/state.h"
 
@@ -40,7 +40,7 @@ std::string firstDialogFolder() {
     return initial.substr(0, initial.find_last_of("/\\") + 1);
 }
 
-using FirstStart = coretest::StartedMainProgram;
+using FirstStart = windowtest::StartedMainProgram;
 
 TEST_F(FirstStart, TheNewIniFileNamesTheHomeFolder) {
     if (!std::getenv("HOME")) GTEST_SKIP() << "no HOME";
@@ -52,7 +52,7 @@ TEST_F(FirstStart, TheNewIniFileNamesTheHomeFolder) {
     EXPECT_TRUE(fs::equivalent(start, testsupport::homeFolder()));
 }
 
-class StartWithIniFile : public coretest::StartedMainProgram {
+class StartWithIniFile : public windowtest::StartedMainProgram {
 protected:
     void beforeMainProgram() override {
         std::ofstream(folder / "morvane.ini", std::ios::binary) << kIni;

@@ -21,7 +21,7 @@
 #include "core/state.h"
 #include "dialogs/resources.h"
 #include "display/state.h"
-#include "main_program_fixture.h"
+#include "support/main_program_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
@@ -63,7 +63,7 @@ void command(int id) {
     SendMessage(window::HWNDFRAME, WM_COMMAND, static_cast<WParam>(id), 0);
 }
 
-using MainProgramTest = coretest::StartedMainProgram;
+using MainProgramTest = windowtest::StartedMainProgram;
 
 TEST_F(MainProgramTest, FirstStartWritesTheDefaultIniFileAndReadsItBack) {
     const std::string expected =
@@ -94,7 +94,7 @@ TEST_F(MainProgramTest, StartUpShowsTheMaximizedGraphicsWindowAndTheStartMenu) {
     EXPECT_EQ(display::PLOTMODE, 1);
     EXPECT_EQ(display::XPLOTMIN, 0.0f);
     EXPECT_EQ(display::XPLOTMAX, 0.0f);
-    EXPECT_GE(coretest::patternPlotPaints, 1);
+    EXPECT_GE(windowtest::patternPlotPaints, 1);
 
     // Start state of the names, debug mode and the summary file.
     EXPECT_EQ(core::FILENAME, "");
@@ -131,7 +131,7 @@ TEST_F(MainProgramTest, SecondCreationOnlyRepaintsTheWindow) {
 
 // A user's ini file: read, never rewritten at start-up; the recent items
 // carry its paths.
-class ExistingIniFile : public coretest::StartedMainProgram {
+class ExistingIniFile : public windowtest::StartedMainProgram {
 protected:
     void beforeMainProgram() override { std::ofstream(folder / "morvane.ini", std::ios::binary) << kIni; }
     static constexpr const char* kIni =
@@ -257,7 +257,7 @@ TEST_F(MainProgramTest, PatternMenusChangeExactlyTheSevenPopups) {
 }
 
 // The graphics window class cannot be found: the MDI client refuses the child.
-class GraphicsWindowRefused : public coretest::StartedMainProgram {
+class GraphicsWindowRefused : public windowtest::StartedMainProgram {
 protected:
     void beforeMainProgram() override {
         window::CLASSCHILD(2) = "NOGRAPHCLASS";

@@ -25,7 +25,8 @@
 #include "platform/system.h"
 #include "platform/win.h"
 #include "script/state.h"
-#include "window/program_fixture.h"
+#include "support/paths.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
 
 namespace {
@@ -41,8 +42,7 @@ protected:
     void SetUp() override {
         StartedProgram::SetUp();
         savedCwd_ = GetCurrentDir();
-        dir_ = fs::temp_directory_path() / ("morvane_open_save_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_open_save");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         dialogs::RegisterPatternFormatDialogTemplate();

@@ -20,7 +20,7 @@
 #include "window/console.h"
 #include "window/state.h"
 
-namespace coretest {
+namespace windowtest {
 
 inline bool readmePicturesAsked() {
     const char* folder = std::getenv("MORVANE_README_PICTURES");
@@ -58,4 +58,4 @@ inline void readmePicture(const std::string& name, const std::string& figures) {
                                       "again with tools/readme_pictures.sh";
 }
 
-}  // namespace coretest
+}  // namespace windowtest

@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
-#include "app/readme_pictures.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "dialogs/resources.h"
@@ -31,8 +29,11 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
+#include "tests/app/readme_pictures.h"
 #include "window/console.h"
 #include "window/state.h"
+#include "support/command_ids.h"
 
 namespace {
 
@@ -101,14 +102,21 @@ TEST(ReadmeMenuPaths, AWrongCaptionIsNoPath) {
 
 // ---------------------------------------------------------------- the walk
 
-constexpr int kAlpha2Dialog = 1060;
-constexpr int kAutosubtractDialog = 1175, kScaledWithMaximumDeviation = 1179, kSubtractButton = 1184;
-constexpr int kSearchDialog = 260, kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
-constexpr int kTreorDialog = 330, kTreorRun = 335, kItoDialog = 1330, kItoRun = 1335;
-constexpr int kSolutionsDialog = 350, kSolutionsList = 351;
-constexpr int kUnitCellDialog = 490, kCellA = 491, kLaueM3m = 512, kFirstLaue = 497, kIndexFileField = 520,
+using testsupport::kAlpha2Dialog;
+using testsupport::kAutosubtractDialog;
+using testsupport::kIndexingSolutionsDialog;
+using testsupport::kItoInputDialog;
+using testsupport::kPeakFitDialog;
+using testsupport::kPeakSearchOptionsDialog;
+using testsupport::kTreorInputDialog;
+using testsupport::kUnitCellDialog;
+constexpr int kScaledWithMaximumDeviation = 1179, kSubtractButton = 1184;
+constexpr int kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
+constexpr int kTreorRun = 335, kItoRun = 1335;
+constexpr int kSolutionsList = 351;
+constexpr int kCellA = 491, kLaueM3m = 512, kFirstLaue = 497, kIndexFileField = 520,
               kRefineCell = 525;
-constexpr int kPeakFitDialog = 970, kIndividualPositions = 1004, kCellPositions = 1005, kRefineFit = 1034;
+constexpr int kIndividualPositions = 1004, kCellPositions = 1005, kRefineFit = testsupport::kPeakFitRefine;
 
 constexpr int kLines = 22;
 // The LaB6 lines below 140 degrees, `python3 tools/powder_lines.py LaB6
@@ -164,7 +172,7 @@ double numberBelow(const fs::path& file, const std::string& start) {
     return -1.0;
 }
 
-class ReadmeWalk : public coretest::StartedMainProgram {
+class ReadmeWalk : public windowtest::StartedMainProgram {
 protected:
     // A menu choice, then the paint it asks for: the peak fits work on the
     // plotted range.
@@ -177,7 +185,7 @@ protected:
         intercept::AnswerDialog(dialog, [button](platform::Handle d) { platform::PressDlgButton(d, button); });
     }
     static void pickFirst(int& shown) {
-        intercept::AnswerDialog(kSolutionsDialog, [&shown](platform::Handle d) {
+        intercept::AnswerDialog(kIndexingSolutionsDialog, [&shown](platform::Handle d) {
             shown = platform::ListBoxCount(d, kSolutionsList);
             platform::ListBoxSetCurSel(d, kSolutionsList, 0);
             platform::PressDlgButton(d, platform::IDOK);
@@ -258,7 +266,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(intercept::Boxes().back().caption, "Background subtraction");
     EXPECT_EQ(ICUR, 3);
 
-    intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {
+    intercept::AnswerDialog(kPeakSearchOptionsDialog, [](platform::Handle d) {
         platform::SetDlgItemText(d, kSmoothingField, "7");
         platform::SetDlgItemText(d, kSigmaField, "10");
         platform::PressDlgButton(d, kSearchButton);
@@ -296,7 +304,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     // The width plot's picture shows the status bar, the coefficients and
     // the axes of this fit.
     choose(kIdPlotFwhm);
-    coretest::readmePicture("lab6_width_plot.png", widthPlotFigures());
+    windowtest::readmePicture("lab6_width_plot.png", widthPlotFigures());
     choose(kIdFullPattern);
     {
         // The two-theta and index file of the cell refinement, from the fit.
@@ -317,7 +325,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     intercept::AnswerSaveFile((folder / "lab6.pks").string());
     choose(kIdSavePeaks);
 
-    press(kTreorDialog, kTreorRun);
+    press(kTreorInputDialog, kTreorRun);
     intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "treor.out"); });
     choose(kIdTreor90);
     int shown = 0;
@@ -350,7 +358,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(asWritten(indexing::INDEXSOL(7, 1), 1), "71.8");
     expectLaB6Lines(0.01f);  // the cell's reflections replace the list
 
-    press(kItoDialog, kItoRun);
+    press(kItoInputDialog, kItoRun);
     intercept::AnswerEditor([](const std::string& file) { EXPECT_EQ(file, "ito.out"); });
     choose(kIdIto);
     pickFirst(shown);
@@ -413,7 +421,7 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(asWritten(rwp, 4), "0.2130");
     EXPECT_EQ(cycles, 6);
     EXPECT_EQ(platform::StatusBarGetText(window::HWNDSTATUS, 1), "Cycle   5  Rw 0.2130");
-    coretest::readmePicture("lab6_pattern_fit.png", "status bar: " + platform::StatusBarGetText(window::HWNDSTATUS, 1) +
+    windowtest::readmePicture("lab6_pattern_fit.png", "status bar: " + platform::StatusBarGetText(window::HWNDSTATUS, 1) +
                                                         "\nRwp: " + asWritten(rwp, 4) + "\nmarks: " +
                                                         std::to_string(peaks::NPEAKS) + "\n" + drawnAxes());
     // README step 11: "Plot > Difference" draws the pattern less its

@@ -17,7 +17,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
-#include "window/graphics_fixture.h"
+#include "support/graphics_fixture.h"
 #include "window/state.h"
 
 namespace {

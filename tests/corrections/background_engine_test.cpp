@@ -21,6 +21,7 @@
 #include "corrections/state.h"
 #include "lib/notices.h"
 #include "lib/state.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ protected:
             statusLines.push_back({part, style, text});
         };
         statusLines.clear();
-        dir_ = fs::temp_directory_path() / ("morvane_background_engine_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_background_engine");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

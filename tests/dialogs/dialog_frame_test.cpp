@@ -12,7 +12,7 @@
 #include "lib/dialog_fields.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace dialogstest {
 namespace {

@@ -10,7 +10,7 @@
 #include "dialog_layout.h"
 #include "platform/dialogs.h"
 #include "platform/qt_internal.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace dialogstest {
 namespace {

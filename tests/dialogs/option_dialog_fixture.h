@@ -11,7 +11,7 @@
 #include "core/start_values.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace dialogstest {
 

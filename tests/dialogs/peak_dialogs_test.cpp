@@ -9,12 +9,12 @@
 #include <array>
 #include <string>
 
-#include "app/main_program_fixture.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/single_peak_fit_dialogs.h"
 #include "peaks/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
+#include "support/main_program_fixture.h"
 #include "window/state.h"
 
 namespace dialogstest {
@@ -23,7 +23,7 @@ namespace {
 using namespace platform;
 namespace intercept = platform::intercept;
 
-class PeakDialogs : public coretest::StartedMainProgram {
+class PeakDialogs : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
+#include "support/main_program_fixture.h"
 #include "core/axis_tables.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
@@ -44,7 +44,7 @@ void recordingPlot(platform::Handle hdc) {
     realPlot(hdc);
 }
 
-class FittedListPicture : public coretest::StartedMainProgram {
+class FittedListPicture : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();

@@ -26,8 +26,8 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "support/paths.h"
+#include "support/program_fixture.h"
 #include "window/graphics_window.h"
-#include "window/program_fixture.h"
 #include "window/state.h"
 
 namespace {

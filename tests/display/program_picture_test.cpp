@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "png_picture.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
 #include "window/state.h"
 
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-class ProgramPictureTest : public coretest::StartedMainProgram {
+class ProgramPictureTest : public windowtest::StartedMainProgram {
 protected:
     // The graphics window's client area as the screen shows it.
     static std::vector<std::uint32_t> windowPixels(int& width, int& height) {

@@ -12,8 +12,8 @@
 #include "display/state.h"
 #include "files/grid.h"
 #include "files/state.h"
-#include "lib/scratch_files.h"
 #include "platform/intercept.h"
+#include "tests/lib/scratch_files.h"
 
 namespace filestest {
 

@@ -1,11 +1,13 @@
 // What every fuzz driver shares: the platform started once, offscreen, with
 // the program's dialog templates and every modal interaction intercepted (an unanswered one counts as
 // cancelled, so nothing waits), and one scratch file per process for the
-// input bytes.
+// input bytes, in the temporary folder and removed when the process ends.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,31 @@
 
 namespace fuzzdriver {
 
+// The scratch files of this process: "morvane_fuzz_<pid>.<extension>" in the
+// temporary folder.
+inline std::string scratchStem(long pid) {
+    return (std::filesystem::temp_directory_path() / ("morvane_fuzz_" + std::to_string(pid))).string();
+}
+
+// Removes every scratch file of a process of this name: this one's at its
+// exit, and at its start those a process that no longer runs left behind (a
+// fork-mode child that crashed or ran out of time ends without its exit).
+inline void removeScratchFiles(bool ofThisProcess) {
+    std::error_code ec;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("morvane_fuzz_", 0) != 0) continue;
+        const std::string pid = name.substr(13, name.find('.', 13) - 13);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const bool mine = pid == self;
+        if (mine != ofThisProcess) continue;
+        if (!mine && (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH)) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 // The scratch name of this process with the given extension; the first call
 // starts the platform.
 inline std::string scratchPath(const std::string& extension) {
@@ -33,7 +60,9 @@ inline std::string scratchPath(const std::string& extension) {
         dialogs::InstallResources();  // the dialog templates the commands open
         platform::intercept::On();
         platform::intercept::SetFailureHandler([](const std::string&) {});
-        return "/tmp/morvane_fuzz_" + std::to_string(::getpid());
+        removeScratchFiles(false);
+        std::atexit([] { removeScratchFiles(true); });
+        return scratchStem(::getpid());
     }();
     return stem + "." + extension;
 }

@@ -7,11 +7,10 @@
 #include "driver_support.h"
 #include "indexing/state.h"
 #include "platform/dialogs.h"
+#include "support/command_ids.h"
 
 namespace {
 
-constexpr int kPatternFitDialog = 970;
-constexpr int kCalculate = 1035;
 constexpr int kPoints = 501;
 
 // 20 to 70 degrees: a flat 100 counts with one line near 38.5 degrees.
@@ -29,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzdriver::Input input;
     smallPattern();
     platform::intercept::AnswerOpenFile(file);
-    platform::intercept::AnswerDialog(kPatternFitDialog,
-                                      [](platform::Handle d) { platform::PressDlgButton(d, kCalculate); });
+    platform::intercept::AnswerDialog(testsupport::kPeakFitDialog,
+                                      [](platform::Handle d) { platform::PressDlgButton(d, testsupport::kPeakFitCalculate); });
     commands::LoadPatternFitFile();
     return 0;
 }

@@ -33,8 +33,10 @@ run() {
   for f in "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-*; do
     [ -e "$f" ] && mkdir -p "$dir/earlier" && mv "$f" "$dir/earlier/"
   done
+  # Its scratch files go to a temporary folder of its own, removed after it.
+  mkdir -p "$dir/tmp"
   [ -d "$here/seeds/$d" ] && cp -n "$here/seeds/$d"/* "$dir/corpus/" 2>/dev/null || true
-  (cd "$dir" && ASAN_OPTIONS=detect_leaks=0 "$build/$d" corpus -max_total_time="$seconds" -fork=1 \
+  (cd "$dir" && TMPDIR="$dir/tmp" ASAN_OPTIONS=detect_leaks=0 "$build/$d" corpus -max_total_time="$seconds" -fork=1 \
      -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 \
      >log.txt 2>&1 || true)
   # Runs per second over the whole run: the last status line's count and time.
@@ -51,10 +53,11 @@ run() {
   # Each finding again, alone: the first frame of ours and the sanitizer's words.
   for f in "$dir"/crash-* "$dir"/timeout-*; do
     [ -e "$f" ] || continue
-    ASAN_OPTIONS=detect_leaks=0 timeout 60 "$build/$d" "$f" >"$f.txt" 2>&1 || true
+    TMPDIR="$dir/tmp" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$build/$d" "$f" >"$f.txt" 2>&1 || true
     echo "  $(basename "$f"): $(grep -m1 -oE '(runtime error|ERROR: AddressSanitizer|out of range|ERROR: libFuzzer)[^(]*' "$f.txt" || true)" \
          "at $(grep -E '/src/' "$f.txt" | grep -v 'lib/table.h' | head -1 | sed -E 's/.* in ([^(]+)\(.* ([^ ]+)$/\1 \2/;s|[^ ]*/src/|src/|' || true)"
   done
+  rm -rf "$dir/tmp"
 }
 for d in "${drivers[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do sleep 1; done

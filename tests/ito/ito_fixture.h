@@ -10,8 +10,8 @@
 #include "ito/cards.h"
 #include "ito/routines.h"
 #include "ito/state.h"
-#include "lib/scratch_files.h"
 #include "platform/fmtio.h"
+#include "tests/lib/scratch_files.h"
 
 namespace itotest {
 

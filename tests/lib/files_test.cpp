@@ -10,6 +10,7 @@
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/system.h"
+#include "support/paths.h"
 #include <unistd.h>
 
 namespace {
@@ -35,9 +36,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedCwd = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("morvane_lib_files_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::scratchPath("morvane_lib_files");
         fs::remove_all(dir);
         fs::create_directories(dir);
         saved = fmt::GetHooks();

@@ -70,7 +70,9 @@ std::string digitByDigitReal(float value, int width, int decimals) {
             p = 10.0f * p;
             const float r = std::fmod(x, p);
             const double q = std::round(10.0f * r / p);
-            const int k = std::isnan(q) ? 0 : static_cast<int>(q);
+            // NINT saturates: a quotient past the int range (10 r overflows to
+            // infinity near the float maximum) is a carry, never a conversion.
+            const int k = std::isnan(q) ? 0 : q >= 2147483647.0 ? std::numeric_limits<int>::max() : static_cast<int>(q);
             if (k >= 10) {
                 f[i - 1] = '0';
             } else {
@@ -192,9 +194,12 @@ TEST(FormatInteger, RandomSweepAsPrintf) {
     std::uniform_int_distribution<int> widths(1, 22), digits(0, 19);
     for (int n = 0; n < 200000; ++n) {
         const int width = n % 3 == 0 ? 9 : widths(rng);
-        const long long scale = static_cast<long long>(std::pow(10.0, digits(rng)));
-        long long v = static_cast<long long>(rng() % static_cast<unsigned long long>(scale)) + (n % 7 == 0 ? 1 : 0);
-        if (rng() % 2) v = -v;
+        // 10^digits in unsigned arithmetic: 10^19 is past the long long range.
+        unsigned long long scale = 1;
+        for (int d = digits(rng); d > 0; --d) scale *= 10;
+        // Past the long long range the value wraps round to a negative one.
+        long long v = static_cast<long long>(rng() % scale + (n % 7 == 0 ? 1 : 0));
+        if (rng() % 2 && v != std::numeric_limits<long long>::min()) v = -v;
         if (n == 1) v = std::numeric_limits<long long>::min();
         char buffer[64];
         const int length = std::snprintf(buffer, sizeof buffer, "%*lld", width, v);

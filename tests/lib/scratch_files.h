@@ -12,15 +12,14 @@
 
 #include "platform/fmtio.h"
 #include "support/console_capture.h"
+#include "support/paths.h"
 
 namespace testsupport {
 
 class ScratchFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("morvane_scratch_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_scratch");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

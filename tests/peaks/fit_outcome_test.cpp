@@ -12,13 +12,13 @@
 
 #include "core/state.h"
 #include "display/state.h"
-#include "peaks/model_pattern.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/peak_list_runs.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
-#include "peaks/wavelength_guard.h"
 #include "platform/intercept.h"
+#include "tests/peaks/model_pattern.h"
+#include "tests/peaks/wavelength_guard.h"
 
 namespace {
 

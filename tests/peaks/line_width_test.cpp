@@ -8,9 +8,9 @@
 
 #include "core/start_values.h"
 #include "core/state.h"
-#include "peaks/model_pattern.h"
 #include "peaks/peak_search.h"
 #include "peaks/state.h"
+#include "tests/peaks/model_pattern.h"
 
 namespace peakstest {
 namespace {

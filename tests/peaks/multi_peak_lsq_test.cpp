@@ -15,9 +15,9 @@
 #include "corrections/state.h"
 #include "peaks/fit_run.h"
 #include "peaks/multi_peak_lsq.h"
-#include "peaks/multi_peak_model.h"
+#include "tests/peaks/multi_peak_model.h"
 #include "peaks/state.h"
-#include "peaks/wavelength_guard.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "support/paths.h"
 #include "support/status_capture.h"
 

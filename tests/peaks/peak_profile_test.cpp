@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "peaks/peak_profile.h"
-#include "peaks/wavelength_guard.h"
+#include "tests/peaks/wavelength_guard.h"
 
 namespace {
 

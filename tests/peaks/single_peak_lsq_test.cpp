@@ -15,10 +15,10 @@
 #include "lib/state.h"
 #include "lib/strings.h"
 #include "peaks/single_peak_lsq.h"
-#include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "tests/peaks/wavelength_guard.h"
 
 namespace {
 

@@ -16,14 +16,13 @@ using namespace platform;
 class PdfPrinter : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = testsupport::scratchPath("morvane_dc").string() + ".pdf";
-        std::filesystem::remove(path);
+        path = testsupport::scratchPath("morvane_dc") / "printer.pdf";
         dc = internal::CreatePrinterDC(path.string(), 1);
         calls = 0;
     }
     void TearDown() override {
         DeleteDC(dc);
-        std::filesystem::remove(path);
+        std::filesystem::remove_all(path.parent_path());
     }
     std::string contents() {
         std::ifstream in(path, std::ios::binary);

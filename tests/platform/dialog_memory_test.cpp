@@ -10,10 +10,10 @@ using namespace wintest;
 
 namespace {
 
-constexpr int kDialog = 231;
+constexpr int kTemplate = 231;
 
 DialogTemplate smallDialog() {
-    return {kDialog,
+    return {kTemplate,
             "Small",
             {
                 {101, ControlKind::Static, "&Value:"},
@@ -49,10 +49,10 @@ TEST_P(DialogMemory, AnAnsweredDialogIsDeletedBeforeDialogBoxReturns) {
     const auto before = QApplication::allWidgets().size();
     for (int k = 0; k < 20; ++k) {
         if (c.answer)
-            intercept::AnswerDialog(kDialog, [&c](Handle d) {
+            intercept::AnswerDialog(kTemplate, [&c](Handle d) {
                 if (c.press) PressDlgButton(d, IDOK);
             });
-        EXPECT_EQ(DialogBox(kDialog, 0, SmallProc, c.init), c.result) << c.what;
+        EXPECT_EQ(DialogBox(kTemplate, 0, SmallProc, c.init), c.result) << c.what;
     }
     // No event loop ran in between: nothing could have deleted them later.
     EXPECT_EQ(QApplication::allWidgets().size(), before) << c.what;

@@ -22,6 +22,7 @@
 
 #include "platform/qt_internal.h"
 #include "platform/system.h"
+#include "support/paths.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -83,7 +84,7 @@ protected:
         PlatformTest::SetUp();
         RegisterDialogTemplate(valueDialog());
         cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("morvane_platform_" + std::to_string(::getpid()));
+        dir = testsupport::scratchPath("morvane_platform");
         fs::remove_all(dir);
         fs::create_directories(dir / "sub");
     }

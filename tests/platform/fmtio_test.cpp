@@ -1,5 +1,6 @@
 // The formatted input/output layer: writes, reads, records, units and hooks.
 #include "platform/fmtio.h"
+#include "support/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ protected:
     void SetUp() override {
         fmt::SetHooks({});
         fmt::CloseAll();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fmtio_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_fmtio");
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {

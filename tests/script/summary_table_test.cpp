@@ -11,9 +11,9 @@
 #include "core/state.h"
 #include "script/state.h"
 #include "script/summary_files.h"
-#include "script/text_files.h"
 #include "support/console_capture.h"
 #include "support/paths.h"
+#include "tests/script/text_files.h"
 
 namespace {
 

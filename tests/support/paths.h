@@ -28,23 +28,22 @@ inline std::string homeFolder() {
     return s;
 }
 
-// A scratch path of the running test in the temporary folder: the prefix, the
-// process and the test's name, so that test programs running at once (the
-// same program too, from other build trees) never share one.
+// A fresh scratch folder of the running test, the one rule of every test:
+// made by mkdtemp in the temporary folder as "<prefix>_XXXXXX", one name
+// that no other test, test program or run shares (a path built from the
+// test's name would not be one name for a parameterised test, "Case/0", and
+// could outgrow the fields a test types it into). The test removes it whole.
 inline std::filesystem::path scratchPath(const std::string& prefix) {
-    return std::filesystem::temp_directory_path() /
-           (prefix + "_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (::mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "no scratch folder " << name;
+    return name;
 }
 
 // An empty scratch folder of the running test for as long as the object
 // lives; `dir` is its path with the separator, as DIR holds a folder.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix) : path(scratchPath(prefix)), dir(path.string() + "/") {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
+    explicit ScratchFolder(const std::string& prefix) : path(scratchPath(prefix)), dir(path.string() + "/") {}
     ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);

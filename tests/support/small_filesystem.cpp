@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "support/paths.h"
+
 namespace testsupport {
 
 SmallFileSystem::SmallFileSystem(const std::string& name, std::size_t kilobytes)
-    : dir_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    : dir_(scratchPath(name)) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     const std::string size = "size=" + std::to_string(kilobytes) + "k";

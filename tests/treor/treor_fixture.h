@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/fmtio.h"
+#include "support/paths.h"
 #include "treor/state.h"
 #include "treor/treor.h"
 
@@ -33,9 +34,7 @@ inline double Field(const std::string& line, std::size_t first, std::size_t widt
 class TreorRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("morvane_treor_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_treor");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         treor::SetConsoleSink([this](std::string_view line) { console.emplace_back(line); });

@@ -12,10 +12,11 @@
 
 #include "core/state.h"
 #include "display/state.h"
-#include "graphics_fixture.h"
 #include "platform/dc.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/graphics_fixture.h"
+#include "support/paths.h"
 #include "window/plot_printing.h"
 #include "window/state.h"
 
@@ -124,7 +125,7 @@ protected:
         window::BMPPATH.clear();
         window::BMPTITLE.clear();
         startDir = fs::current_path();
-        dir = fs::temp_directory_path() / ("morvane_bmp_" + std::to_string(::getpid()));
+        dir = testsupport::scratchPath("morvane_bmp");
         fs::remove_all(dir);
         fs::create_directories(dir);
         setClientSize(645, 470);

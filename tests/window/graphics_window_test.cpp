@@ -6,9 +6,9 @@
 
 #include "core/state.h"
 #include "display/state.h"
-#include "graphics_fixture.h"
 #include "platform/dc.h"
 #include "platform/win.h"
+#include "support/graphics_fixture.h"
 #include "window/graphics_window.h"
 #include "window/state.h"
 

@@ -13,7 +13,7 @@
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/console.h"
 #include "window/frame.h"
 #include "window/startup.h"

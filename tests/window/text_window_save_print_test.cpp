@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "support/paths.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
 #include "window/text_window_edit.h"
 
@@ -129,7 +129,8 @@ TEST_F(SaveAndPrint, GetDirectoryPartKeepsTheSeparator) {
 // Lines per page on the test printer for a font of the given height, by the
 // page rule: printable height over the line step in device pixels.
 int linesPerPage(int fontHeight) {
-    intercept::AnswerPrint(testsupport::scratchPath("morvane_probe").string() + ".pdf");
+    const testsupport::ScratchFolder probe("morvane_probe");
+    intercept::AnswerPrint((probe.path / "probe.pdf").string());
     platform::PrintDialogRequest request;
     platform::PrintDialogResult result;
     if (!platform::PrintDialog(request, result)) return 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
 #include "window/text_window.h"
 

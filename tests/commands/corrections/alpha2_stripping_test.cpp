@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "files/pattern_files.h"
@@ -24,6 +23,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 #include "support/paths.h"
 
 namespace {

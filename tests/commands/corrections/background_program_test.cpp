@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "commands/corrections.h"
-#include "commands/corrections/program_fixture.h"
+#include "core/state.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/corrections_program_fixture.h"
 #include "window/state.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/background_dialogs.h"
 #include "dialogs/dialog_frame.h"
@@ -20,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/corrections_fixture.h"
 #include "window/state.h"
 
 namespace {
@@ -368,12 +368,6 @@ TEST_F(Background, SubtractLeavesUnusablePointsAtZeroAndCountsOnlyUsableOnes) {
     EXPECT_EQ(lastBox().text, "Background =100.00 %. Subtract?");
 }
 
-TEST(SubtractQuestion, ShareAsFormatRealWritesIt) {
-    EXPECT_EQ(corrections::SubtractQuestion(23.456f), "Background =23.46 %. Subtract?");
-    EXPECT_EQ(corrections::SubtractQuestion(0.5f), "Background =.50 %. Subtract?");
-    EXPECT_EQ(corrections::SubtractQuestion(1.0e6f), "Background =*****.** %. Subtract?");
-}
-
 // ------------------------------------------------------------------ crystallinity
 
 void answerLimits(const std::string& lo, const std::string& hi) {
@@ -588,17 +582,6 @@ TEST_F(Background, IntervalDialogForgetsTheWeightedChoice) {
     EXPECT_EQ(corrections::ISCALEDLG, 0);
     EXPECT_EQ(corrections::IAVERAGE, 2);
     EXPECT_EQ(corrections::SCALEXLO, 10.0f) << "Cancel stores nothing";
-}
-
-TEST(BackgroundDialogTemplates, CaptionsAndControls) {
-    const platform::DialogTemplate crystal = dialogs::CrystallinityDialogTemplate();
-    EXPECT_EQ(crystal.caption, "Crystallinity Calculation Limits");
-    EXPECT_EQ(correctionstest::controlOf(crystal, IDOK).kind, ControlKind::DefButton);
-    EXPECT_EQ(dialogs::ScaleBackgroundDialogTemplate().caption, "Scale background");
-    const platform::DialogTemplate interval = dialogs::ScaleIntervalDialogTemplate();
-    EXPECT_EQ(interval.caption, "Scale background to interval");
-    EXPECT_EQ(correctionstest::controlOf(interval, 317).label, "Simple Average");
-    EXPECT_EQ(correctionstest::controlOf(interval, 316).label, "Weighted Average");
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/modification_fixture.h"
 #include "corrections/state.h"
 #include "files/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "support/paths.h"
+#include "tests/commands/corrections/modification_fixture.h"
 
 namespace {
 
@@ -165,8 +166,7 @@ class Calibration : public correctionstest::Modification {
 protected:
     void SetUp() override {
         Modification::SetUp();
-        dir_ = fs::temp_directory_path() / ("morvane_calibration_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_calibration");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::DIR = dir_.string() + "/";

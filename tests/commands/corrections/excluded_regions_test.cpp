@@ -9,7 +9,6 @@
 #include "commands/corrections.h"
 #include "core/state.h"
 #include "corrections/background.h"
-#include "commands/corrections/modification_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/excluded_regions_dialog.h"
 #include "dialogs/modification_dialogs.h"
@@ -19,6 +18,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "tests/commands/corrections/modification_fixture.h"
 
 namespace {
 

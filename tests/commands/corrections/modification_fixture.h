@@ -9,12 +9,12 @@
 #include <string>
 
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "dialogs/modification_dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 
 namespace correctionstest {
 

@@ -11,7 +11,6 @@
 
 #include "core/state.h"
 #include "corrections/alpha2_stripping.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "dialogs/physical_correction_dialogs.h"
 #include "display/state.h"
@@ -20,6 +19,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 #include "window/state.h"
 
 namespace {

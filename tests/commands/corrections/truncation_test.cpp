@@ -5,7 +5,6 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
 #include "dialogs/truncate_dialog.h"
@@ -14,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 
 namespace {
 
@@ -237,20 +237,6 @@ TEST_F(Truncation, ScriptModeUsesTheLimitsAsTheyAre) {
     EXPECT_EQ(corrections::UNDOAVAIL, 0);
     EXPECT_FALSE(redrawRequested());
     script::SCRIPTMODE = 0;
-}
-
-TEST(TruncateTemplate, CaptionControlsAndDefaultButton) {
-    const DialogTemplate t = dialogs::TruncateDialogTemplate();
-    EXPECT_EQ(t.id, 221);
-    EXPECT_EQ(t.caption, "Truncate pattern");
-    auto find = [&](int id) { return correctionstest::controlOf(t, id); };
-    EXPECT_EQ(find(101).label, "New pattern limits:");
-    EXPECT_EQ(find(102).label, "Lower");
-    EXPECT_EQ(find(104).label, "Upper");
-    EXPECT_EQ(find(222).kind, ControlKind::Edit);
-    EXPECT_EQ(find(223).kind, ControlKind::Edit);
-    EXPECT_EQ(find(IDOK).kind, ControlKind::DefButton);
-    EXPECT_EQ(find(IDCANCEL).label, "Cancel");
 }
 
 }  // namespace

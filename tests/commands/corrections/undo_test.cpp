@@ -8,12 +8,12 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "corrections/undo.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "display/state.h"
 #include "fourier/state.h"
 #include "multi/state.h"
 #include "peaks/state.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
 
 namespace {
 

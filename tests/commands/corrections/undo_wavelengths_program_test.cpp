@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/state.h"
-#include "commands/corrections/program_fixture.h"
 #include "corrections/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/corrections_program_fixture.h"
 
 namespace {
 

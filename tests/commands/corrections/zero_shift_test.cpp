@@ -7,12 +7,12 @@
 
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/modification_fixture.h"
 #include "corrections/modifications.h"
 #include "corrections/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
+#include "tests/commands/corrections/modification_fixture.h"
 
 namespace {
 

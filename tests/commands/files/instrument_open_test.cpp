@@ -12,13 +12,14 @@
 
 #include "app/ini_file.h"
 #include "core/state.h"
-#include "files/instrument_reference.h"
 #include "multi/state.h"
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "platform/win.h"
 #include "script/state.h"
-#include "window/program_fixture.h"
+#include "support/paths.h"
+#include "support/program_fixture.h"
+#include "tests/files/instrument_reference.h"
 #include "window/state.h"
 
 namespace filestest {
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         StartedProgram::SetUp();
         savedCwd_ = platform::GetCurrentDir();
-        dir_ = fs::temp_directory_path() / ("morvane_instrument_open_" + std::to_string(::getpid()));
+        dir_ = testsupport::scratchPath("morvane_instrument_open");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::INIFILE = (dir_ / "morvane.ini").string();

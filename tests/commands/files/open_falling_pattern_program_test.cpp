@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/state.h"
-#include "commands/corrections/program_fixture.h"
 #include "platform/intercept.h"
+#include "support/corrections_program_fixture.h"
 
 namespace {
 

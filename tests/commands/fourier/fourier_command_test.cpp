@@ -11,19 +11,20 @@
 #include "app/dispatcher.h"
 #include "commands/corrections.h"
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "files/pattern_files.h"
-#include "support/paths.h"
 #include "fourier/state.h"
 #include "peaks/state.h"
 #include "script/state.h"
+#include "support/corrections_fixture.h"
+#include "support/paths.h"
+#include "support/command_ids.h"
 
 namespace {
 
-constexpr int kForward = 654;
-constexpr int kBackward = 655;
+using testsupport::kIdFourierBackward;
+using testsupport::kIdFourierForward;
 
 class FourierCommand : public correctionstest::Corrections {
 protected:
@@ -48,7 +49,7 @@ TEST_F(FourierCommand, ThreePointsForwardAndBackAgain) {
     core::ICUR = 1;
     display::PLOTSELECT = 2;
     forgetRedraw();
-    run(kForward);
+    run(kIdFourierForward);
     // Length 4: R(0), R(2), R(1), I(1) of (1, 2, 3, 0).
     EXPECT_EQ(points(1, 4), (std::vector<float>{6.0f, 2.0f, -2.0f, 2.0f}));
     EXPECT_EQ(core::MSTEP(1), 3);
@@ -65,7 +66,7 @@ TEST_F(FourierCommand, ThreePointsForwardAndBackAgain) {
     // Straight after Forward, the column untouched, the coefficient beyond
     // point 3 is kept: the pattern comes back.
     corrections::UNDOAVAIL = 0;
-    run(kBackward);
+    run(kIdFourierBackward);
     EXPECT_EQ(points(1, 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(fourier::FOURIERSTATE, 0);
     EXPECT_EQ(corrections::UNDOAVAIL, 0) << "Backward takes no snapshot";
@@ -89,7 +90,7 @@ TEST_F(FourierCommand, BackwardOfAPlainPatternZeroFillsFirst) {
         setColumn(1, 10.0f, 0.02f, n, [&](int i) { return c.in[i - 1]; });
         core::PATTERN(1, n + 1) = 123.0f;
         fourier::FOURIERSTATE = 0;
-        run(kBackward);
+        run(kIdFourierBackward);
         expectNear(points(1, n), c.out, 2e-5);
     }
 }
@@ -107,7 +108,7 @@ TEST_F(FourierCommand, ForwardOfSmallPatterns) {
         const int n = static_cast<int>(c.in.size());
         setColumn(1, 10.0f, 0.02f, n, [&](int i) { return c.in[i - 1]; });
         fourier::FOURIERSTATE = 0;
-        run(kForward);
+        run(kIdFourierForward);
         expectNear(points(1, static_cast<int>(c.out.size())), c.out, 2e-5);
         EXPECT_EQ(core::MSTEP(1), n);
     }
@@ -118,15 +119,15 @@ TEST_F(FourierCommand, ThousandPointsRoundTrip) {
     setColumn(1, 10.0f, 0.02f, 1000, value);
     setColumn(3, 5.0f, 0.05f, 400, value);
     core::ICUR = 3;
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_EQ(display::PLOTSELECT, 3);
     EXPECT_EQ(core::MSTEP(3), 400);
     EXPECT_EQ(core::PATTERN(1, 1), value(1)) << "only the current column";
     // 400 points: NFFT 512 and Truncate's upper limit 5 + 511 * 0.05.
     EXPECT_EQ(lastConsoleLine(), "      5.00     30.55");
     core::ICUR = 1;
-    run(kForward);
-    run(kBackward);
+    run(kIdFourierForward);
+    run(kIdFourierBackward);
     float largest = 0.0f;
     for (int i = 1; i <= 1000; ++i) largest = std::max(largest, std::fabs(value(i)));
     for (int i = 1; i <= 1000; ++i) ASSERT_NEAR(core::PATTERN(1, i), value(i), 1e-6f * largest * 4) << i;
@@ -143,7 +144,7 @@ TEST_F(FourierCommand, TruncateBetweenForwardAndBackwardFilters) {
     auto value = [](int j) { return static_cast<float>(100.0 + 10.0 * std::cos(2.0 * M_PI * 505.0 * j / 1024.0)); };
     setColumn(1, 10.0f, 0.02f, 1000, value);
     core::ICUR = 1;
-    run(kForward);
+    run(kIdFourierForward);
     script::SCRIPTMODE = 1;
     corrections::TRUNCLOW = 10.0f;
     corrections::TRUNCHIGH = 11.99f;  // points 1 .. 100
@@ -151,7 +152,7 @@ TEST_F(FourierCommand, TruncateBetweenForwardAndBackwardFilters) {
     script::SCRIPTMODE = 0;
     ASSERT_EQ(core::PATTERN(1, 101), 0.0f);
     ASSERT_NE(core::PATTERN(1, 100), 0.0f);
-    run(kBackward);
+    run(kIdFourierBackward);
     double largest = 0.0;
     for (int j = 300; j <= 700; ++j) largest = std::max(largest, std::fabs(core::PATTERN(1, j) - 100.0));
     EXPECT_LT(largest, 0.7);
@@ -167,13 +168,13 @@ TEST_F(FourierCommand, LowPassOfAMeasuredPatternAgreesWithNumpy) {
     ASSERT_EQ(files::ReadXyPattern(1, (data / "patterns" / "xy" / "fityk_nacl01.xy").string()), 1);
     ASSERT_EQ(core::MSTEP(1), 840);
     core::ICUR = 1;
-    run(kForward);
+    run(kIdFourierForward);
     script::SCRIPTMODE = 1;
     corrections::TRUNCLOW = core::CMIN(1);
     corrections::TRUNCHIGH = core::CMIN(1) + 99.5f * core::CDIF(1);  // points 1 .. 100
     commands::CmdTruncatePattern();
     script::SCRIPTMODE = 0;
-    run(kBackward);
+    run(kIdFourierBackward);
     const struct {
         int point;
         double value;
@@ -186,9 +187,9 @@ TEST_F(FourierCommand, LowPassOfAMeasuredPatternAgreesWithNumpy) {
 TEST_F(FourierCommand, BackwardAfterTheGridChangedZeroFills) {
     setColumn(1, 10.0f, 0.02f, 3, [](int i) { return static_cast<float>(i); });
     core::ICUR = 1;
-    run(kForward);  // 6, 2, -2, 2
+    run(kIdFourierForward);  // 6, 2, -2, 2
     core::CMIN(1) = 10.5f;
-    run(kBackward);
+    run(kIdFourierBackward);
     // Point 4 zeroed: numpy.fft.irfft of (6, -2 + 0i, 2) is 1, 1, 3.
     expectNear(points(1, 3), {1.0, 1.0, 3.0}, 2e-6);
 }
@@ -198,7 +199,7 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
     setColumn(2, 10.0f, 0.01f, 20000, [](int) { return 1.0f; });
     peaks::NPEAKS = 1;
     peaks::PEAKS(1, 1) = 190.0f;  // beyond the transformed range
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_EQ(core::MSTEP(1), 16384);
     EXPECT_EQ(core::MSTEP(2), 16384);
     EXPECT_FLOAT_EQ(core::CMAX(1), 10.0f + 16383 * 0.01f);
@@ -210,7 +211,7 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
     for (int i = 1; i <= 16384; ++i) sum += i % 100;
     EXPECT_NEAR(core::PATTERN(1, 1), sum, 1.0);
     // Forward again: a transformed column is not cut, and nothing is dropped.
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_EQ(core::MSTEP(1), 16384);
     EXPECT_EQ(consoleLines().size(), 3u);
 
@@ -218,7 +219,7 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
     // the transform: those points are lost all the same.
     setColumn(2, 10.0f, 0.01f, 20000, [](int) { return 1.0f; });
     core::ICUR = 2;
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_EQ(core::MSTEP(2), 20000);
     EXPECT_EQ(core::PATTERN(2, 16385), 0.0f);
     EXPECT_EQ(core::PATTERN(2, 1), 16384.0f);
@@ -231,12 +232,12 @@ TEST_F(FourierCommand, MoreThan16384PointsAreCutToTheTransform) {
 // result reads no point beyond those Forward kept.
 TEST_F(FourierCommand, BackwardOfAColumnLongerThanItsTransform) {
     setColumn(1, 10.0f, 0.01f, 3, [](int i) { return static_cast<float>(i); });
-    run(kForward);
+    run(kIdFourierForward);
     setColumn(2, 10.0f, 0.01f, 16385, [](int i) { return static_cast<float>(i % 7); });
     core::ICUR = 2;
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_EQ(core::MSTEP(2), 16385);
-    run(kBackward);
+    run(kIdFourierBackward);
     EXPECT_EQ(core::MSTEP(2), 16385);
     for (const int i : {1, 2, 7, 8000, 16384}) EXPECT_NEAR(core::PATTERN(2, i), i % 7, 2e-3) << i;
     EXPECT_EQ(core::PATTERN(2, 16385), 0.0f);
@@ -251,7 +252,7 @@ TEST_F(FourierCommand, LengthIsThePowerOfTwoAboveThePointCount) {
         setColumn(1, 10.0f, 0.01f, c.n, [](int) { return 1.0f; });
         for (int i = c.n + 1; i <= 16384; ++i) core::PATTERN(1, i) = 7.0f;
         fourier::FOURIERSTATE = 0;
-        run(kForward);
+        run(kIdFourierForward);
         EXPECT_EQ(lastConsoleLine(), c.limits) << c.n;
         // A constant: all of it in point 1 once the fill is zero.
         EXPECT_NEAR(core::PATTERN(1, 1), c.n, 1e-3) << c.n;
@@ -262,7 +263,7 @@ TEST_F(FourierCommand, LengthIsThePowerOfTwoAboveThePointCount) {
 TEST_F(FourierCommand, EmptyColumnDoesNothing) {
     setColumn(1, 10.0f, 0.02f, 0, [](int) { return 0.0f; });
     forgetRedraw();
-    run(kForward);
+    run(kIdFourierForward);
     EXPECT_TRUE(consoleLines().empty());
     EXPECT_EQ(fourier::FOURIERSTATE, 0);
     EXPECT_FALSE(redrawRequested());

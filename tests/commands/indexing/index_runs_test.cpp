@@ -274,12 +274,5 @@ TEST_F(IndexRuns, LinesWhoseFirstItemIsNoNumberAreSkippedNotReadOnward) {
     EXPECT_EQ(std::count(console.begin(), console.end(), "    3 peak-file lines without a two-theta value were skipped"), 1);
 }
 
-TEST(IndexRunsAlone, ThePollReportsOneInterruptOnce) {
-    core::INTERRUPT = 1;
-    EXPECT_EQ(ix::PollInterruptKey(), 73);
-    EXPECT_EQ(ix::PollInterruptKey(), 0);
-    EXPECT_EQ(core::INTERRUPT, 0);
-}
-
 }  // namespace
 }  // namespace indexingtest

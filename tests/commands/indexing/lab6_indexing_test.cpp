@@ -19,6 +19,7 @@
 #include "indexing/state.h"
 #include "indexing_fixture.h"
 #include "peaks/state.h"
+#include "support/command_ids.h"
 
 namespace indexingtest {
 namespace {
@@ -27,12 +28,10 @@ namespace intercept = platform::intercept;
 namespace ix = indexing;
 using peaks::PEAKS;
 
-constexpr int kOpenXy = 645, kAlpha2Stripping = 696, kPeakSearchOptions = 629, kSavePeaks = 631;
-constexpr int kTreor90 = 671, kIto = 672, kPlotTreorSolutions = 676, kPlotItoSolutions = 678;
-constexpr int kAlpha2Dialog = 1060, kSearchDialog = 260, kSmoothingField = 261, kSigmaField = 264,
-              kSearchButton = 265;
-constexpr int kTreorDialog = 330, kTreorRun = 335, kItoDialog = 1330, kItoRun = 1335;
-constexpr int kSolutionsDialog = 350, kSolutionsList = 351;
+using namespace testsupport;  // the command and dialog ids
+constexpr int kSmoothingField = 261, kSigmaField = 264, kSearchButton = 265;
+constexpr int kTreorRun = 335, kItoRun = 1335;
+constexpr int kSolutionsList = 351;
 
 constexpr float kLaB6Cell = 4.157f;  // Angstrom
 
@@ -58,20 +57,20 @@ protected:
         const fs::path file = shared / "patterns" / "xy" / "xrayutilities_LaB6_d500_si_psd.xye";
         if (shared.empty() || !fs::exists(file)) return false;
         intercept::AnswerOpenFile(file.string());
-        choose(kOpenXy);
+        choose(kIdOpenXy);
         // Open made the pattern's folder current: the indexing files go to
         // the scratch folder, never beside the shared files.
         fs::current_path(folder);
         press(kAlpha2Dialog, platform::IDOK);
-        choose(kAlpha2Stripping);
-        intercept::AnswerDialog(kSearchDialog, [](platform::Handle d) {
+        choose(kIdAlpha2Stripping);
+        intercept::AnswerDialog(kPeakSearchOptionsDialog, [](platform::Handle d) {
             platform::SetDlgItemText(d, kSmoothingField, "15");
             platform::SetDlgItemText(d, kSigmaField, "10");
             platform::PressDlgButton(d, kSearchButton);
         });
-        choose(kPeakSearchOptions);
+        choose(kIdPeakSearchOptions);
         intercept::AnswerSaveFile((folder / "lab6.pks").string());
-        choose(kSavePeaks);
+        choose(kIdSavePeaks);
         return true;
     }
 
@@ -83,7 +82,7 @@ protected:
 
     // Dialog 350: the rows shown, then `row` chosen.
     static void pick(int row, int& shown) {
-        intercept::AnswerDialog(kSolutionsDialog, [row, &shown](platform::Handle d) {
+        intercept::AnswerDialog(kIndexingSolutionsDialog, [row, &shown](platform::Handle d) {
             shown = platform::ListBoxCount(d, kSolutionsList);
             platform::ListBoxSetCurSel(d, kSolutionsList, row - 1);
             platform::PressDlgButton(d, platform::IDOK);
@@ -117,11 +116,11 @@ TEST_F(LaB6Indexing, TheSearchFindsTheAlpha1LinesOnly) {
 
 TEST_F(LaB6Indexing, Treor90FindsTheCubicCellAndItsReflectionsMarkThePeaks) {
     if (!peaksSaved()) GTEST_SKIP() << "shared data folder missing";
-    runIndexing(kTreor90, kTreorDialog, kTreorRun);
+    runIndexing(kIdTreor90, kTreorInputDialog, kTreorRun);
     ASSERT_EQ(ix::INDEXOUTFILE, "treor.out");
     int shown = 0;
     pick(1, shown);
-    choose(kPlotTreorSolutions);
+    choose(kIdPlotTreorSolutions);
     ASSERT_GE(ix::NSOL, 1);
     EXPECT_EQ(shown, ix::NSOL);
     EXPECT_EQ(ix::SELSOL, 1);
@@ -132,11 +131,11 @@ TEST_F(LaB6Indexing, Treor90FindsTheCubicCellAndItsReflectionsMarkThePeaks) {
 
 TEST_F(LaB6Indexing, ItoRanksTheCubicCellFirstAndItsReflectionsMarkThePeaks) {
     if (!peaksSaved()) GTEST_SKIP() << "shared data folder missing";
-    runIndexing(kIto, kItoDialog, kItoRun);
+    runIndexing(kIdIto, kItoInputDialog, kItoRun);
     ASSERT_EQ(ix::INDEXOUTFILE, "ito.out");
     int shown = 0;
     pick(1, shown);  // the most probable lattice
-    choose(kPlotItoSolutions);
+    choose(kIdPlotItoSolutions);
     ASSERT_GE(ix::NSOL, 2);
     EXPECT_EQ(shown, ix::NSOL);
     expectCubicLaB6(1);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/state.h"
-#include "commands/corrections/program_fixture.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "platform/win.h"
+#include "support/corrections_program_fixture.h"
 #include "window/state.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/state.h"
-#include "commands/corrections/program_fixture.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/corrections_program_fixture.h"
 #include "support/paths.h"
 
 namespace {

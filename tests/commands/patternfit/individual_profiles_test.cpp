@@ -214,50 +214,5 @@ TEST_F(IndividualProfiles, TheSwitchFlipsTheCheckMarkAndRepaintsWithoutTheRedraw
     EXPECT_FALSE(checked());
 }
 
-// The profile file written by path, as a test or a script gives it: no
-// started program, no dialog, no box. One peak of area 1000, FWHM 0.2, eta
-// 0.5 at 26 degrees on a flat fit background of 50.
-class ProfileFileByPath : public FitState {
-protected:
-    void SetUp() override {
-        FitState::SetUp();
-        grid(20.0f, 0.05f, 401);
-        pf::LSMIN2TH = 25.0f;
-        pf::LSMAX2TH = 35.0f;
-        pf::NBKGPAR = 1;
-        pf::FITBKGR(1) = 50.0f;
-        NPEAKS = 1;
-        PEAKS(1, 1) = 26.0f;
-        PEAKS(2, 1) = 1000.0f;
-        PEAKS(3, 1) = PEAKS(5, 1) = 0.2f;
-        PEAKS(4, 1) = PEAKS(6, 1) = 0.5f;
-    }
-    const testsupport::ScratchFolder scratch{"morvane_profilepath"};
-};
-
-TEST_F(ProfileFileByPath, WritesTheRangeIntoTheNamedFile) {
-    const fs::path& folder = scratch.path;
-    const std::string& dir = scratch.dir;
-    core::DIR = "/elsewhere/";
-    const pf::PatternFitOutcome outcome = pf::SaveIndividualProfiles(dir, "run", 25.97f, 26.12f);
-    EXPECT_TRUE(outcome.done);
-    EXPECT_EQ(outcome.caption, "");
-    EXPECT_EQ(core::DIR, dir);
-    std::vector<std::string> lines;
-    std::ifstream in(folder / "run.pro");
-    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.find('\r')));
-    // 50 + A [eta 2/(pi H) / (1 + 4u^2) + (1 - eta) 2 sqrt(ln2/pi)/H exp(-4 ln2 u^2)],
-    // u = (x - 26)/H, by numpy: 3990.14, 3298.16, 2020.07.
-    EXPECT_EQ(lines, (std::vector<std::string>{"twotheta     obs    calc    bkgr   prof1 .....",
-                                               "  26.000       0       0      50    3990",
-                                               "  26.050       0       0      50    3298",
-                                               "  26.100       0       0      50    2020"}));
-
-    const pf::PatternFitOutcome none = pf::SaveIndividualProfiles(dir, "none.pro", 27.0f, 28.0f);
-    EXPECT_FALSE(none.done);
-    EXPECT_EQ(none.caption + ": " + none.text, "Profile Error: No peak profiles in this interval");
-    EXPECT_FALSE(fs::exists(folder / "none.pro"));
-}
-
 }  // namespace
 }  // namespace patternfittest

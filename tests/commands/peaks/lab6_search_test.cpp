@@ -18,8 +18,9 @@
 #include "platform/intercept.h"
 #include "platform/system.h"
 #include "support/paths.h"
-#include "window/program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/state.h"
+#include "support/command_ids.h"
 
 namespace peakstest {
 namespace {
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 
 constexpr double kLaB6Cell = 4.15692;  // Angstrom, cubic Pm-3m
 constexpr double kCuKAlpha1 = 1.5406;  // Angstrom
-constexpr int kOpenXyFile = 645;
-constexpr int kPeakSearch = 626;
+using testsupport::kIdOpenXy;
+using testsupport::kIdPeakSearch;
 
 // Two-theta of the primitive cubic lines h^2 + k^2 + l^2 = 1..18 (7 and 15
 // are no sum of three squares), from Bragg's law.
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         StartedProgram::SetUp();
         savedCwd = platform::GetCurrentDir();
-        dir = fs::temp_directory_path() / ("morvane_lab6_" + std::to_string(::getpid()));
+        dir = testsupport::scratchPath("morvane_lab6");
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::INIFILE = (dir / "morvane.ini").string();
@@ -68,10 +69,10 @@ TEST_F(LaB6Search, FindsEveryLineFrom21To104Degrees) {
     const fs::path file = shared / "patterns" / "xy" / "xrayutilities_LaB6_d500_si_psd.xye";
     if (shared.empty() || !fs::exists(file)) GTEST_SKIP() << "shared data folder missing";
     platform::intercept::AnswerOpenFile(file.string());
-    ASSERT_TRUE(platform::ChooseMenuItem(window::HWNDFRAME, kOpenXyFile));
+    ASSERT_TRUE(platform::ChooseMenuItem(window::HWNDFRAME, kIdOpenXy));
     window::HookPumpMessages();
     ASSERT_GT(core::MSTEP(1), 17000);
-    ASSERT_TRUE(platform::ChooseMenuItem(window::HWNDFRAME, kPeakSearch));
+    ASSERT_TRUE(platform::ChooseMenuItem(window::HWNDFRAME, kIdPeakSearch));
     window::HookPumpMessages();
 
     const double step = core::CDIF(1);

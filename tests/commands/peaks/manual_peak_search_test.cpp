@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/paint_dispatcher.h"
 #include "display/state.h"
@@ -18,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
 #include "window/console.h"
 #include "window/state.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 using peaks::PEAKS;
 
-class ManualPeakSearchTest : public coretest::StartedMainProgram {
+class ManualPeakSearchTest : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();

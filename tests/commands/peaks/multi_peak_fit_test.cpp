@@ -17,18 +17,18 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
+#include "support/main_program_fixture.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "patternfit/state.h"
 #include "commands/peaks.h"
 #include "peaks/multi_peak_lsq.h"
-#include "peaks/multi_peak_model.h"
+#include "tests/peaks/multi_peak_model.h"
 #include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
-#include "peaks/fit_warning_check.h"
-#include "peaks/wavelength_guard.h"
+#include "tests/peaks/fit_warning_check.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
@@ -46,7 +46,7 @@ using peaks::BKGPAR;
 using peaks::PEAKPAR;
 using peaks::PEAKS;
 
-class MultiPeakFitTest : public coretest::StartedMainProgram {
+class MultiPeakFitTest : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
 #include "commands/peaks.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "peaks/manual_peak_search.h"
 #include "peaks/one_by_one_fit.h"
 #include "peaks/state.h"
-#include "peaks/fit_warning_check.h"
-#include "peaks/model_pattern.h"
-#include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/main_program_fixture.h"
+#include "tests/peaks/fit_warning_check.h"
+#include "tests/peaks/model_pattern.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "window/state.h"
 
 namespace {
@@ -57,7 +57,7 @@ constexpr std::array<Reference, 3> kScipy = {{
     {32.98f, 627, 675, 32.999601f, 150.61544f, 0.149760f, 0.311407f, 3.44e-4f, 0.436f, 7.11e-4f},
 }};
 
-class OneByOneFitTest : public coretest::StartedMainProgram {
+class OneByOneFitTest : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();

@@ -1,7 +1,7 @@
 // Fit Single Peak through the menu of the started program: a zoomed peak of
 // a pattern written here from a pseudo-Voigt formula of its own, the results
 // dialog answered through the interception point, the peak list before and
-// after; the Scherrer size against hand values.
+// after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/main_program_fixture.h"
 #include "core/state.h"
 #include "display/axis_units.h"
 #include "display/paint_dispatcher.h"
 #include "display/state.h"
-#include "peaks/model_pattern.h"
 #include "peaks/single_peak_fit.h"
 #include "peaks/state.h"
-#include "peaks/wavelength_guard.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
+#include "tests/peaks/model_pattern.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "window/state.h"
 
 namespace {
@@ -37,7 +37,7 @@ using peakstest::pseudoVoigt;
 
 constexpr double kArea = 100.0, kPosition = 30.0, kFwhm = 0.2, kEta = 0.4;
 
-class FitSinglePeakTest : public coretest::StartedMainProgram {
+class FitSinglePeakTest : public windowtest::StartedMainProgram {
 protected:
     void SetUp() override {
         StartedMainProgram::SetUp();
@@ -214,45 +214,6 @@ TEST_F(FitSinglePeakTest, OptionsDialogFitButtonRunsTheFit) {
         EXPECT_EQ(peaks::SPFITACTION, button == 410 ? 2 : button == IDOK ? 1 : 0);
         EXPECT_EQ(peaks::NPEAKS, button == 410 ? 1 : 0);
     }
-}
-
-TEST(ScherrerSize, InstrumentalWidthByModel) {
-    peakstest::WavelengthGuard wavelengths;
-    const float savedWavelength = core::CWAV(1);
-    core::CWAV(1) = 1.5406f;
-    peaks::SCHERRERK = 1.0f;
-    peaks::INSTMINHW = 0.1f;
-    struct Case {
-        int mode;
-        float u, v, w;
-        float position, fwhm, size;
-    };
-    // Hand values: 57.29578 1.5406 K / (cos(position / 2) beta).
-    const Case cases[] = {
-        {1, 0, 0, 0, 30.0f, 0.2f, 913.84f},     // beta 0.1
-        {0, 0, 0, 0, 30.0f, 0.2f, 913.84f},     // below 2 acts as 1
-        {2, 0, 0, 0, 30.0f, 0.2f, 459.21f},     // W = sqrt(1e-6) = 0.001: beta 0.199
-        {2, 0.02f, -0.01f, 0.005f, 60.0f, 0.3f, 456.59f},  // W^2 = 0.02 / 3 - 0.01 / sqrt(3) + 0.005: W 0.07677
-        {1, 0, 0, 0, 30.0f, 0.1005f, 0.0f},     // |beta| 0.0005: no size
-        {1, 0, 0, 0, 30.0f, 0.05f, -1827.67f},  // a negative beta, a negative size
-    };
-    for (const Case& c : cases) {
-        peaks::INSTMODE = c.mode;
-        peaks::INSTUVW(1) = c.u;
-        peaks::INSTUVW(2) = c.v;
-        peaks::INSTUVW(3) = c.w;
-        EXPECT_NEAR(peaks::scherrerSize(c.position, c.fwhm), c.size, 0.02f + 2e-5f * std::fabs(c.size))
-            << "mode " << c.mode << " fwhm " << c.fwhm;
-    }
-    peaks::INSTMODE = 3;  // W = 0.05 + 0.001 x + 0 x^2 + 1e-6 x^3 = 0.107 at 30 degrees
-    peaks::INSTPOLY(1) = 0.05f;
-    peaks::INSTPOLY(2) = 0.001f;
-    peaks::INSTPOLY(4) = 1e-6f;
-    EXPECT_NEAR(peaks::instrumentalFwhm(30.0f), 0.107f, 1e-6f);
-    for (int k = 1; k <= 4; ++k) peaks::INSTPOLY(k) = 0.0f;
-    for (int k = 1; k <= 3; ++k) peaks::INSTUVW(k) = 0.0f;
-    peaks::INSTMODE = 1;
-    core::CWAV(1) = savedWavelength;
 }
 
 // The strongest peak of xy/fityk_nacl01.xy zoomed to 33.5 .. 36.5 degrees.

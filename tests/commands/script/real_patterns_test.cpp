@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/script/script_fixture.h"
 #include "support/paths.h"
+#include "tests/commands/script/script_fixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/win.h"
-#include "commands/script/script_fixture.h"
 #include "script/state.h"
+#include "tests/commands/script/script_fixture.h"
 #include "window/state.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "commands/corrections/program_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/intercept.h"
 #include "script/state.h"
-#include "script/text_files.h"
+#include "support/corrections_program_fixture.h"
+#include "tests/script/text_files.h"
 
 namespace scripttest {
 

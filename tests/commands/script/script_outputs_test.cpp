@@ -14,9 +14,9 @@
 #include "commands/script.h"
 #include "platform/dialogs.h"
 #include "platform/win.h"
-#include "commands/script/script_fixture.h"
 #include "script/state.h"
 #include "support/small_filesystem.h"
+#include "tests/commands/script/script_fixture.h"
 #include "window/state.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/state.h"
 #include "corrections/state.h"
-#include "commands/script/script_fixture.h"
 #include "script/state.h"
+#include "tests/commands/script/script_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Load peak fit by path on hand-made files: what becomes of a REFL record
-// cut by one number, the axis tables after a new wavelength, and the line
-// ends the records come with.
+// cut by one number or spoilt by a letter, the axis tables after a new
+// wavelength, and the line ends the records come with.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +42,27 @@ TEST_F(FitFileRecords, AReflectionWithoutItsLastNumberIsUnreadable) {
     EXPECT_EQ(countLines("Unreadable records:     1"), 1);
     EXPECT_EQ(outcome.notice, "Fit file: record 3 cannot be read: " + cut + "; the peak list ends before it");
     EXPECT_EQ(countLines(outcome.notice), 1);
+}
+
+// A number spoilt by a letter ("119." written "1x9."): blanked by the
+// cleaning, one number would become two and every later field move one
+// place, a wrong peak without a word.
+TEST_F(FitFileRecords, AReflectionWithALetterAmongItsNumbersIsUnreadable) {
+    const std::string spoilt[] = {
+        "REFL         1   1   1   1x9.  28.4470  0.1000  0.5000  0.1000  0.5000      8.",  // intensity
+        "REFL         1   1   1  1234.  28.4x70  0.1000  0.5000  0.1000  0.5000      8.",  // two-theta
+        "REFL         1   1   1  1234.  28.4470  0.1000  0.5000  0.1000  0.5000     x8.",  // multiplicity
+        "REFL         1   1 NaN  1234.  28.4470  0.1000  0.5000  0.1000  0.5000      8.",  // a word
+    };
+    for (const std::string& record : spoilt) {
+        const pf::PatternFitOutcome outcome = load({"LATT          1    1", kReflection, record, kReflection});
+        EXPECT_TRUE(outcome.done) << record;
+        EXPECT_EQ(NPEAKS, 1) << record;
+        EXPECT_FLOAT_EQ(PEAKS(1, 1), 28.447f) << record;
+        EXPECT_FLOAT_EQ(PEAKS(2, 1), 1234.0f) << record;
+        EXPECT_EQ(outcome.notice, "Fit file: record 3 cannot be read: " + record + "; the peak list ends before it");
+    }
+    EXPECT_EQ(countLines("Reflections read:     1"), 4);
 }
 
 TEST_F(FitFileRecords, ANewWavelengthRecomputesTheAxisTables) {

@@ -13,8 +13,9 @@
 
 #include "app/ini_file.h"
 #include "core/state.h"
-#include "commands/corrections/corrections_fixture.h"
 #include "platform/win.h"
+#include "support/corrections_fixture.h"
+#include "support/paths.h"
 #include "window/state.h"
 
 namespace correctionstest {
@@ -23,9 +24,7 @@ class CorrectionsProgram : public Corrections {
 protected:
     void SetUp() override {
         Corrections::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("morvane_corrections_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testsupport::scratchPath("morvane_corrections");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         core::INIFILE = (dir_ / "morvane.ini").string();

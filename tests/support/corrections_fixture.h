@@ -13,7 +13,7 @@
 #include "dialogs/physical_correction_dialogs.h"
 #include "platform/dialogs.h"
 #include "script/state.h"
-#include "window/graphics_fixture.h"
+#include "support/graphics_fixture.h"
 #include "window/state.h"
 
 namespace correctionstest {

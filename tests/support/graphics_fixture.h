@@ -12,7 +12,7 @@
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/win.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "window/graphics_window.h"
 #include "window/state.h"
 

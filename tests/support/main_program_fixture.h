@@ -13,10 +13,10 @@
 #include "display/paint_dispatcher.h"
 #include "platform/system.h"
 #include "support/paths.h"
+#include "support/program_fixture.h"
 #include "window/console.h"
-#include "window/program_fixture.h"
 
-namespace coretest {
+namespace windowtest {
 
 inline int patternPlotPaints = 0;
 inline void countPatternPlot(platform::Handle) {
@@ -63,4 +63,4 @@ protected:
     display::Painter savedPatternPlot = nullptr;
 };
 
-}  // namespace coretest
+}  // namespace windowtest
