@@ -116,9 +116,10 @@ bool saveFittedPatterns() {
         return false;
     }
     switch (multi::WriteFittedPatterns(file)) {
-    case multi::FittedWrite::Written: return true;
-    case multi::FittedWrite::NotOpened: showBox("File error", "Error opening xy file"); return false;
-    case multi::FittedWrite::NotWritten: showBox("File Error", "Error writing xy file"); return false;
+    case files::Replaced::Written: return true;
+    case files::Replaced::NoPoints: showBox("File Error", files::kNoPatternToSave); return false;
+    case files::Replaced::NotOpened: showBox("File error", "Error opening xy file"); return false;
+    case files::Replaced::NotWritten: showBox("File Error", "Error writing xy file"); return false;
     }
     return false;
 }

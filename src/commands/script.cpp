@@ -279,6 +279,13 @@ public:
     // The summary table; false after its box.
     bool writeTable() {
         if (UTFM != 5) return true;
+        // A table of no file would replace the old one with a blank line: it
+        // is not written, and the run still ends with its count.
+        if (columns_ < 1 || rows_ < 1) {
+            fmt::Abandon(kSumUnit);
+            box("File Error", files::kNoPatternToSave);
+            return true;
+        }
         const int n = columns_;
         std::vector<std::string> names(n);
         std::vector<fmt::Out> header{fmt::Padded("2theta", kNameLength)};

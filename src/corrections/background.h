@@ -62,8 +62,9 @@ bool LoadUserBackground(const files::PatternFormat& format, const std::string& d
                         std::string& refusal);
 // Pattern and background written to `file` ("(f8.3,2i8)": two-theta and the
 // two counts rounded) at the points from lo to hi; the old file replaced only
-// once the new one is whole. Empty, or the text of the failure: "File open
-// error", "File write error".
+// once the new one is whole, and never by a file without points. Empty, or
+// the text of the failure: "No pattern to save", "File open error", "File
+// write error".
 std::string SavePatternAndBackground(const std::string& file, float lo, float hi);
 
 // The question before the subtraction: "Background =", the share in percent

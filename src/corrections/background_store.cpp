@@ -11,6 +11,7 @@
 #include "corrections/background.h"
 #include "corrections/physical_corrections.h"
 #include "corrections/state.h"
+#include "files/output_grid.h"
 #include "files/pattern_formats.h"
 #include "lib/chebyshev.h"
 #include "lib/convert.h"
@@ -32,7 +33,6 @@ using core::MSTEP;
 using core::PATTERN;
 
 constexpr int kBackground = 2;
-constexpr int kBxyUnit = 23;
 constexpr const char* kBxyRecord = "(f8.3,2i8)";
 // The readers take the step from the first and last angle, so one grid read
 // from two files can differ in the last bits of the step and of the angles
@@ -170,16 +170,23 @@ bool LoadUserBackground(const files::PatternFormat& format, const std::string& d
 }
 
 std::string SavePatternAndBackground(const std::string& file, float lo, float hi) {
-    // The old file is replaced only once the new one is wholly written; a
-    // read-only target is refused.
-    if (fmt::Open(kBxyUnit, file, fmt::Mode::Replace) != fmt::Ok) return "File open error";
+    std::vector<int> points;
     for (int i = 1; i <= ColumnPoints(1); ++i) {
         const float x = CMIN(1) + static_cast<float>(i - 1) * CDIF(1);
-        if (x < lo || x > hi) continue;
-        fmt::Write(kBxyUnit, kBxyRecord,
-                   {x, lib::SaturatingNint(PATTERN(1, i)), lib::SaturatingNint(PATTERN(kBackground, i))});
+        if (x >= lo && x <= hi) points.push_back(i);
     }
-    if (fmt::Close(kBxyUnit) != fmt::Ok) return "File write error";
+    const auto line = [&](int k) {
+        const int i = points[static_cast<std::size_t>(k - 1)];
+        return fmt::Format(kBxyRecord, {CMIN(1) + static_cast<float>(i - 1) * CDIF(1), lib::SaturatingNint(PATTERN(1, i)),
+                                        lib::SaturatingNint(PATTERN(kBackground, i))});
+    };
+    const int n = static_cast<int>(points.size());
+    switch (files::replaceWithLines(file, n, n, line)) {
+    case files::Replaced::Written: return {};
+    case files::Replaced::NoPoints: return files::kNoPatternToSave;
+    case files::Replaced::NotOpened: return "File open error";
+    case files::Replaced::NotWritten: return "File write error";
+    }
     return {};
 }
 

@@ -101,25 +101,24 @@ OutputPoints prepareOutputGrid(const std::vector<int>& columns) {
     return p;
 }
 
+Replaced replaceWithLines(const std::string& target, int points, int count,
+                          const std::function<std::string(int k)>& line) {
+    if (points < 1) return Replaced::NoPoints;
+    if (target.empty() || fmt::Open(kWriterUnit, target, fmt::Mode::Replace) != fmt::Ok) return Replaced::NotOpened;
+    // A failed write makes the close fail and keeps the old file.
+    for (int k = 1; k <= count; ++k) fmt::WriteLine(kWriterUnit, line(k));
+    return fmt::Close(kWriterUnit) == fmt::Ok ? Replaced::Written : Replaced::NotWritten;
+}
+
 int writeOutputFile(const WriterMessages& messages, int points, int count,
                     const std::function<std::string(int k)>& line) {
-    if (points < 1) {
-        showFileBox("File Error", "No pattern to save");
-        return 0;
+    switch (replaceWithLines(lib::fieldText(core::OUTFILE(core::ICUR)), points, count, line)) {
+    case Replaced::Written: return 1;
+    case Replaced::NoPoints: showFileBox("File Error", kNoPatternToSave); break;
+    case Replaced::NotOpened: showFileBox(kOpenErrorCaption, messages.openError); break;
+    case Replaced::NotWritten: showFileBox("File Error", messages.writeError); break;
     }
-    // The old file is replaced only once the new one is wholly written; a
-    // target that is no regular file, or has no write bit, is refused.
-    const std::string target = lib::fieldText(core::OUTFILE(core::ICUR));
-    if (target.empty() || fmt::Open(kWriterUnit, target, fmt::Mode::Replace) != fmt::Ok) {
-        showFileBox(kOpenErrorCaption, messages.openError);
-        return 0;
-    }
-    for (int k = 1; k <= count; ++k) fmt::WriteLine(kWriterUnit, line(k));
-    if (fmt::Close(kWriterUnit) != fmt::Ok) {
-        showFileBox("File Error", messages.writeError);
-        return 0;
-    }
-    return 1;
+    return 0;
 }
 
 }  // namespace files

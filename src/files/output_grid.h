@@ -35,19 +35,29 @@ int shownPatternColumn();
 // Changes GRIDSTEP when it resamples.
 OutputPoints prepareOutputGrid(const std::vector<int>& columns);
 
+// The box text of a save that has no point to write (caption "File Error").
+inline constexpr const char* kNoPatternToSave = "No pattern to save";
+
+enum class Replaced { Written, NoPoints, NotOpened, NotWritten };
+
+// Writes lines 1..count, each as line(k) gives it, to target, which is
+// replaced only when every line was written and flushed to disk; on a failure
+// it is left as it was. A target that is no regular file (a folder, a device,
+// a pipe) or has no write bit is NotOpened. Output of no points (points < 1)
+// is refused before the file is touched, so a file without points never
+// replaces one.
+Replaced replaceWithLines(const std::string& target, int points, int count,
+                          const std::function<std::string(int k)>& line);
+
 struct WriterMessages {
     const char* openError;   // caption "File error"
     const char* writeError;  // caption "File Error"
 };
 
-// Writes lines 1..count, each as line(k) gives it, to OUTFILE(ICUR) (trailing
-// blanks of the name removed), which is replaced only when every line was
-// written and flushed to disk; on a failure it is left as it was. A target
-// that is no regular file (a folder, a device, a pipe) or has no write bit
-// gets the open-error box. Output of no points (no pattern, an interval
-// beside the data, a falling grid) is refused before the file is touched,
-// so a file without points never replaces one. 1 written, 0 not (its box
-// shown).
+// replaceWithLines on OUTFILE(ICUR) (trailing blanks of the name removed),
+// with the boxes: "No pattern to save" for output of no points (no pattern,
+// an interval beside the data, a falling grid), the open error for a target
+// that cannot be replaced, the write error. 1 written, 0 not (its box shown).
 int writeOutputFile(const WriterMessages& messages, int points, int count,
                     const std::function<std::string(int k)>& line);
 

@@ -13,7 +13,6 @@
 #include "multi/extra_set.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
-#include "platform/fmtio.h"
 
 namespace multi {
 
@@ -24,9 +23,6 @@ using core::PATTERN;
 
 namespace {
 
-namespace fmt = platform::fmt;
-
-constexpr int kFitUnit = 24;
 constexpr std::size_t kRecordLength = 260;
 constexpr int kMaxTerms = 15;
 
@@ -47,13 +43,9 @@ std::string fittedRecord(int i) {
 
 }  // namespace
 
-FittedWrite WriteFittedPatterns(const std::string& file) {
-    if (fmt::Open(kFitUnit, file, fmt::Mode::Replace) != fmt::Ok) return FittedWrite::NotOpened;
-    // A failed write makes the close fail and keeps the old file.
+files::Replaced WriteFittedPatterns(const std::string& file) {
     const int n = std::clamp(core::MSTEP(1), 0, core::kPoints);
-    for (int i = 1; i <= n; ++i) fmt::WriteLine(kFitUnit, fittedRecord(i));
-    if (fmt::Close(kFitUnit) != fmt::Ok) return FittedWrite::NotWritten;
-    return FittedWrite::Written;
+    return files::replaceWithLines(file, n, n, fittedRecord);
 }
 
 }  // namespace multi

@@ -4,16 +4,12 @@
 
 #include <string>
 
+#include "files/output_grid.h"
+
 namespace multi {
 
-enum class FittedWrite {
-    Written,
-    NotOpened,   // the file could not be created
-    NotWritten,  // a write failed: the old file stays
-};
-
 // The records into `file`, which replaces an old one only once it is
-// wholly written.
-FittedWrite WriteFittedPatterns(const std::string& file);
+// wholly written; with no main pattern nothing is written (NoPoints).
+files::Replaced WriteFittedPatterns(const std::string& file);
 
 }  // namespace multi

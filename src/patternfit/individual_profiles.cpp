@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "files/output_grid.h"
 #include "lib/convert.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
@@ -27,7 +28,6 @@ using peaks::PEAKS;
 
 namespace {
 
-constexpr int kProfileFileUnit = 37;
 constexpr int kMaxProfiles = 10;
 constexpr std::size_t kExtensionLength = 4;
 constexpr const char* kHeader = "twotheta     obs    calc    bkgr   prof1 .....";
@@ -65,20 +65,24 @@ void collect(ProfileTable& t, float lo, float hi) {
     t.background = profileCurve(0, t.x);
 }
 
-// Not done when the file could not be put in place.
+// Not done when the file could not be put in place, nor when the range holds
+// no point.
 PatternFitOutcome writeTable(const std::string& file, const ProfileTable& t) {
-    if (fmt::Open(kProfileFileUnit, file, fmt::Mode::Replace) != fmt::Ok)
-        return Refused("File Error", "File open error");
-    // A failed write makes the close fail and keeps the old file.
-    fmt::Write(kProfileFileUnit, "(a)", {kHeader});
-    std::vector<fmt::Out> row;
-    for (std::size_t i = 0; i < t.x.size(); ++i) {
-        row.assign({t.x[i], lib::SaturatingNint(t.obs[i]), lib::SaturatingNint(t.calc[i]),
-                    lib::SaturatingNint(t.background[i])});
+    const auto line = [&](int k) {
+        if (k == 1) return std::string(kHeader);
+        const std::size_t i = static_cast<std::size_t>(k - 2);
+        std::vector<fmt::Out> row{t.x[i], lib::SaturatingNint(t.obs[i]), lib::SaturatingNint(t.calc[i]),
+                                  lib::SaturatingNint(t.background[i])};
         for (const auto& p : t.profiles) row.emplace_back(lib::SaturatingNint(p[i]));
-        fmt::Write(kProfileFileUnit, "(f8.3,13i8)", row);
+        return fmt::Format("(f8.3,13i8)", row);
+    };
+    const int n = static_cast<int>(t.x.size());
+    switch (files::replaceWithLines(file, n, n + 1, line)) {
+    case files::Replaced::Written: return Done();
+    case files::Replaced::NoPoints: return Refused("File Error", files::kNoPatternToSave);
+    case files::Replaced::NotOpened: return Refused("File Error", "File open error");
+    case files::Replaced::NotWritten: return Refused("File Error", "File write error");
     }
-    if (fmt::Close(kProfileFileUnit) != fmt::Ok) return Refused("File Error", "File write error");
     return Done();
 }
 

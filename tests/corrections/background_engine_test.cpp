@@ -149,4 +149,27 @@ TEST_F(BackgroundEngine, PatternAndBackgroundAreSavedOverTheGivenRange) {
     EXPECT_EQ(read(file), whole) << "a refused file leaves the other alone";
 }
 
+// With no point in the range (no pattern, a range beside the data, a range
+// between two points) nothing is written: the old file keeps its bytes and
+// no temporary file stays beside it.
+TEST_F(BackgroundEngine, PatternAndBackgroundOfNoPointKeepTheOldFile) {
+    const struct {
+        const char* what;
+        int points;
+        float lo, hi;
+    } cases[] = {{"no pattern", 0, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()},
+                 {"range above the data", 3, 30.0f, 40.0f},
+                 {"range between two points", 3, 10.03f, 10.07f}};
+    const std::string old = "  10.000       5       1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setColumn(1, 10.0f, 0.1f, c.points);
+        setColumn(2, 10.0f, 0.1f, c.points);
+        const std::string file = write("kept.bxy", old);
+        EXPECT_EQ(corrections::SavePatternAndBackground(file, c.lo, c.hi), "No pattern to save");
+        EXPECT_EQ(read(file), old);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    }
+}
+
 }  // namespace

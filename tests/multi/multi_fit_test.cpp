@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/start_values.h"
 #include "core/state.h"
 #include "corrections/state.h"
+#include "multi/fitted_file.h"
 #include "multi/pattern_fit.h"
 #include "multi/state.h"
 #include "patternfit/state.h"
@@ -18,6 +22,7 @@
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "support/console_capture.h"
+#include "support/paths.h"
 #include "support/status_capture.h"
 
 namespace {
@@ -273,6 +278,28 @@ TEST_F(MultiFit, ParabolaVertex) {
         EXPECT_EQ(xmin, 7.0f);
         EXPECT_EQ(ymin, 7.0f);
     }
+}
+
+// Save Fitted Patterns without a main pattern writes nothing: the old file
+// keeps its bytes and no temporary file stays beside it; one point gives its
+// record of 260 characters.
+TEST_F(MultiFit, FittedPatternsOfNoPointKeepTheOldFile) {
+    const testsupport::ScratchFolder scratch("morvane_fitted_patterns");
+    const std::filesystem::path file = scratch.path / "kept_fit.xy";
+    const std::string old = " 10.0000        5        5        0\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(multi::WriteFittedPatterns(file.string()), files::Replaced::NoPoints);
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path), {}), 1);
+
+    layColumn(1, 0.02f, {7.0f});
+    layColumn(5, 0.02f, {6.0f});
+    EXPECT_EQ(multi::WriteFittedPatterns(file.string()), files::Replaced::Written);
+    EXPECT_EQ(bytes(), " 10.0000        6        7        0" + std::string(225, ' ') + "\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,6 +302,27 @@ TEST_F(BackgroundProgram, SaveBackgroundWritesTheShownRangeAndReadsBack) {
     EXPECT_EQ(core::CDIF(1), 0.02f);
     EXPECT_EQ(core::PATTERN(1, 2), 124.0f);
     EXPECT_EQ(core::PATTERN(1, 3501), 108.0f);
+}
+
+// A plot zoomed between two points shows none: nothing to write. The old
+// file keeps its bytes, no temporary file stays, and the box says why.
+TEST_F(BackgroundProgram, SaveBackgroundOfNoPointKeepsTheFile) {
+    openRamp();
+    choose(690);
+    display::XPLOTMIN = display::XPLOTLO = 10.005f;
+    display::XPLOTMAX = display::XPLOTHI = 10.015f;
+    const std::string target = write("kept.bxy", "  10.000     100      51\r\n");
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(dir_), {}); };
+    const auto before = files();
+    const std::size_t boxes = intercept::Boxes().size();
+    intercept::AnswerSaveFile(target);
+    intercept::AnswerBox(IDOK);
+    choose(1196);
+    ASSERT_EQ(intercept::Boxes().size(), boxes + 1);
+    EXPECT_EQ(lastBox().caption + " / " + lastBox().text, "File Error / No pattern to save");
+    EXPECT_EQ(fileLines(target), (std::vector<std::string>{"  10.000     100      51\r"}));
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(core::BUSY, 0);
 }
 
 TEST_F(BackgroundProgram, SaveBackgroundFailures) {

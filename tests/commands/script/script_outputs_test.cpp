@@ -146,9 +146,11 @@ TEST_F(ScriptOutputs, OutputsBeyondWhatTheWriterHoldsAreCounted) {
         EXPECT_EQ(read("s_o.out"), "old\r\n") << c.line;
         EXPECT_TRUE(console(std::string("Input 1 (s.xy): s_o.out not written: ") + c.why)) << c.line;
     }
-    // The summary table holds nine characters too.
+    // The summary table holds nine characters too; a table left without its
+    // one file is not written.
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nSCAL 3000000.0    0    1    1\nUTFM    5\n");
-    EXPECT_EQ(run(1), (Boxes{failed(1, 1)}));
+    EXPECT_EQ(run(2), (Boxes{"File Error/No pattern to save", failed(1, 1)}));
+    EXPECT_FALSE(exists("sum.txt"));
     EXPECT_TRUE(console("Input 1 (s.xy): not in the summary table: SCAL leaves counts beyond what the summary table holds"));
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nSCAL 2000000.0    0    1    1\nUTFM    5\n");
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -306,16 +308,23 @@ TEST_F(ScriptRun, TableRowsBeyondACutFileAreZero) {
 
 // A second UTFM 5 of one file fills that file's column again (20/40/60 after
 // SCAL 2), it adds none; UTFM 5 before any file is read adds nothing, and a
-// run that read no file writes an empty line.
+// run that read no file writes no table: the box says why, the old table
+// keeps its bytes and no temporary file stays.
 TEST_F(ScriptRun, TableColumnsAreFilesRead) {
     writeXy("a.xy", 3, 10.0, 0.02, [](int i) { return 10 * i; });
     write("in.mlt", "a.xy\n");
     write("run.scr", "in.mlt\nsum.txt\nINFM    2\nUTFM    5\nSCAL    2.0000    0    1    1\nUTFM    5\n");
     EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
     EXPECT_EQ(read("sum.txt"), "2theta   a.xy\r\n 10.0000       20\r\n 10.0200       40\r\n 10.0400       60\r\n");
+    const std::string table = read("sum.txt");
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(path("")), std::filesystem::directory_iterator());
+    };
+    const auto before = files();
     write("run.scr", "in.mlt\nsum.txt\nUTFM    5\n");
-    EXPECT_EQ(run(1), (Boxes{"Script/Script done"}));
-    EXPECT_EQ(read("sum.txt"), "\r\n");
+    EXPECT_EQ(run(2), (Boxes{"File Error/No pattern to save", "Script/Script done"}));
+    EXPECT_EQ(read("sum.txt"), table);
+    EXPECT_EQ(files(), before);
 }
 
 // The table holds 100 files: the 101st of 101 two-point files is counted as
