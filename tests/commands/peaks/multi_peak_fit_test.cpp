@@ -987,6 +987,31 @@ TEST_F(MultiPeakFitTest, PeakRemovedAfterConvergingLeavesTheKeptOnesAtTheirMinim
     EXPECT_EQ(removedPeaks(logBefore), std::vector<std::string>{"Peak    3"});
 }
 
+// Pseudo-Voigt lines (eta 0.5, area 100, FWHM 0.3) at 23 and 26 on 100
+// counts with the fixed noise scaled by the square root of the counts, the
+// first listed 0.3 degrees below its line. The run crawls down a long
+// valley, Rw falling by a little less than 5e-5 a cycle; it once ended there
+// without a box at a sum of 1036.73. scipy's least_squares (lm) on the
+// program's model from the same start ends at 900.30430.
+TEST_F(MultiPeakFitTest, RunCrawlingDownAValleyGoesOnToItsMinimum) {
+    core::ALPHA2RATIO = 0.0f;
+    setPattern(20.0f, 0.01f, 1001, [](double x) {
+        const int i = static_cast<int>(std::lround((x - 20.0) / 0.01));
+        auto pv = [x](double p) {
+            const double d = (x - p) / 0.3;
+            return 100.0 * (0.5 * kGaussHeight / 0.3 * std::exp(-4.0 * std::log(2.0) * d * d) +
+                            0.5 * kLorentzHeight / 0.3 / (1.0 + 4.0 * d * d));
+        };
+        const double exact = 100.0 + pv(23.0) + pv(26.0);
+        return exact + std::sqrt(exact) * noise(i + 1);
+    });
+    listPeaks({22.7f, 26.0f});
+    const testsupport::StatusCapture status;
+    EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    EXPECT_NEAR(writtenAgainstShown().written.squares, 900.30430, 1e-4 * 900.30430) << status.last(2);
+}
+
 // The same lines listed at 24.60 / 25.40: both areas fall below 0 and the
 // run leaves no peak of the window. That is no fit: a box says so and the
 // list is the one given; the console names each peak that fell.
