@@ -710,7 +710,8 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         const bool crawling =
             fall > 0.0f && (ratio >= 1.0f ? fall > kCrawlShare * kConvergence
                                           : fall * ratio / (1.0f - ratio) > kConvergence);
-        const bool settled = cycle >= firstTested && control.fullStep() && std::fabs(fall) <= kConvergence && !crawling;
+        const bool fullStep = control.fullStep();
+        const bool settled = cycle >= firstTested && fullStep && std::fabs(fall) <= kConvergence && !crawling;
         const bool askUndamped = settled && cycle <= kDampedCycles;
         double promised = askUndamped ? undampedPromise(a, rhs, N) : -1.0;  // b'd, b the right-hand side
         if (cycle <= kDampedCycles)
@@ -746,7 +747,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         // shifts are applied unevaluated, so the run ends only when the next
         // pass finds that they held.
         converging = settled && promisedFall <= (askUndamped ? kDampedPromiseShare : 1.0f) * kConvergence;
-        fallBefore = control.fullStep() ? fall : 0.0f;  // a halved step's fall tells nothing of the valley
+        fallBefore = fullStep ? fall : 0.0f;  // a halved step's fall tells nothing of the valley
         previousRw = rw;
         if (converging) {
             convergingRw = rw;
