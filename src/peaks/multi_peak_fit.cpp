@@ -110,29 +110,53 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     FitRun run;
     const int status = RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, np, &run);
     if (status != 0) return errorCode(status);
-    std::vector<int> rejected;
-    for (int m = 1; m <= np; ++m) {
-        const int u = places[static_cast<std::size_t>(m - 1)];
-        if (!storePeak(v, L, u, m)) rejected.push_back(u);
-    }
-    removePeaks(rejected);
-    SetUpPeakListForFit();
-    const std::vector<int> kept = peaksInRange(shown);
-    if (kept.empty()) {
-        PEAKS = givenPeaks;
-        SetPeakCount(givenCount);
-        return FitFailure("Fit left no peak in the window; the peak list is unchanged");
-    }
-    StoreProfileLaws(v);
-    storeBackground(v, L, points);
-    // Column 4 is the curve of what was written: the laws, the background
-    // and the peaks the list kept in the window.
-    const MultiPeakLayout K = CurrentMultiPeakLayout(static_cast<int>(kept.size()));
+    const float firstRw = run.firstRw;
+    std::vector<int> kept;
+    MultiPeakLayout K = L;
     MultiPeakVector written;
-    for (int i = 1; i <= K.G + K.M; ++i) written(i) = v(i);
-    for (int m = 1; m <= K.np; ++m) {
-        written(K.position(m)) = PEAKS(1, kept[static_cast<std::size_t>(m - 1)]);
-        written(K.area(m)) = PEAKS(2, kept[static_cast<std::size_t>(m - 1)]);
+    for (std::vector<int> fitted = places;;) {
+        std::vector<int> rejected;
+        for (std::size_t m = 1; m <= fitted.size(); ++m)
+            if (!storePeak(v, K, fitted[m - 1], static_cast<int>(m))) rejected.push_back(fitted[m - 1]);
+        removePeaks(rejected);
+        SetUpPeakListForFit();
+        kept = peaksInRange(shown);
+        if (kept.empty()) {
+            PEAKS = givenPeaks;
+            SetPeakCount(givenCount);
+            return FitFailure("Fit left no peak in the window; the peak list is unchanged");
+        }
+        StoreProfileLaws(v);
+        storeBackground(v, K, points);
+        // Column 4 is the curve of what was written: the laws, the background
+        // and the peaks the list kept in the window.
+        K = CurrentMultiPeakLayout(static_cast<int>(kept.size()));
+        written = MultiPeakVector{};
+        for (int i = 1; i <= K.G + K.M; ++i) written(i) = v(i);
+        for (int m = 1; m <= K.np; ++m) {
+            written(K.position(m)) = PEAKS(1, kept[static_cast<std::size_t>(m - 1)]);
+            written(K.area(m)) = PEAKS(2, kept[static_cast<std::size_t>(m - 1)]);
+        }
+        if (rejected.empty() || run.end != FitEnd::Converged) break;
+        // The removed peaks were part of the curve the run converged on; the
+        // kept ones are not at a minimum without them, so they are refined on
+        // from what was written (a run that did not settle says so already).
+        // Should that fail, what was written stands, with the warning of a run
+        // that did not settle.
+        const int given = ICONTINUE;
+        ICONTINUE = 1;
+        v = written;
+        FitRun again;
+        const int refined =
+            RefineMultiplePeakProfiles(points.x, points.y, points.calculated, points.n, v, K.np, &again);
+        ICONTINUE = given;
+        if (refined != 0) {
+            run.end = FitEnd::Stopped;
+            break;
+        }
+        run = again;
+        run.firstRw = firstRw;
+        fitted = kept;
     }
     run.lastRw = MultiPeakCurve(points.x, points.y, points.calculated, points.n, written, K.np);
     platform::fmt::Write(platform::fmt::Console, "('Rw of the written peaks',f8.4)", {run.lastRw});

@@ -39,6 +39,7 @@ constexpr int kBackgroundOnlyCycles = 2;
 // continued run starts near its minimum and is tested from its second cycle.
 constexpr int kFirstTestedFreshCycle = kDampedCycles + 2;
 constexpr int kFirstTestedCycle = 2;
+constexpr float kCrawlShare = 0.1f;  // of the threshold: a fall that does not shrink and is smaller is rounding
 constexpr float kDampedPromiseShare = 0.1f;  // of the threshold, for a damped cycle's undamped step
 constexpr int kFirstHalvedStep = kDampedCycles + 1;  // the first undamped step
 constexpr int kMostHalvings = 10;
@@ -616,6 +617,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     int cycle = 1;
     float previousRw = kFirstPreviousRw;
     int zeroDerivatives = 0;
+    float fallBefore = 0.0f;
     // Rw of a cycle that passed the convergence test; its shifts are applied,
     // and the next pass says whether they held.
     float convergingRw = 0.0f;
@@ -697,7 +699,19 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         // (of a continued run) the small change may be the damping's, a crawl
         // along a curved valley that the first undamped steps leave: there
         // the undamped step must promise less than a tenth of the threshold.
-        const bool settled = cycle >= firstTested && control.fullStep() && std::fabs(rw - previousRw) <= kConvergence;
+        // A run that crawls down a long valley lowers Rw by a little less
+        // than the threshold cycle after cycle. Where the falls shrink
+        // geometrically, the falls still to come add up to fall·r/(1 − r)
+        // (r the ratio of this fall to the one before); a run whose falls
+        // promise more than the threshold that way, or do not shrink, is not
+        // settled.
+        const float fall = previousRw - rw;
+        const float ratio = fallBefore > 0.0f ? fall / fallBefore : 0.0f;
+        const bool crawling =
+            fall > 0.0f && (ratio >= 1.0f ? fall > kCrawlShare * kConvergence
+                                          : fall * ratio / (1.0f - ratio) > kConvergence);
+        const bool fullStep = control.fullStep();
+        const bool settled = cycle >= firstTested && fullStep && std::fabs(fall) <= kConvergence && !crawling;
         const bool askUndamped = settled && cycle <= kDampedCycles;
         double promised = askUndamped ? undampedPromise(a, rhs, N) : -1.0;  // b'd, b the right-hand side
         if (cycle <= kDampedCycles)
@@ -733,6 +747,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         // shifts are applied unevaluated, so the run ends only when the next
         // pass finds that they held.
         converging = settled && promisedFall <= (askUndamped ? kDampedPromiseShare : 1.0f) * kConvergence;
+        fallBefore = fullStep ? fall : 0.0f;  // a halved step's fall tells nothing of the valley
         previousRw = rw;
         if (converging) {
             convergingRw = rw;

@@ -114,6 +114,14 @@ protected:
         while (!all.empty() && all.back().empty()) all.pop_back();
         return all;
     }
+    // The "Peak    u" of each console line since line from that names a removed peak.
+    std::vector<std::string> removedPeaks(std::size_t from) {
+        const std::vector<std::string> log = logLines();
+        std::vector<std::string> removed;
+        for (std::size_t k = from; k < log.size(); ++k)
+            if (log[k].find("removed") != std::string::npos) removed.push_back(log[k].substr(0, 9));
+        return removed;
+    }
     // Calls action at the pump of every statement while the run's hint stands.
     void onPumpDuringRun(std::function<void()> action) {
         fmt::Hooks hooks = fmt::GetHooks();
@@ -957,6 +965,53 @@ TEST_F(MultiPeakFitTest, TwoLorentziansListedNearTheirLinesReachTheirMinimum) {
     EXPECT_NEAR(PEAKS(2, 2), 142.034, 0.1);
 }
 
+// The same lines with a third peak listed at 29.00, where the pattern has
+// none: its area falls below 0 while it bends the background, and the run
+// converges with it. Without it the two kept lines are not at their minimum
+// (the sum was 132.396, the background slope 0.765); the fit refines them on
+// and writes scipy's minimum of the two lines, sum 132.30591, slope 0.6311,
+// areas 163.130 and 142.034 (least_squares lm on the program's model).
+TEST_F(MultiPeakFitTest, PeakRemovedAfterConvergingLeavesTheKeptOnesAtTheirMinimum) {
+    core::ALPHA2RATIO = 0.0f;
+    setPattern(20.0f, 0.01f, 1001, twoLorentzians);
+    listPeaks({23.0f, 27.0f, 29.0f});
+    const std::size_t logBefore = logLines().size();
+    EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    const WrittenAgainstShown r = writtenAgainstShown();
+    EXPECT_LT(r.largest, 1e-3 * std::sqrt(r.shown.squares));
+    EXPECT_NEAR(r.written.squares, 132.30591, 1e-5 * 132.30591);
+    EXPECT_NEAR(BKGPAR(2), 0.6311, 0.002);
+    EXPECT_NEAR(PEAKS(2, 1), 163.130, 0.02);
+    EXPECT_NEAR(PEAKS(2, 2), 142.034, 0.02);
+    EXPECT_EQ(removedPeaks(logBefore), std::vector<std::string>{"Peak    3"});
+}
+
+// Pseudo-Voigt lines (eta 0.5, area 100, FWHM 0.3) at 23 and 26 on 100
+// counts with the fixed noise scaled by the square root of the counts, the
+// first listed 0.3 degrees below its line. The run crawls down a long
+// valley, Rw falling by a little less than 5e-5 a cycle; it once ended there
+// without a box at a sum of 1036.73. scipy's least_squares (lm) on the
+// program's model from the same start ends at 900.30430.
+TEST_F(MultiPeakFitTest, RunCrawlingDownAValleyGoesOnToItsMinimum) {
+    core::ALPHA2RATIO = 0.0f;
+    setPattern(20.0f, 0.01f, 1001, [](double x) {
+        const int i = static_cast<int>(std::lround((x - 20.0) / 0.01));
+        auto pv = [x](double p) {
+            const double d = (x - p) / 0.3;
+            return 100.0 * (0.5 * kGaussHeight / 0.3 * std::exp(-4.0 * std::log(2.0) * d * d) +
+                            0.5 * kLorentzHeight / 0.3 / (1.0 + 4.0 * d * d));
+        };
+        const double exact = 100.0 + pv(23.0) + pv(26.0);
+        return exact + std::sqrt(exact) * noise(i + 1);
+    });
+    listPeaks({22.7f, 26.0f});
+    const testsupport::StatusCapture status;
+    EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
+    ASSERT_EQ(peaks::NPEAKS, 2);
+    EXPECT_NEAR(writtenAgainstShown().written.squares, 900.30430, 1e-4 * 900.30430) << status.last(2);
+}
+
 // The same lines listed at 24.60 / 25.40: both areas fall below 0 and the
 // run leaves no peak of the window. That is no fit: a box says so and the
 // list is the one given; the console names each peak that fell.
@@ -972,11 +1027,7 @@ TEST_F(MultiPeakFitTest, RunLeavingNoPeakOfTheWindowSaysSoAndKeepsTheList) {
     EXPECT_EQ(said, std::vector<std::string>{"Error/Fit left no peak in the window; the peak list is unchanged"});
     EXPECT_EQ(snapshot(), before);
     EXPECT_NE(display::PLOTSELECT, 4);
-    const std::vector<std::string> log = logLines();
-    std::vector<std::string> removed;
-    for (std::size_t k = logBefore; k < log.size(); ++k)
-        if (log[k].find("removed") != std::string::npos) removed.push_back(log[k].substr(0, 9));
-    EXPECT_EQ(removed, (std::vector<std::string>{"Peak    1", "Peak    2"}));
+    EXPECT_EQ(removedPeaks(logBefore), (std::vector<std::string>{"Peak    1", "Peak    2"}));
 }
 
 // A run that ends without a box has converged: Fit All Peaks again from its
