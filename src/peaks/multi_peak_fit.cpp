@@ -46,8 +46,8 @@ void storeBackground(const MultiPeakVector& v, const MultiPeakLayout& L, const F
     corrections::BKGMAX2TH = p.x.back();
 }
 
-// Peak u of fit number m into the list with one listing line; false, with
-// a console line that names it, when its fitted position or area rejects it.
+// Peak u of fit number m into the list; false, with a console line that
+// names it, when its fitted position or area rejects it.
 bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m) {
     namespace fmt = platform::fmt;
     const float position = v(L.position(m));
@@ -67,9 +67,14 @@ bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m)
     PEAKS(4, u) = 0.5f * h.etaHigh + 0.5f * h.etaLow;
     PEAKS(5, u) = h.fwhmLow;
     PEAKS(6, u) = h.etaLow;
-    platform::fmt::Write(platform::fmt::Console, "(i5,6f12.4)",
-                         {u, PEAKS(1, u), PEAKS(2, u), PEAKS(3, u), PEAKS(4, u), PEAKS(5, u), PEAKS(6, u)});
     return true;
+}
+
+// One listing line for each peak of the list at the places given.
+void listPeaks(const std::vector<int>& places) {
+    for (const int u : places)
+        platform::fmt::Write(platform::fmt::Console, "(i5,6f12.4)",
+                             {u, PEAKS(1, u), PEAKS(2, u), PEAKS(3, u), PEAKS(4, u), PEAKS(5, u), PEAKS(6, u)});
 }
 
 void removePeaks(const std::vector<int>& rejected) {
@@ -158,6 +163,9 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
         run.firstRw = firstRw;
         fitted = kept;
     }
+    // Listed once, as the list now stands: a peak removed on the way (by its
+    // fit, or as too weak by the list's set-up) has had its console line.
+    listPeaks(kept);
     run.lastRw = MultiPeakCurve(points.x, points.y, points.calculated, points.n, written, K.np);
     platform::fmt::Write(platform::fmt::Console, "('Rw of the written peaks',f8.4)", {run.lastRw});
     WriteCalculatedCurve(points);

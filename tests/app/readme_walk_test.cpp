@@ -281,7 +281,20 @@ TEST_F(ReadmeWalk, LaB6FromOpenToReport) {
     EXPECT_EQ(asWritten(peaks::PEAKS(1, kLines), 2), "135.80");
     EXPECT_EQ(asWritten(peaks::PEAKS(1, kLines + 1), 2), "136.50");
 
+    const std::size_t fitLogBefore = lines(window::HWNDIO).size();
     choose(kIdFitAllPeaks);
+    {
+        // README step 6: the console names the removed line and ends with the
+        // Rw of the written peaks (quoted with single blanks).
+        std::vector<std::string> said;
+        const std::vector<std::string> log = lines(window::HWNDIO);
+        for (std::size_t k = fitLogBefore; k < log.size(); ++k)
+            said.push_back(std::regex_replace(log[k], std::regex(" +"), " "));
+        EXPECT_NE(std::find(said.begin(), said.end(), "Peak 23 at 136.4554 removed: fitted intensity -0.5609"),
+                  said.end());
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), "Rw of the written peaks 0.2062");
+    }
     // README step 6: the status bar's cycle text (the bar pads the cycle
     // number to three places and puts two blanks before Rw). The leftover
     // line leaves the list after the run converged, and the kept lines are
