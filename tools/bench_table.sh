@@ -209,6 +209,9 @@ row("multi_peak_fit_bench", "Multiple-peak fit to convergence, rock salt (real f
 row("multi_peak_fit_bench", "Multiple-peak fit to convergence, LaB6 (real file), 32 peaks",
     ("by_ratio_ours", "BM_FitLaB6Window", "fityk_ms", "ratio"), "fityk 1.3, the same model and start",
     ("counter", "BM_FitLaB6Window", "fityk_ms", 1e-3), "ratio", rw_note)
+row("multi_peak_fit_bench", "Multiple-peak fit to convergence, LaB6 (real file), 25 to 66 degrees, 12 peaks",
+    ("by_ratio_ours", "BM_FitLaB6Zoomed", "fityk_ms", "ratio"), "fityk 1.3, the same model and start",
+    ("counter", "BM_FitLaB6Zoomed", "fityk_ms", 1e-3), "ratio", rw_note)
 row("one_by_one_fit_bench", "Peak fit > Fit All Peaks one by one: 1000 peaks, 20,000 points, listed",
     ("by_ratio_ours", "BM_FitPeaksOneByOne", "fityk_ms", "ratio"), "fityk 1.3, 1000 fits of the same ranges",
     ("counter", "BM_FitPeaksOneByOne", "fityk_ms", 1e-3), "ratio")
