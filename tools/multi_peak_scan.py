@@ -41,7 +41,8 @@ background store and peak list, recomputed here, more than 1 % above that of
 column 4 over the window); false successes (no box, and the second Fit All
 Peaks lowers the written sum by more than 0.1 %); runs whose written sum is
 within 0.1 % of scipy's least_squares (Levenberg-Marquardt, the program's
-model as in tools/multi_peak_reference.py) from the program's own start.
+model as in tools/multi_peak_reference.py) from the program's own start, and
+those without a box more than 0.1 % above it.
 With --compare, the runs that end without a box more than 1 % above the
 other build's written sum are listed with their inputs.
 """
@@ -481,7 +482,8 @@ def compile_driver(tree, build, out):
 
 def summarise(rows):
     s = {k: 0 for k in ("runs", "no box", "Fit stopped", "did not converge", "higher Rw", "error box", "other box",
-                        "mismatch", "false success", "within 0.1 % of scipy", "scipy compared", "not run")}
+                        "mismatch", "false success", "within 0.1 % of scipy", "scipy compared",
+                        "no box above scipy", "not run")}
     for row in rows:
         if row["kind"] in ("driver failed", "no pattern", "no peak listed"):
             s["not run"] += 1
@@ -499,6 +501,8 @@ def summarise(rows):
             s["scipy compared"] += 1
             if w is not None and w <= row["scipy"] * 1.001:
                 s["within 0.1 % of scipy"] += 1
+            elif row["kind"] == "no box" and w is not None:
+                s["no box above scipy"] += 1
     return s
 
 
@@ -507,7 +511,8 @@ def row_text(name, s):
             f"\"Fit stopped\" {s['Fit stopped']}, \"did not converge\" {s['did not converge']}, "
             f"\"higher Rw\" {s['higher Rw']}, error boxes {s['error box']}, other boxes {s['other box']}; "
             f"mismatches {s['mismatch']}, false successes {s['false success']}, "
-            f"within 0.1 % of scipy {s['within 0.1 % of scipy']} of {s['scipy compared']}")
+            f"within 0.1 % of scipy {s['within 0.1 % of scipy']} of {s['scipy compared']} "
+            f"(no box and more than 0.1 % above it: {s['no box above scipy']})")
 
 
 def compare(rows, other_rows):
