@@ -37,8 +37,9 @@ is followed by a second Fit All Peaks from its results.
 Counted per build: the end (no box, "Fit stopped", "did not converge",
 "higher Rw", error box, other box); written-versus-shown mismatches (the
 weighted sum sum (y - c)^2 / y, y <= 0 counted as 1, of the written PEAKPAR,
-background store and peak list, recomputed here, more than 1 % above that of
-column 4 over the window); false successes (no box, and the second Fit All
+background store and peak list, recomputed here with the laws evaluated in
+float as the program does, more than 1 % above that of column 4 over the
+window; the JSON also keeps the sum with the laws in double); false successes (no box, and the second Fit All
 Peaks lowers the written sum by more than 0.1 %); runs whose written sum is
 within 0.1 % of scipy's least_squares (Levenberg-Marquardt, the program's
 model as in tools/multi_peak_reference.py) from the program's own start, and
@@ -102,10 +103,27 @@ def halves(laws, p):
     return f, e
 
 
-def peak_parts(x, p, a, laws, alpha2):
+def halves32(laws, p):
+    """The same in the program's 32-bit arithmetic and order of terms: where a
+    law's terms nearly cancel (laws of thousands that give FWHMs of
+    hundredths), the rounding of float alone moves the width."""
+    f32 = np.float32
+    c = [f32(v) for v in laws]
+    p = f32(p)
+    t = f32(np.tan(f32(f32(f32(0.5) * p) / f32(57.29578))))
+    f = []
+    for h in (0, 1):
+        h2 = f32(f32(c[3 * h] + f32(c[3 * h + 1] * t)) + f32(c[3 * h + 2] * f32(t * t)))
+        f.append(float(np.sqrt(h2)) if h2 > 0 else 0.01)
+    e = [float(f32(f32(c[6 + 3 * h] + f32(c[7 + 3 * h] * p)) + f32(c[8 + 3 * h] * f32(p * p)))) for h in (0, 1)]
+    return f, e
+
+
+def peak_parts(x, p, a, laws, alpha2, single=False):
     """Slices (i0, values) of one split pseudo-Voigt peak and its K-alpha2
-    copy, each counted within 20 low-angle FWHMs of its own position."""
-    f, e = halves(laws, p)
+    copy, each counted within 20 low-angle FWHMs of its own position; the
+    laws taken in float (single) or in double (smooth, for scipy)."""
+    f, e = (halves32 if single else halves)(laws, p)
     n = [((1 - e[h]) * GH + e[h] * LH) / f[h] for h in (0, 1)]
     join = [2 * n[1] / (n[0] + n[1]), 2 * n[0] / (n[0] + n[1])]
     comps = [(p, a)]
@@ -139,12 +157,12 @@ def chebyshev(x, lo, hi, m):
     return np.array(t[:m])
 
 
-def curve(x, laws, bkg, lo, hi, peaks, alpha2):
+def curve(x, laws, bkg, lo, hi, peaks, alpha2, single=True):
     c = np.zeros_like(x)
     if bkg:
         c += np.asarray(bkg) @ chebyshev(x, lo, hi, len(bkg))
     for p, a in peaks:
-        for i0, v in peak_parts(x, p, a, laws, alpha2):
+        for i0, v in peak_parts(x, p, a, laws, alpha2, single):
             c[i0:i0 + len(v)] += v
     return c
 
@@ -393,6 +411,8 @@ def judge(r, run):
     peaks = [(p, a) for p, a in run["peaks"] if r["lo"] < p < r["hi"]]
     c = curve(x, run["laws"], bkg, lo, hi, peaks, r["alpha2"])
     out["written"] = wsum(y, c)
+    # The same in double: far from the float sum where the laws are ill-conditioned.
+    out["written double"] = wsum(y, curve(x, run["laws"], bkg, lo, hi, peaks, r["alpha2"], single=False))
     out["shown"] = wsum(y, col4)
     out["npeaks"] = len(peaks)
     return out
