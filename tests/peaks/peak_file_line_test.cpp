@@ -21,6 +21,7 @@
 #include "platform/intercept.h"
 #include "support/console_capture.h"
 #include "support/paths.h"
+#include "tests/peaks/peak_entries.h"
 
 namespace peakstest {
 namespace {
@@ -28,34 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace intercept = platform::intercept;
 using peaks::PEAKS;
-
-int packed(int h, int k, int l) {
-    int code = 0;
-    lib::PackHklIndex(h, k, l, code);
-    return code;
-}
-
-void setEntry(int i, const peaks::PeakEntry& e) {
-    for (int r = 1; r <= peaks::kPeakRows; ++r) PEAKS(r, i) = e[r - 1];
-}
-
-// Two LaB6 lines with their indices, every value one the peak file holds
-// exactly; and the check that a load gave them back whole.
-const peaks::PeakEntry kTwoPeaks[] = {
-    {21.358f, 812.0f, 0.05f, 0.6f, 0.04f, 0.7f, static_cast<float>(packed(1, 0, 0)), 6},
-    {30.384f, 1630.0f, 0.06f, 0.5f, 0.05f, 0.5f, static_cast<float>(packed(1, 1, 0)), 12},
-};
-void setTwoPeaks() {
-    setEntry(1, kTwoPeaks[0]);
-    setEntry(2, kTwoPeaks[1]);
-    peaks::NPEAKS = 2;
-}
-void expectTwoPeaks() {
-    ASSERT_EQ(peaks::NPEAKS, 2);
-    for (int i = 1; i <= 2; ++i)
-        for (int r = 1; r <= peaks::kPeakRows; ++r)
-            EXPECT_FLOAT_EQ(PEAKS(r, i), kTwoPeaks[i - 1][r - 1]) << i << r;
-}
 
 TEST(PeakFileLine, SeventyFiveColumnsReadBackAsWritten) {
     setEntry(1,
