@@ -636,6 +636,11 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         run->lastRw = rw;
         return 0;
     };
+    const auto showCycle = [&](int shown, float shownRw) {
+        ShowCycleText(shown, shownRw);
+        run->shownCycle = shown;
+        run->shownRw = shownRw;
+    };
     const auto stop = [&]() {
         control.backToLowest(v);
         return end(FitEnd::Stopped);
@@ -668,7 +673,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 return 0;
             }
             // They did not: the cycle goes on as one that did not converge.
-            ShowCycleText(cycle - 1, convergingRw);
+            showCycle(cycle - 1, convergingRw);
             if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
             if (cycle > kMaxCycles) return end(FitEnd::UsedUp);
         }
@@ -681,7 +686,6 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 // A parameter without influence from the start is the
                 // list's fault; one that lost it on the way, the steps'.
                 if (everyParameterMoved) return stop();
-                lib::Warn("Error", platform::fmt::Format("('Zero derivative ',i4)", {zero}));
                 return zero;
             }
             pullBack(v, L, saved);
@@ -754,7 +758,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             ++cycle;
             continue;
         }
-        ShowCycleText(cycle, rw);
+        showCycle(cycle, rw);
         // The cycle text let pending messages through: Ctrl+I lands there.
         if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
         if (++cycle > kMaxCycles) return end(FitEnd::UsedUp);
