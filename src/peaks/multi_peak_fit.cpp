@@ -216,7 +216,11 @@ Attempt fitOnce(const ShownRange& shown) {
 
 // Fits after the first that a fresh fit runs from its own results.
 constexpr int kMostRefits = 3;
-// Rw within this share of another's is the same minimum again, or rounding.
+// A refit whose Rw lies within this share of the one before ended in the
+// same minimum, and the next would too; one lower by more than this share
+// of the lowest is a lower minimum. Tighter than the play the convergence
+// test leaves: two fits that end a little apart can lead on to a third
+// far lower.
 constexpr float kRefitGain = 1.0e-4f;
 
 }  // namespace
@@ -262,7 +266,7 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
         bestState.restore();
         ShowCycleText(best.run.shownCycle, best.run.shownRw);
         if (best.run.lastRw < firstRw)
-            lines.push_back(fmt::Format("('Fit again from the fitted positions lowered Rw from',f8.4,' to',f8.4)",
+            lines.push_back(fmt::Format("('Fit again from the fitted positions lowered Rw from',f9.5,' to',f9.5)",
                                         {firstRw, best.run.lastRw}));
     }
     for (const std::string& line : lines) fmt::Write(fmt::Console, "(a)", {line});
