@@ -561,6 +561,44 @@ TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithRes
     EXPECT_NE(snapshot().peakpar, converged.peakpar);  // stopped on the way
 }
 
+// The noisy five-peak window converges from the start, and the fit from its
+// results ends in the same minimum: Fit All Peaks keeps the first fit's
+// results. Ctrl+I in that refit ends it and leaves them just as well, to the
+// last bit, with the first fit's cycle text and no box.
+TEST_F(MultiPeakFitTest, InterruptInTheRefitKeepsTheConvergedFit) {
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
+    listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
+    std::vector<std::string> texts;
+    bool refitting = false, interrupt = false;
+    int refitTexts = 0;
+    onPumpDuringRun([&] {
+        const std::string t = trimmed(statusPart(2));
+        if (t.empty() || (!texts.empty() && texts.back() == t)) return;
+        if (!texts.empty() && t.substr(0, 9) == "Cycle   1") refitting = true;
+        texts.push_back(t);
+        if (refitting && ++refitTexts == 3 && interrupt) core::INTERRUPT = 1;
+    });
+    const std::size_t boxes = intercept::Boxes().size();
+    fitAllPeaks();
+    const Snapshot whole = snapshot();
+    const std::string wholeText = trimmed(statusPart(2));
+    ASSERT_TRUE(refitting) << "no refit";
+    ASSERT_GE(refitTexts, 10) << "the refit ran its cycles";
+    interrupt = true;
+    listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
+    texts.clear();
+    refitting = false;
+    refitTexts = 0;
+    core::PATTERN(4, 1) = -1.0f;
+    fitAllPeaks();
+    EXPECT_TRUE(refitting);
+    EXPECT_EQ(refitTexts, 3) << "the refit ends at the interrupt";
+    EXPECT_EQ(intercept::Boxes().size(), boxes) << "no box";
+    EXPECT_EQ(core::INTERRUPT, 0);
+    EXPECT_EQ(trimmed(statusPart(2)), wholeText);
+    EXPECT_EQ(snapshot(), whole);
+}
+
 TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasAgain) {
     std::vector<float> x, y;
     noiseFreeWindow(x, y);
