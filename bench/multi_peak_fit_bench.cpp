@@ -10,9 +10,11 @@
 // Both anchors run with the BLAS asked for one thread; the label of each
 // ratio names the BLAS, and says "not comparable" unless an optimised one on
 // one thread.
-// - real patterns of ../shared/data/patterns fitted to convergence, the
-//   rock-salt file (6 peaks), a 32-peak window of the LaB6 file and its
-//   12-peak window of 25 - 66 degrees, against
+// - real patterns of ../shared/data/patterns fitted to convergence by Fit
+//   All Peaks as the user runs it (the fit, and the fits from its own
+//   results that follow a converged one), the rock-salt file (6 peaks), a
+//   32-peak window of the LaB6 file and its 12-peak window of 25 - 66
+//   degrees, against
 //   fityk 1.3 (cfityk, apt-get install fityk) on the same model: split
 //   pseudo-Voigt peaks whose two half-widths and two shapes are shared by all
 //   peaks (the separate W and g1 of modes 3 and 3), a background polynomial
@@ -41,7 +43,10 @@
 #include "bench_support.h"
 #include "core/linear_algebra.h"
 #include "core/state.h"
+#include "peaks/fit_run.h"
+#include "peaks/fit_window.h"
 #include "peaks/multi_peak_lsq.h"
+#include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
 
 namespace {
@@ -284,6 +289,30 @@ FitykRun fityk(const RealWindow& w, const std::vector<float>& x, const std::vect
     return run;
 }
 
+// The window's points as the main pattern (the files are evenly stepped),
+// shown whole, with its peaks listed as the user lists them.
+peaks::ShownRange layWindow(const RealWindow& w, const std::vector<float>& x, const std::vector<float>& y) {
+    const int n = static_cast<int>(x.size());
+    core::CMIN(1) = x.front();
+    core::CDIF(1) = (x.back() - x.front()) / static_cast<float>(n - 1);
+    core::MSTEP(1) = n;
+    core::CMAX(1) = x.back();
+    for (int i = 1; i <= n; ++i) {
+        core::PATTERN(1, i) = y[static_cast<std::size_t>(i - 1)];
+        core::PATTERN(4, i) = -1.0f;
+    }
+    peaks::NPEAKS = static_cast<int>(w.peaks.size());
+    for (int m = 1; m <= peaks::NPEAKS; ++m) {
+        for (int r = 1; r <= peaks::kPeakRows; ++r) peaks::PEAKS(r, m) = 0.0f;
+        peaks::PEAKS(1, m) = w.peaks[static_cast<std::size_t>(m - 1)];
+        peaks::PEAKS(2, m) = 10.0f;
+    }
+    const float half = 0.5f * core::CDIF(1);
+    return {x.front() - half, x.back() + half};
+}
+
+// Fit All Peaks in the multiple-peak mode as the user runs it: the fit, the
+// peaks it removes, the fits from its own results.
 void fitRealWindow(benchmark::State& state, const RealWindow& w) {
     std::vector<float> x, y;
     if (!readWindow(w, x, y)) {
@@ -291,33 +320,23 @@ void fitRealWindow(benchmark::State& state, const RealWindow& w) {
         return;
     }
     setModes(3, 3, w.order);
-    const int np = static_cast<int>(w.peaks.size());
-    const peaks::MultiPeakLayout L = peaks::CurrentMultiPeakLayout(np);
-    const int n = static_cast<int>(x.size());
-    std::vector<float> u, c(x.size());
-    peaks::MultiPeakVector v;
-    int status = 0;
-    const Clock::time_point start = Clock::now();
+    peaks::PeakFitOutcome outcome;
+    double seconds = 0.0;
     for (auto _ : state) {
-        u = y;
-        for (int m = 1; m <= np; ++m) {
-            v(L.position(m)) = w.peaks[static_cast<std::size_t>(m - 1)];
-            v(L.area(m)) = 1.0f;
-        }
-        status = peaks::RefineMultiplePeakProfiles(x, u, c, n, v, np);
-        benchmark::DoNotOptimize(v(1));
+        const peaks::ShownRange shown = layWindow(w, x, y);
+        const Clock::time_point start = Clock::now();
+        outcome = peaks::FitMultiplePeaks(shown);
+        seconds += secondsSince(start);
+        benchmark::DoNotOptimize(peaks::PEAKPAR(1));
     }
-    const double ours = secondsSince(start) / static_cast<double>(state.iterations());
-    // The final curve: one more evaluation with the refined vector.
-    std::vector<double> normal(1030u * 1030u);
-    std::vector<float> rhs(1030);
-    u = y;
-    peaks::AccumulateMultiPeakPass(x, u, c, n, v, np, normal.data(), rhs);
-    const std::vector<double> curve(c.begin(), c.end());
+    const double ours = seconds / static_cast<double>(state.iterations());
+    std::vector<double> curve;
+    for (int i = 1; i <= static_cast<int>(x.size()); ++i) curve.push_back(core::PATTERN(4, i));
     const FitykRun anchor = fityk(w, x, y);
-    state.counters["status"] = status;
-    state.counters["points"] = n;
-    state.counters["peaks"] = np;
+    state.counters["written"] = outcome.written ? 1 : 0;
+    state.counters["box"] = outcome.error.empty() && outcome.warning.empty() ? 0 : 1;
+    state.counters["points"] = static_cast<double>(x.size());
+    state.counters["peaks"] = peaks::NPEAKS;
     state.counters["rw"] = rwOf(y, curve);
     anchor.time.report(state, "fityk_ms", ours);
     if (anchor.time.timed()) state.counters["fityk_rw"] = anchor.rw;

@@ -203,13 +203,13 @@ def rw_note(b):
         text += ", fityk's %.4f" % b["fityk_rw"]
     return text
 
-row("multi_peak_fit_bench", "Multiple-peak fit to convergence, rock salt (real file), 6 peaks",
+row("multi_peak_fit_bench", "Peak fit > Fit All Peaks, multiple-peak mode, to convergence: rock salt (real file), 6 peaks",
     ("by_ratio_ours", "BM_FitRockSalt", "fityk_ms", "ratio"), "fityk 1.3, the same model and start",
     ("counter", "BM_FitRockSalt", "fityk_ms", 1e-3), "ratio", rw_note)
-row("multi_peak_fit_bench", "Multiple-peak fit to convergence, LaB6 (real file), 32 peaks",
+row("multi_peak_fit_bench", "Peak fit > Fit All Peaks, multiple-peak mode, to convergence: LaB6 (real file), 32 peaks",
     ("by_ratio_ours", "BM_FitLaB6Window", "fityk_ms", "ratio"), "fityk 1.3, the same model and start",
     ("counter", "BM_FitLaB6Window", "fityk_ms", 1e-3), "ratio", rw_note)
-row("multi_peak_fit_bench", "Multiple-peak fit to convergence, LaB6 (real file), 25 to 66 degrees, 12 peaks",
+row("multi_peak_fit_bench", "Peak fit > Fit All Peaks, multiple-peak mode, to convergence: LaB6 (real file), 25 to 66 degrees, 12 peaks",
     ("by_ratio_ours", "BM_FitLaB6Zoomed", "fityk_ms", "ratio"), "fityk 1.3, the same model and start",
     ("counter", "BM_FitLaB6Zoomed", "fityk_ms", 1e-3), "ratio", rw_note)
 row("one_by_one_fit_bench", "Peak fit > Fit All Peaks one by one: 1000 peaks, 20,000 points, listed",

@@ -20,6 +20,10 @@ struct FitRun {
     FitEnd end = FitEnd::UsedUp;
     float firstRw = 0.0f;  // of the first cycle, for the start values
     float lastRw = 0.0f;   // of the results returned
+    // The last cycle text the run showed ("Cycle c  Rw r"), 0 for none: the
+    // status bar's text for these results.
+    int shownCycle = 0;
+    float shownRw = 0.0f;
 };
 
 // Whether the run's last Rw lies above its first by more than 1e-6 of it:

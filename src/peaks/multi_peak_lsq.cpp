@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/state.h"
@@ -607,11 +608,15 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
     std::vector<float> saved(static_cast<std::size_t>(2 * np));
     for (int e = 1; e <= 2 * np; ++e) saved[static_cast<std::size_t>(e - 1)] = v(L.G + L.M + e);
 
-    std::vector<double> normal(static_cast<std::size_t>(ld) * ld);
+    // The normal matrix in its 1030 by 1030 storage, of which every pass
+    // clears and fills the leading N by N block, the only one read: the rest
+    // is left as allocated, where clearing 8 MB would cost a small fit more
+    // than its passes.
+    const std::unique_ptr<double[]> normal(new double[static_cast<std::size_t>(ld) * ld]);
     std::vector<float> rhs(static_cast<std::size_t>(N));
     std::vector<float> next(static_cast<std::size_t>(N));
     std::vector<float> before(static_cast<std::size_t>(N));
-    double* a = normal.data();
+    double* a = normal.get();
     StepControl control(N);
     const int firstTested = fresh ? kFirstTestedFreshCycle : kFirstTestedCycle;
     int cycle = 1;
@@ -635,6 +640,11 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
         run->end = how;
         run->lastRw = rw;
         return 0;
+    };
+    const auto showCycle = [&](int shown, float shownRw) {
+        ShowCycleText(shown, shownRw);
+        run->shownCycle = shown;
+        run->shownRw = shownRw;
     };
     const auto stop = [&]() {
         control.backToLowest(v);
@@ -668,7 +678,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 return 0;
             }
             // They did not: the cycle goes on as one that did not converge.
-            ShowCycleText(cycle - 1, convergingRw);
+            showCycle(cycle - 1, convergingRw);
             if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
             if (cycle > kMaxCycles) return end(FitEnd::UsedUp);
         }
@@ -681,7 +691,6 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
                 // A parameter without influence from the start is the
                 // list's fault; one that lost it on the way, the steps'.
                 if (everyParameterMoved) return stop();
-                lib::Warn("Error", platform::fmt::Format("('Zero derivative ',i4)", {zero}));
                 return zero;
             }
             pullBack(v, L, saved);
@@ -754,7 +763,7 @@ int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> up
             ++cycle;
             continue;
         }
-        ShowCycleText(cycle, rw);
+        showCycle(cycle, rw);
         // The cycle text let pending messages through: Ctrl+I lands there.
         if (core::INTERRUPT == 1) return end(FitEnd::Interrupted);
         if (++cycle > kMaxCycles) return end(FitEnd::UsedUp);

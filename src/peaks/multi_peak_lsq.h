@@ -113,7 +113,7 @@ float MultiPeakCurve(std::span<const float> aplot, std::span<const float> uplot,
 // normal matrix could not be inverted or the first pass gave no finite Rw;
 // kTooManyParams when N exceeds 1030; i when parameter i had no influence in
 // two passes in a row before any pass had every parameter with influence
-// (after the box "Zero derivative").
+// (the caller's box "Zero derivative").
 int RefineMultiplePeakProfiles(std::span<const float> aplot, std::span<float> uplot, std::span<float> cplot,
                                int n, MultiPeakVector& v, int np, FitRun* run = nullptr);
 

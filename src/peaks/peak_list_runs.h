@@ -36,7 +36,10 @@ void ClearPeakList();
 // with "Error in peak n".
 PeakFitOutcome FitPeaksOneByOne(const ShownRange& shown);
 // The listed peaks strictly inside the shown range fitted together; a
-// status other than 0 ends it with "Error code n".
+// status other than 0 ends it with "Error code n" (after "Zero derivative n"
+// for a parameter without influence). A fresh fit that converged is fitted
+// again from its own results until a refit ends where the one before did;
+// the lowest stands.
 PeakFitOutcome FitMultiplePeaks(const ShownRange& shown);
 
 }  // namespace peaks

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -560,6 +561,44 @@ TEST_F(MultiPeakFitTest, InterruptAtTheSeventhCycleTextEndsAfterThatCycleWithRes
     EXPECT_NE(snapshot().peakpar, converged.peakpar);  // stopped on the way
 }
 
+// The noisy five-peak window converges from the start, and the fit from its
+// results ends in the same minimum: Fit All Peaks keeps the first fit's
+// results. Ctrl+I in that refit ends it and leaves them just as well, to the
+// last bit, with the first fit's cycle text and no box.
+TEST_F(MultiPeakFitTest, InterruptInTheRefitKeepsTheConvergedFit) {
+    setPattern(20.0f, 0.01f, 2001, noisyCounts);
+    listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
+    std::vector<std::string> texts;
+    bool refitting = false, interrupt = false;
+    int refitTexts = 0;
+    onPumpDuringRun([&] {
+        const std::string t = trimmed(statusPart(2));
+        if (t.empty() || (!texts.empty() && texts.back() == t)) return;
+        if (!texts.empty() && t.substr(0, 9) == "Cycle   1") refitting = true;
+        texts.push_back(t);
+        if (refitting && ++refitTexts == 3 && interrupt) core::INTERRUPT = 1;
+    });
+    const std::size_t boxes = intercept::Boxes().size();
+    fitAllPeaks();
+    const Snapshot whole = snapshot();
+    const std::string wholeText = trimmed(statusPart(2));
+    ASSERT_TRUE(refitting) << "no refit";
+    ASSERT_GE(refitTexts, 10) << "the refit ran its cycles";
+    interrupt = true;
+    listPeaks({22.52f, 25.98f, 29.31f, 33.08f, 37.43f});
+    texts.clear();
+    refitting = false;
+    refitTexts = 0;
+    core::PATTERN(4, 1) = -1.0f;
+    fitAllPeaks();
+    EXPECT_TRUE(refitting);
+    EXPECT_EQ(refitTexts, 3) << "the refit ends at the interrupt";
+    EXPECT_EQ(intercept::Boxes().size(), boxes) << "no box";
+    EXPECT_EQ(core::INTERRUPT, 0);
+    EXPECT_EQ(trimmed(statusPart(2)), wholeText);
+    EXPECT_EQ(snapshot(), whole);
+}
+
 TEST_F(MultiPeakFitTest, FreshRunRefinesTheBackgroundAloneThenEstimatesTheAreasAgain) {
     std::vector<float> x, y;
     noiseFreeWindow(x, y);
@@ -738,6 +777,15 @@ TEST_F(MultiPeakFitTest, ConvergenceIsTestedOnlyAfterAFullStep) {
         peaks::ICONTINUE = continued;
         commands::FitMultiplePeaks();  // as dialog 370's Fit and Continue run it
         EXPECT_EQ(intercept::Boxes().size(), boxes) << "no box";
+        // From the start: cycles 1 to 11 shown, the 12th converging. The fit
+        // from those results that Fit All Peaks then runs shows its own
+        // cycles from 1 and ends in the same minimum: the status bar shows
+        // the first run's last text again.
+        const auto refit = std::adjacent_find(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+            return b.substr(0, 9) == "Cycle   1" && a.substr(0, 9) != "Cycle   1";
+        });
+        EXPECT_EQ(refit == texts.end(), continued == 1) << "a fresh run is refitted, a continued one not";
+        if (refit != texts.end()) texts.erase(refit + 1, texts.end());
         const std::string last = trimmed(statusPart(2));
         if (texts.empty() || texts.back() != last) texts.push_back(last);
         ASSERT_EQ(texts.size(), continued == 1 ? 1u : 11u);
@@ -824,10 +872,10 @@ TEST_F(MultiPeakFitTest, BroadDoubletsFromTheStartOptionsReachTheirMinimum) {
 // ratio 0.5 as its header states) zoomed to 21.3 - 24.7 degrees: eight broad,
 // overlapping lines, read off the counts, fitted through the menu in modes
 // 3/3 with three background terms from the start options. From that start
-// the fit, like scipy's, ends in the minimum of narrow (FWHMs near 0.08 and
-// 0.10), very Lorentzian (etas near 1.8 and 1.7) halves; a start near the
-// lines finds a far lower one (54.526337) of a broad low half (FWHM 0.33,
-// eta near 0) and a narrow high one, which neither reaches from here.
+// the first run, like scipy's, ends in the minimum of narrow (FWHMs near
+// 0.08 and 0.10), very Lorentzian (etas near 1.8 and 1.7) halves; a start
+// near the lines finds a far lower one (54.526337) of a broad low half (FWHM
+// 0.33, eta near 0) and a narrow high one.
 // The window fitted by Fit All Peaks from the start options at the start
 // width STARTW: the boxes the run showed and the weighted sum of squares
 // over the window's 85 points of the curve it wrote.
@@ -848,22 +896,31 @@ ZeoliteFit fitZeoliteWindow(MultiPeakFitTest& test, const std::filesystem::path&
     return fit;
 }
 
-TEST_F(MultiPeakFitTest, ZeoliteWindowOfBroadOverlappingLinesEndsWhereScipyDoesFromItsStart) {
+TEST_F(MultiPeakFitTest, ZeoliteWindowFromTheStartOptionsGoesOnFromItsFirstMinimumToTheLowest) {
     const std::filesystem::path shared = testsupport::sharedData();
     if (shared.empty() || !std::filesystem::exists(shared / "patterns")) GTEST_SKIP() << "shared data folder missing";
     const testsupport::StatusCapture status;
+    const std::size_t logBefore = logLines().size();
     const ZeoliteFit fit = fitZeoliteWindow(*this, shared, 0.01f);
     EXPECT_TRUE(fit.said.empty()) << fit.said.front();
     // tools/multi_peak_reference.py zeolite ../shared/data/patterns (scipy
-    // 1.10.1 least_squares lm on the same 85 points and model, from the
-    // program's start values): 68.749132, the laws W 0.00645 (0.00123),
-    // 0.0104 (0.0036), g1 1.835 (0.089), 1.702 (0.159), standard errors in
-    // brackets.
-    const double minimum = 68.749132;
-    EXPECT_NEAR(fit.squares, minimum, 1e-3 * minimum) << status.last(2);
-    const double laws[][3] = {{1, 0.00645, 0.00123}, {4, 0.0104, 0.0036}, {7, 1.835, 0.089}, {10, 1.702, 0.159}};
-    for (const auto& law : laws)
-        EXPECT_NEAR(PEAKPAR(static_cast<int>(law[0])), law[1], law[2]) << "PEAKPAR(" << law[0] << ")";
+    // 1.10.1 least_squares lm on the same 85 points and model): 68.749132
+    // from the program's start values, 54.526337 from near the lines. The
+    // first run ends at the first; the fit from its fitted positions goes on
+    // to the second, and the console says so with both Rw.
+    const double first = 68.749132, lowest = 54.526337;
+    EXPECT_NEAR(fit.squares, lowest, 1e-3 * lowest) << status.last(2);
+    EXPECT_NEAR(std::sqrt(PEAKPAR(1)), 0.33, 0.02) << "the broad low half";
+    const WeightedSums sums = columnFour(21.3f, 24.7f);
+    const std::string said = "Fit again from the fitted positions lowered Rw from";
+    const std::vector<std::string> log = logLines();
+    const auto line = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end(),
+                                   [&](const std::string& l) { return l.rfind(said, 0) == 0; });
+    ASSERT_NE(line, log.end()) << "no console line of the refit";
+    float from = 0.0f, to = 0.0f;
+    ASSERT_EQ(std::sscanf(line->c_str() + said.size(), "%f to%f", &from, &to), 2) << *line;
+    EXPECT_NEAR(from, std::sqrt(first / sums.observed), 1e-4);
+    EXPECT_NEAR(to, sums.rw(), 1e-4);
 }
 
 // The same window started at 0.09, nine times the default width (FWHM 0.3,
@@ -1065,5 +1122,69 @@ TEST_F(MultiPeakFitTest, RunWithoutABoxEndsWhereTheNextFitEnds) {
     zeoliteWindow(x, y);
     peaks::STARTW = 0.25f;
     again("zeolite window from 0.25", fitListed({22.04f, 22.18f, 22.32f, 22.56f, 22.96f, 23.52f, 24.04f, 24.30f}));
+}
+
+// Counts of tools/multi_peak_scan.py's hand-made patterns: the lines on 100
+// counts, with the fixed noise of one standard deviation, 0.01 degree steps
+// from 20 degrees.
+double pseudoVoigt(double x, double position, double area, double fwhm, double eta) {
+    const double d = x - position;
+    return area * ((1.0 - eta) * kGaussHeight / fwhm * std::exp(-4.0 * std::log(2.0) * d * d / (fwhm * fwhm)) +
+                   eta * kLorentzHeight / fwhm / (1.0 + 4.0 * d * d / (fwhm * fwhm)));
+}
+double withNoise(double x, double exact) {
+    const int i = static_cast<int>(std::lround((x - 20.0) / 0.01)) + 1;
+    return exact + std::sqrt(exact) * noise(i);
+}
+// Two Gaussian doublets of FWHM 0.2, lines at 25 / 25.1 and 31 / 31.1 of
+// areas 100 and 20.
+double closeDoublets(double x) {
+    double exact = 100.0;
+    for (const double c : {25.0, 31.0}) exact += pseudoVoigt(x, c, 100.0, 0.2, 0.0) + pseudoVoigt(x, c + 0.1, 20.0, 0.2, 0.0);
+    return withNoise(x, exact);
+}
+// Two pseudo-Voigt lines (eta 0.5, FWHM 0.2, area 100) at 23 and 26.
+double twoPseudoVoigts(double x) {
+    return withNoise(x, 100.0 + pseudoVoigt(x, 23.0, 100.0, 0.2, 0.5) + pseudoVoigt(x, 26.0, 100.0, 0.2, 0.5));
+}
+
+// From these lists the first run converges in a minimum above the one the
+// same fit from its fitted positions finds (1835.76 for the doublets, listed
+// one peak at each first line; 1081.89 for the lines, the first listed 0.2
+// degrees low). Fit All Peaks goes on from its results: it ends without a
+// box where scipy's least_squares (lm, the program's model, from the
+// program's start: tools/multi_peak_scan.py) ends, says so on the console,
+// and Fit All Peaks again ends there too.
+TEST_F(MultiPeakFitTest, ConvergedRunGoesOnFromItsFittedPositionsToTheLowerMinimum) {
+    struct Case {
+        const char* name;
+        double (*counts)(double);
+        int points;
+        std::vector<float> listed;
+        double scipy;
+    };
+    const Case cases[] = {{"doublets", closeDoublets, 1601, {25.0f, 31.0f}, 1490.5091327},
+                          {"offset line", twoPseudoVoigts, 1001, {22.8f, 26.0f}, 904.6135894}};
+    core::ALPHA2RATIO = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPattern(20.0f, 0.01f, c.points, c.counts);
+        listPeaks(c.listed);
+        peaks::ICONTINUE = 0;
+        const testsupport::StatusCapture status;
+        const std::size_t logBefore = logLines().size();
+        EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
+        ASSERT_EQ(peaks::NPEAKS, 2);
+        const WrittenAgainstShown written = writtenAgainstShown();
+        EXPECT_NEAR(written.written.squares, c.scipy, 1e-3 * c.scipy) << status.last(2);
+        EXPECT_LT(written.largest, 1e-3 * std::sqrt(written.shown.squares)) << "column 4 is the written curve";
+        const std::vector<std::string> log = logLines();
+        EXPECT_EQ(std::count_if(log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end(),
+                                [](const std::string& l) { return l.rfind("Fit again from the fitted positions", 0) == 0; }),
+                  1);
+        EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
+        EXPECT_NEAR(writtenAgainstShown().written.squares, written.written.squares, 1e-3 * written.written.squares)
+            << "Fit All Peaks again";
+    }
 }
 
