@@ -170,7 +170,8 @@ Attempt fitOnce(const ShownRange& shown) {
         for (std::size_t m = 1; m <= fitted.size(); ++m)
             if (!storePeak(v, K, fitted[m - 1], static_cast<int>(m), at.removals)) rejected.push_back(fitted[m - 1]);
         removePeaks(rejected);
-        SetUpPeakListForFit();
+        // Its log line joins the removals: a refit that is not kept says nothing.
+        if (std::string line = SetUpPeakListForFitSaying(); !line.empty()) at.removals.push_back(std::move(line));
         at.kept = peaksInRange(shown);
         if (at.kept.empty()) {
             PEAKS = givenPeaks;

@@ -1,6 +1,7 @@
 #include "peaks/peak_list_setup.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/state.h"
 #include "lib/laue.h"
@@ -40,13 +41,18 @@ void keepPeaks(Keep keep) {
 }  // namespace
 
 void SetUpPeakListForFit() {
+    const std::string line = SetUpPeakListForFitSaying();
+    if (!line.empty()) platform::fmt::Write(platform::fmt::Console, "(a)", {line});
+}
+
+std::string SetUpPeakListForFitSaying() {
     SetPeakCount(NPEAKS);
-    if (NPEAKS <= 0) return;
+    if (NPEAKS <= 0) return {};
     if (FITPOSMODE == 1)
         for (int j = 1; j <= NPEAKS; ++j) PEAKS(7, j) = static_cast<float>(lib::kPackedHkl000);
     // A two-theta that is not finite has no place on the pattern: it goes too.
     keepPeaks([](int j, int) { return PEAKS(1, j) > kLowestTwoTheta && PEAKS(1, j) <= kHighestTwoTheta; });
-    if (NPEAKS <= 1) return;
+    if (NPEAKS <= 1) return {};
 
     lib::SortMatrixColumns(PEAKS, kPeakRows, NPEAKS, 1);
     const float merge = kMergeSteps * core::CDIF(1);
@@ -65,10 +71,10 @@ void SetUpPeakListForFit() {
         }
         return true;
     });
-    if (outside + weak > 0)
-        platform::fmt::Write(platform::fmt::Console, "(a,i5,a,f9.3,a,f9.3,a,i5,a)",
-                             {" Peaks removed for the fit:", outside, " outside", LSMIN2TH, " to", LSMAX2TH,
-                              " degrees,", weak, " with intensity below 0.99"});
+    if (outside + weak == 0) return {};
+    return platform::fmt::Format("(a,i5,a,f9.3,a,f9.3,a,i5,a)",
+                                 {" Peaks removed for the fit:", outside, " outside", LSMIN2TH, " to", LSMAX2TH,
+                                  " degrees,", weak, " with intensity below 0.99"});
 }
 
 }  // namespace peaks

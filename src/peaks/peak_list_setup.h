@@ -1,6 +1,8 @@
 // The peak list made ready for a fit with a position per peak.
 #pragma once
 
+#include <string>
+
 namespace peaks {
 
 // Drops the peaks at two-theta 1 or below, above 170 or not a number; then,
@@ -11,5 +13,7 @@ namespace peaks {
 // individual-position mode every peak gets the index 0 0 0 first. An
 // intensity that is not a number passes.
 void SetUpPeakListForFit();
+// The same, the log line returned ("" for none) instead of written.
+std::string SetUpPeakListForFitSaying();
 
 }  // namespace peaks
