@@ -294,7 +294,9 @@ public:
         }
         order_.resize(np);
         for (std::size_t m = 0; m < np; ++m) order_[m] = static_cast<int>(m);
-        std::sort(order_.begin(), order_.end(), [&](int a, int b) { return low_[static_cast<std::size_t>(a)] < low_[static_cast<std::size_t>(b)]; });
+        std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+            return low_[static_cast<std::size_t>(a)] < low_[static_cast<std::size_t>(b)];
+        });
     }
     // The candidates for point x, the points taken in ascending order.
     const std::vector<int>& at(float x) {
@@ -316,9 +318,9 @@ private:
 
 // Value of point x with its derivatives added into d (0-based, cleared by
 // the caller); the entries touched are appended to touched in ascending order.
-float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
-                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched, PeakTerms terms,
-                    const std::vector<int>* candidates) {
+float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L,
+                    const MultiPeakVector& v, float x, float xFirst, float xLast, float* d,
+                    std::vector<int>& touched, PeakTerms terms, const std::vector<int>* candidates) {
     for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
     float c = addPeakTerms(peaks, L, x, d, &touched, terms, candidates);
     std::array<float, kBackgroundTerms + 1> cheb{};

@@ -2,6 +2,8 @@
 // the same start on generated and real windows, where runs end on the LaB6
 // and broad windows, the exact derivatives against differences, the laws
 // and the accumulation of the normal equations.
+#include "peaks/multi_peak_lsq.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +17,11 @@
 #include "core/state.h"
 #include "corrections/state.h"
 #include "peaks/fit_run.h"
-#include "peaks/multi_peak_lsq.h"
-#include "tests/peaks/multi_peak_model.h"
 #include "peaks/state.h"
-#include "tests/peaks/wavelength_guard.h"
 #include "support/paths.h"
 #include "support/status_capture.h"
+#include "tests/peaks/multi_peak_model.h"
+#include "tests/peaks/wavelength_guard.h"
 
 namespace {
 
