@@ -53,7 +53,8 @@ void storeBackground(const MultiPeakVector& v, const MultiPeakLayout& L, const F
 
 // Peak u of fit number m into the list; false, with a console line into
 // removals that names it, when its fitted position or area rejects it.
-bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m, std::vector<std::string>& removals) {
+bool storePeak(const MultiPeakVector& v, const MultiPeakLayout& L, int u, int m,
+               std::vector<std::string>& removals) {
     namespace fmt = platform::fmt;
     const float position = v(L.position(m));
     const float area = v(L.area(m));
@@ -125,8 +126,8 @@ struct WrittenState {
 struct Attempt {
     std::string failure;     // the "Error" box of a fit without results, "" for none
     int zeroDerivative = 0;  // the parameter without influence, for the box before it
-    FitRun run;           // its end, lastRw that of the written peaks
-    FitPoints points;     // calculated: the curve of what was written
+    FitRun run;              // its end, lastRw that of the written peaks
+    FitPoints points;        // calculated: the curve of what was written
     std::vector<int> kept;
     std::vector<std::string> removals;  // a console line for each peak the fit removed
     bool ok() const { return failure.empty(); }
@@ -168,10 +169,12 @@ Attempt fitOnce(const ShownRange& shown) {
     for (std::vector<int> fitted = places;;) {
         std::vector<int> rejected;
         for (std::size_t m = 1; m <= fitted.size(); ++m)
-            if (!storePeak(v, K, fitted[m - 1], static_cast<int>(m), at.removals)) rejected.push_back(fitted[m - 1]);
+            if (!storePeak(v, K, fitted[m - 1], static_cast<int>(m), at.removals))
+                rejected.push_back(fitted[m - 1]);
         removePeaks(rejected);
         // Its log line joins the removals: a refit that is not kept says nothing.
-        if (std::string line = SetUpPeakListForFitSaying(); !line.empty()) at.removals.push_back(std::move(line));
+        if (std::string line = SetUpPeakListForFitSaying(); !line.empty())
+            at.removals.push_back(std::move(line));
         at.kept = peaksInRange(shown);
         if (at.kept.empty()) {
             PEAKS = givenPeaks;
@@ -229,7 +232,8 @@ constexpr float kRefitGain = 1.0e-4f;
 PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     namespace fmt = platform::fmt;
     Attempt best = fitOnce(shown);
-    if (best.zeroDerivative > 0) lib::Warn("Error", fmt::Format("('Zero derivative ',i4)", {best.zeroDerivative}));
+    if (best.zeroDerivative > 0)
+        lib::Warn("Error", fmt::Format("('Zero derivative ',i4)", {best.zeroDerivative}));
     if (!best.ok()) {
         for (const std::string& line : best.removals) fmt::Write(fmt::Console, "(a)", {line});
         return FitFailure(best.failure);
@@ -267,8 +271,9 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
         bestState.restore();
         ShowCycleText(best.run.shownCycle, best.run.shownRw);
         if (best.run.lastRw < firstRw)
-            lines.push_back(fmt::Format("('Fit again from the fitted positions lowered Rw from',f9.5,' to',f9.5)",
-                                        {firstRw, best.run.lastRw}));
+            lines.push_back(
+                fmt::Format("('Fit again from the fitted positions lowered Rw from',f9.5,' to',f9.5)",
+                            {firstRw, best.run.lastRw}));
     }
     for (const std::string& line : lines) fmt::Write(fmt::Console, "(a)", {line});
     // Listed once, as the list now stands: a peak removed on the way (by its

@@ -212,13 +212,17 @@ std::vector<PassPeak<T>> passPeaks(const Vector& v, const MultiPeakLayout& L) {
 // The peaks' share of the value of point x with its derivatives added into
 // d (0-based, cleared by the caller); the peak entries touched are appended
 // to touched (when given) in ascending order.
+// candidates (when given): the peaks, in ascending order, that may reach x;
+// the others reach no point of the pass and are passed over.
 template <typename T>
 T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, T x, T* d,
-               std::vector<int>* touched, PeakTerms terms) {
+               std::vector<int>* touched, PeakTerms terms, const std::vector<int>* candidates = nullptr) {
     const std::span<const LawTerm> fwhmTerms = lawTerms(IFWHMMODE);
     const std::span<const LawTerm> shapeTerms = lawTerms(ISHAPEMODE);
     T c = 0;
-    for (int m = 1; m <= L.np; ++m) {
+    const int count = candidates ? static_cast<int>(candidates->size()) : L.np;
+    for (int k = 0; k < count; ++k) {
+        const int m = candidates ? (*candidates)[static_cast<std::size_t>(k)] : k + 1;
         const PassPeak<T>& p = peaks[static_cast<std::size_t>(m - 1)];
         const BasicPreparedPeak<T>& pp = p.prepared;
         const T cut = static_cast<T>(kCutOffFwhms) * pp.fwhmLow;
@@ -258,12 +262,67 @@ T addPeakTerms(const std::vector<PassPeak<T>>& peaks, const MultiPeakLayout& L, 
     return c;
 }
 
+// The peaks that may reach each point of a pass, for points in ascending
+// order: a peak reaches only the points within 20 low-angle FWHMs of one of
+// its components, and a pass over many peaks would otherwise look at every
+// peak for every point. Each peak's reach is taken a little wide, so the
+// exact test of addPeakTerms still decides and the sums are those of a pass
+// over all peaks, bit for bit. Where the points do not ascend or a reach is
+// not finite (a NaN position reaches every point), every peak is a candidate.
+class PeakSweep {
+public:
+    PeakSweep(const std::vector<PassPeak<float>>& peaks, std::span<const float> x, int n) {
+        all_ = !std::is_sorted(x.begin(), x.begin() + n);
+        const auto np = peaks.size();
+        low_.resize(np);
+        high_.resize(np);
+        for (std::size_t m = 0; m < np && !all_; ++m) {
+            const BasicPreparedPeak<float>& pp = peaks[m].prepared;
+            const float reach = 1.01f * kCutOffFwhms * pp.fwhmLow;
+            float lo = pp.position[0], hi = pp.position[0];
+            for (int j = 1; j < pp.components; ++j) {
+                lo = std::min(lo, pp.position[j]);
+                hi = std::max(hi, pp.position[j]);
+            }
+            low_[m] = lo - reach - 1.0e-3f * (std::fabs(lo) + reach);
+            high_[m] = hi + reach + 1.0e-3f * (std::fabs(hi) + reach);
+            if (!std::isfinite(low_[m]) || !std::isfinite(high_[m])) all_ = true;
+        }
+        if (all_) {
+            for (std::size_t m = 0; m < np; ++m) active_.push_back(static_cast<int>(m) + 1);
+            return;
+        }
+        order_.resize(np);
+        for (std::size_t m = 0; m < np; ++m) order_[m] = static_cast<int>(m);
+        std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+            return low_[static_cast<std::size_t>(a)] < low_[static_cast<std::size_t>(b)];
+        });
+    }
+    // The candidates for point x, the points taken in ascending order.
+    const std::vector<int>& at(float x) {
+        if (all_) return active_;
+        while (next_ < order_.size() && low_[static_cast<std::size_t>(order_[next_])] <= x) {
+            const int m = order_[next_++] + 1;
+            active_.insert(std::lower_bound(active_.begin(), active_.end(), m), m);
+        }
+        std::erase_if(active_, [&](int m) { return high_[static_cast<std::size_t>(m - 1)] < x; });
+        return active_;
+    }
+
+private:
+    bool all_ = false;
+    std::vector<float> low_, high_;
+    std::vector<int> order_, active_;  // order_: 0-based by reach's low end; active_: 1-based
+    std::size_t next_ = 0;
+};
+
 // Value of point x with its derivatives added into d (0-based, cleared by
 // the caller); the entries touched are appended to touched in ascending order.
-float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L, const MultiPeakVector& v,
-                    float x, float xFirst, float xLast, float* d, std::vector<int>& touched, PeakTerms terms) {
+float evaluatePoint(const std::vector<PassPeak<float>>& peaks, const MultiPeakLayout& L,
+                    const MultiPeakVector& v, float x, float xFirst, float xLast, float* d,
+                    std::vector<int>& touched, PeakTerms terms, const std::vector<int>* candidates) {
     for (int e = 0; e < L.G + L.M; ++e) touched.push_back(e);
-    float c = addPeakTerms(peaks, L, x, d, &touched, terms);
+    float c = addPeakTerms(peaks, L, x, d, &touched, terms, candidates);
     std::array<float, kBackgroundTerms + 1> cheb{};
     lib::ChebyshevPolynomials(cheb.data(), x, L.M, xFirst, xLast);
     for (int i = 1; i <= L.M; ++i) {
@@ -534,9 +593,11 @@ PassSums AccumulateMultiPeakPass(std::span<const float> aplot, std::span<float> 
     std::vector<int> all(static_cast<std::size_t>(N));
     for (int e = 0; e < N; ++e) all[static_cast<std::size_t>(e)] = e;
     PassSums sums;
+    PeakSweep sweep(peaks, aplot, n);
     for (int k = 0; k < n; ++k) {
         touched.clear();
-        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched, terms);
+        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched, terms,
+                                      &sweep.at(aplot[k]));
         cplot[k] = c;
         if (uplot[k] <= 0.0f) uplot[k] = 1.0f;
         const float y = uplot[k];
@@ -575,10 +636,11 @@ float MultiPeakCurve(std::span<const float> aplot, std::span<const float> uplot,
     std::vector<float> d(static_cast<std::size_t>(L.N), 0.0f);
     std::vector<int> touched;
     float residual = 0.0f, observed = 0.0f;
+    PeakSweep sweep(peaks, aplot, n);
     for (int k = 0; k < n; ++k) {
         touched.clear();
-        const float c =
-            evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched, PeakTerms::WithoutJoinSlopes);
+        const float c = evaluatePoint(peaks, L, v, aplot[k], aplot[0], aplot[n - 1], d.data(), touched,
+                                      PeakTerms::WithoutJoinSlopes, &sweep.at(aplot[k]));
         for (const int e : touched) d[static_cast<std::size_t>(e)] = 0.0f;
         cplot[k] = c;
         const float y = std::max(uplot[k], 1.0f);

@@ -73,8 +73,8 @@ std::string SetUpPeakListForFitSaying() {
     });
     if (outside + weak == 0) return {};
     return platform::fmt::Format("(a,i5,a,f9.3,a,f9.3,a,i5,a)",
-                                 {" Peaks removed for the fit:", outside, " outside", LSMIN2TH, " to", LSMAX2TH,
-                                  " degrees,", weak, " with intensity below 0.99"});
+                                 {" Peaks removed for the fit:", outside, " outside", LSMIN2TH, " to",
+                                  LSMAX2TH, " degrees,", weak, " with intensity below 0.99"});
 }
 
 }  // namespace peaks

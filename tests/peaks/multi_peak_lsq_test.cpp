@@ -2,24 +2,26 @@
 // the same start on generated and real windows, where runs end on the LaB6
 // and broad windows, the exact derivatives against differences, the laws
 // and the accumulation of the normal equations.
+#include "peaks/multi_peak_lsq.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "corrections/state.h"
 #include "peaks/fit_run.h"
-#include "peaks/multi_peak_lsq.h"
-#include "tests/peaks/multi_peak_model.h"
 #include "peaks/state.h"
-#include "tests/peaks/wavelength_guard.h"
 #include "support/paths.h"
 #include "support/status_capture.h"
+#include "tests/peaks/multi_peak_model.h"
+#include "tests/peaks/wavelength_guard.h"
 
 namespace {
 
@@ -558,6 +560,58 @@ TEST(MultiPeakNormalEquations, NonZeroPairsGiveTheBitsOfTheFullAccumulation) {
     // Peaks 1 and 6 are more than 20 FWHMs apart: no cross term.
     EXPECT_EQ(at(15, 14 + 11), 0.0);
     EXPECT_EQ(at(N + 1, 1), 7.0);  // outside the N x N block nothing is touched
+    peaks::IFWHMMODE = fwhmMode;
+    peaks::ISHAPEMODE = shapeMode;
+    peaks::MPCHEBORDER = order;
+}
+
+// A pass looks, for each point, only at the peaks that reach it. The values
+// must be those of the same points taken in reverse, where the pass looks at
+// every peak for every point, to the bit: narrow peaks whose K-alpha2
+// components stand far from their K-alpha1 ones at high angle, peaks beyond
+// the points, and a position that is not a number, which reaches every point.
+TEST(MultiPeakNormalEquations, PeaksLookedAtPerPointGiveTheBitsOfAPassOverEveryPeak) {
+    peakstest::WavelengthGuard wavelengths;
+    core::ALPHA2RATIO = 0.5f;
+    const int fwhmMode = peaks::IFWHMMODE, shapeMode = peaks::ISHAPEMODE, order = peaks::MPCHEBORDER;
+    peaks::IFWHMMODE = 3;
+    peaks::ISHAPEMODE = 3;
+    peaks::MPCHEBORDER = 2;
+    const int n = 10001, np = 40, N = 6 + 2 * np;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = 100.0f + 0.005f * static_cast<float>(i);
+        y[static_cast<std::size_t>(i)] = 50.0f + 30.0f * std::sin(0.37f * static_cast<float>(i));
+    }
+    const std::vector<float> xr(x.rbegin(), x.rend()), yr(y.rbegin(), y.rend());
+    peaks::MultiPeakVector v;
+    const float laws[4] = {0.0004f, 0.0009f, 0.5f, 0.6f};
+    for (int i = 1; i <= 4; ++i) v(i) = laws[i - 1];
+    v(5) = 10.0f;
+    v(6) = 0.0f;  // a level background: the same bits from either end
+    for (int m = 1; m <= np; ++m) {
+        v(6 + 2 * m - 1) = 95.0f + 1.5f * static_cast<float>(m - 1);
+        v(6 + 2 * m) = 5.0f * static_cast<float>(m);
+    }
+    std::vector<double> normal(1030u * 1030u);
+    std::vector<float> rhs(N);
+    for (const bool notANumber : {false, true}) {
+        SCOPED_TRACE(notANumber ? "a position not a number" : "every position a number");
+        if (notANumber) v(6 + 2 * 17 - 1) = std::numeric_limits<float>::quiet_NaN();
+        std::vector<float> u = y, ur = yr, c(n), cr(n);
+        peaks::AccumulateMultiPeakPass(x, u, c, n, v, np, normal.data(), rhs);
+        peaks::AccumulateMultiPeakPass(xr, ur, cr, n, v, np, normal.data(), rhs);
+        int differing = 0, reached = 0;
+        for (int i = 0; i < n; ++i) {
+            const float a = c[static_cast<std::size_t>(i)], b = cr[static_cast<std::size_t>(n - 1 - i)];
+            differing += std::memcmp(&a, &b, sizeof a) != 0 ? 1 : 0;
+            reached += a != 10.0f ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(reached, n / 4) << "the peaks reach the points";
+        EXPECT_LT(reached, notANumber ? n + 1 : n) << "and leave some alone";
+        if (notANumber) EXPECT_TRUE(std::isnan(c[0]) && std::isnan(c[n - 1]));
+    }
     peaks::IFWHMMODE = fwhmMode;
     peaks::ISHAPEMODE = shapeMode;
     peaks::MPCHEBORDER = order;

@@ -11,31 +11,31 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "support/main_program_fixture.h"
+#include "commands/peaks.h"
 #include "core/state.h"
 #include "corrections/state.h"
 #include "display/state.h"
 #include "patternfit/state.h"
-#include "commands/peaks.h"
 #include "peaks/multi_peak_lsq.h"
-#include "tests/peaks/multi_peak_model.h"
 #include "peaks/peak_list_runs.h"
 #include "peaks/state.h"
-#include "tests/peaks/fit_warning_check.h"
-#include "tests/peaks/wavelength_guard.h"
 #include "platform/fmtio.h"
 #include "platform/intercept.h"
 #include "platform/win.h"
 #include "script/state.h"
+#include "support/main_program_fixture.h"
 #include "support/paths.h"
 #include "support/status_capture.h"
+#include "tests/peaks/fit_warning_check.h"
+#include "tests/peaks/multi_peak_model.h"
+#include "tests/peaks/wavelength_guard.h"
 #include "window/console.h"
 #include "window/state.h"
 
@@ -781,9 +781,10 @@ TEST_F(MultiPeakFitTest, ConvergenceIsTestedOnlyAfterAFullStep) {
         // from those results that Fit All Peaks then runs shows its own
         // cycles from 1 and ends in the same minimum: the status bar shows
         // the first run's last text again.
-        const auto refit = std::adjacent_find(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-            return b.substr(0, 9) == "Cycle   1" && a.substr(0, 9) != "Cycle   1";
-        });
+        const auto refit =
+            std::adjacent_find(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+                return b.substr(0, 9) == "Cycle   1" && a.substr(0, 9) != "Cycle   1";
+            });
         EXPECT_EQ(refit == texts.end(), continued == 1) << "a fresh run is refitted, a continued one not";
         if (refit != texts.end()) texts.erase(refit + 1, texts.end());
         const std::string last = trimmed(statusPart(2));
@@ -1129,8 +1130,9 @@ TEST_F(MultiPeakFitTest, RunWithoutABoxEndsWhereTheNextFitEnds) {
 // from 20 degrees.
 double pseudoVoigt(double x, double position, double area, double fwhm, double eta) {
     const double d = x - position;
-    return area * ((1.0 - eta) * kGaussHeight / fwhm * std::exp(-4.0 * std::log(2.0) * d * d / (fwhm * fwhm)) +
-                   eta * kLorentzHeight / fwhm / (1.0 + 4.0 * d * d / (fwhm * fwhm)));
+    return area *
+           ((1.0 - eta) * kGaussHeight / fwhm * std::exp(-4.0 * std::log(2.0) * d * d / (fwhm * fwhm)) +
+            eta * kLorentzHeight / fwhm / (1.0 + 4.0 * d * d / (fwhm * fwhm)));
 }
 double withNoise(double x, double exact) {
     const int i = static_cast<int>(std::lround((x - 20.0) / 0.01)) + 1;
@@ -1140,12 +1142,14 @@ double withNoise(double x, double exact) {
 // areas 100 and 20.
 double closeDoublets(double x) {
     double exact = 100.0;
-    for (const double c : {25.0, 31.0}) exact += pseudoVoigt(x, c, 100.0, 0.2, 0.0) + pseudoVoigt(x, c + 0.1, 20.0, 0.2, 0.0);
+    for (const double c : {25.0, 31.0})
+        exact += pseudoVoigt(x, c, 100.0, 0.2, 0.0) + pseudoVoigt(x, c + 0.1, 20.0, 0.2, 0.0);
     return withNoise(x, exact);
 }
 // Two pseudo-Voigt lines (eta 0.5, FWHM 0.2, area 100) at 23 and 26.
 double twoPseudoVoigts(double x) {
-    return withNoise(x, 100.0 + pseudoVoigt(x, 23.0, 100.0, 0.2, 0.5) + pseudoVoigt(x, 26.0, 100.0, 0.2, 0.5));
+    return withNoise(x,
+                     100.0 + pseudoVoigt(x, 23.0, 100.0, 0.2, 0.5) + pseudoVoigt(x, 26.0, 100.0, 0.2, 0.5));
 }
 
 // From these lists the first run converges in a minimum above the one the
@@ -1177,14 +1181,17 @@ TEST_F(MultiPeakFitTest, ConvergedRunGoesOnFromItsFittedPositionsToTheLowerMinim
         ASSERT_EQ(peaks::NPEAKS, 2);
         const WrittenAgainstShown written = writtenAgainstShown();
         EXPECT_NEAR(written.written.squares, c.scipy, 1e-3 * c.scipy) << status.last(2);
-        EXPECT_LT(written.largest, 1e-3 * std::sqrt(written.shown.squares)) << "column 4 is the written curve";
+        EXPECT_LT(written.largest, 1e-3 * std::sqrt(written.shown.squares))
+            << "column 4 is the written curve";
         const std::vector<std::string> log = logLines();
         EXPECT_EQ(std::count_if(log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end(),
-                                [](const std::string& l) { return l.rfind("Fit again from the fitted positions", 0) == 0; }),
+                                [](const std::string& l) {
+                                    return l.rfind("Fit again from the fitted positions", 0) == 0;
+                                }),
                   1);
         EXPECT_EQ(fitExpectingBoxes(0), std::vector<std::string>{});
-        EXPECT_NEAR(writtenAgainstShown().written.squares, written.written.squares, 1e-3 * written.written.squares)
+        EXPECT_NEAR(writtenAgainstShown().written.squares, written.written.squares,
+                    1e-3 * written.written.squares)
             << "Fit All Peaks again";
     }
 }
-
