@@ -248,7 +248,7 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
     // is run here until one ends where the one before did, and the lowest of
     // them stands: Fit All Peaks again from the results takes the same chain
     // on from there.
-    const float firstRw = best.run.lastRw;
+    const float firstFitRw = best.run.lastRw;  // of the first fit's written peaks
     if (ICONTINUE != 1 && best.run.end == FitEnd::Converged) {
         WrittenState bestState;
         std::vector<std::string> path;  // removals since the lowest so far
@@ -270,10 +270,10 @@ PeakFitOutcome FitMultiplePeaks(const ShownRange& shown) {
         }
         bestState.restore();
         ShowCycleText(best.run.shownCycle, best.run.shownRw);
-        if (best.run.lastRw < firstRw)
+        if (best.run.lastRw < firstFitRw)
             lines.push_back(
                 fmt::Format("('Fit again from the fitted positions lowered Rw from',f9.5,' to',f9.5)",
-                            {firstRw, best.run.lastRw}));
+                            {firstFitRw, best.run.lastRw}));
     }
     for (const std::string& line : lines) fmt::Write(fmt::Console, "(a)", {line});
     // Listed once, as the list now stands: a peak removed on the way (by its
